@@ -1613,6 +1613,33 @@ Kérjük, értesítse a fejlesztőket!</translation>
     </message>
 </context>
 <context>
+    <name>KM::PrintSystem</name>
+    <message>
+        <source>printing</source>
+        <translation>nyomtatás folyik</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>leállítva</translation>
+    </message>
+    <message>
+        <source>idle</source>
+        <translation>tétlen</translation>
+    </message>
+    <message>
+        <source>The print system did not take the job: the printer %1 is no longer there. Nothing was printed or counted.</source>
+        <translation>A nyomtatási rendszer nem vette át a feladatot: a(z) %1 nyomtató már nincs meg. Semmi sem lett kinyomtatva, és a nyomtatások száma sem nőtt.</translation>
+    </message>
+    <message>
+        <source>The printer %1 refuses new jobs: it is %2 and set not to accept any. Nothing was printed or counted.</source>
+        <translation>A(z) %1 nyomtató nem fogad új feladatot (állapota: %2, a feladatok fogadása le van tiltva). Semmi sem lett kinyomtatva, és a nyomtatások száma sem nőtt.</translation>
+    </message>
+    <message>
+        <source>The print system did not take the job for the printer %1 (it is %2). Nothing was printed or counted.</source>
+        <translation>A nyomtatási rendszer nem vette át a feladatot a(z) %1 nyomtatóra (állapota: %2). Semmi sem lett kinyomtatva, és a nyomtatások száma sem nőtt.</translation>
+    </message>
+</context>
+<context>
     <name>KM::PublicPlaceTypeComboBox</name>
     <message>
         <source>Válasszon!</source>
@@ -1871,6 +1898,74 @@ Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első 
     <message>
         <source>The database did not tell its time.</source>
         <translation>Az adatbázis nem közölte a pontos időt.</translation>
+    </message>
+    <message>
+        <source>A copy of it is kept as %1; its other settings stay in use.</source>
+        <translation>Egy másolata megmaradt itt: %1; a többi beállítása továbbra is érvényes.</translation>
+    </message>
+    <message>
+        <source>It was renamed to %1.</source>
+        <translation>Át lett nevezve erre: %1.</translation>
+    </message>
+    <message>
+        <source>It could not be set aside as %1, so choose a database and then remove or rename the file yourself.</source>
+        <translation>Nem sikerült félretenni %1 néven, ezért válasszon adatbázist, majd törölje vagy nevezze át a fájlt saját maga.</translation>
+    </message>
+    <message>
+        <source>The connection file %1 is a folder, not a file.</source>
+        <translation>A(z) %1 kapcsolati fájl mappa, nem fájl.</translation>
+    </message>
+    <message>
+        <source>The connection file %1 cannot be read.</source>
+        <translation>A(z) %1 kapcsolati fájl nem olvasható.</translation>
+    </message>
+    <message>
+        <source>The connection file %1 is damaged: the program cannot read it as settings.</source>
+        <translation>A(z) %1 kapcsolati fájl sérült: a program nem tudja beállításként beolvasni.</translation>
+    </message>
+    <message>
+        <source>The connection file %1 names no database kind the program knows.</source>
+        <translation>A(z) %1 kapcsolati fájl nem nevez meg olyan adatbázistípust, amelyet a program ismer.</translation>
+    </message>
+    <message>
+        <source>Choose the database in the connection window, as at a first start.</source>
+        <translation>Válassza ki az adatbázist a kapcsolat ablakában, mint az első indításkor.</translation>
+    </message>
+    <message>
+        <source>The port number %1 in the connection settings is not valid: give a number from 1 to 65535 (the usual port of %2 is %3).</source>
+        <translation>A kapcsolat beállításaiban megadott %1 portszám érvénytelen: 1 és 65535 közötti számot adjon meg (a(z) %2 szokásos portja %3).</translation>
+    </message>
+    <message>
+        <source>No SQLite database file is set in the connection settings.</source>
+        <translation>A kapcsolat beállításaiban nincs megadva SQLite-adatbázisfájl.</translation>
+    </message>
+    <message>
+        <source>The SQLite database file &quot;%1&quot; does not exist.</source>
+        <translation>A(z) „%1” SQLite-adatbázisfájl nem létezik.</translation>
+    </message>
+    <message>
+        <source>Database upgrade</source>
+        <translation>Adatbázis frissítése</translation>
+    </message>
+    <message>
+        <source>Another workstation is upgrading the database. The program waits until it has finished, for at most %1 minutes, then goes on by itself.</source>
+        <translation>Egy másik munkaállomás frissíti az adatbázist. A program megvárja, amíg befejezi, legfeljebb %1 percig, aztán magától folytatja.</translation>
+    </message>
+    <message>
+        <source>Another workstation is upgrading the database (%1). The program waits until it has finished, for at most %2 minutes, then goes on by itself.</source>
+        <translation>Egy másik munkaállomás frissíti az adatbázist (%1). A program megvárja, amíg befejezi, legfeljebb %2 percig, aztán magától folytatja.</translation>
+    </message>
+    <message>
+        <source>Another workstation has been upgrading the database for %1 minutes and has not finished. The program stops without changing the database: start it again once that upgrade is done.</source>
+        <translation>Egy másik munkaállomás már %1 perce frissíti az adatbázist, és még nem végzett. A program az adatbázis módosítása nélkül leáll: indítsa újra, ha a frissítés befejeződött.</translation>
+    </message>
+    <message>
+        <source>Another workstation (%1) has been upgrading the database for %2 minutes and has not finished. The program stops without changing the database: start it again once that upgrade is done.</source>
+        <translation>Egy másik munkaállomás (%1) már %2 perce frissíti az adatbázist, és még nem végzett. A program az adatbázis módosítása nélkül leáll: indítsa újra, ha a frissítés befejeződött.</translation>
+    </message>
+    <message>
+        <source>The database could not be reserved for its upgrade, so the program stops without changing it: %1</source>
+        <translation>Az adatbázist nem sikerült lefoglalni a frissítéshez, ezért a program módosítása nélkül leáll: %1</translation>
     </message>
 </context>
 <context>
@@ -2137,16 +2232,112 @@ Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első 
         <translation>A(z) %1 megrendelés %2. tételéből hiányzik: %3.</translation>
     </message>
     <message>
-        <source>Order %1, line %2 (%3): missing %4.</source>
-        <translation>A(z) %1 megrendelés %2. tételéből (%3) hiányzik: %4.</translation>
-    </message>
-    <message>
         <source>Order %1, line %2: there is no VAT rate of %3 % in the program.</source>
         <translation>%1 megrendelés, %2. tétel: a programban nincs %3 %-os ÁFA-kulcs.</translation>
     </message>
     <message>
         <source>Order %1, line %2 (%3): there is no VAT rate of %4 % in the program.</source>
         <translation>%1 megrendelés, %2. tétel (%3): a programban nincs %4 %-os ÁFA-kulcs.</translation>
+    </message>
+    <message>
+        <source>customer</source>
+        <translation>vevő</translation>
+    </message>
+    <message>
+        <source>department</source>
+        <translation>részleg</translation>
+    </message>
+    <message>
+        <source>supplier bank account</source>
+        <translation>szállító bankszámlaszáma</translation>
+    </message>
+    <message>
+        <source>payment method</source>
+        <translation>fizetési mód</translation>
+    </message>
+    <message>
+        <source>currency</source>
+        <translation>pénznem</translation>
+    </message>
+    <message>
+        <source>exchange rate</source>
+        <translation>árfolyam</translation>
+    </message>
+    <message>
+        <source>due date</source>
+        <translation>fizetési határidő</translation>
+    </message>
+    <message>
+        <source>order number</source>
+        <translation>megrendelésszám</translation>
+    </message>
+    <message>
+        <source>item code</source>
+        <translation>cikkszám</translation>
+    </message>
+    <message>
+        <source>description</source>
+        <translation>megnevezés</translation>
+    </message>
+    <message>
+        <source>unit</source>
+        <translation>mennyiségi egység</translation>
+    </message>
+    <message>
+        <source>remark</source>
+        <translation>megjegyzés</translation>
+    </message>
+    <message>
+        <source>special values</source>
+        <translation>különleges jelzők</translation>
+    </message>
+    <message>
+        <source>Order %1: column %2 (%3) holds &quot;%4&quot;, which is not a number.</source>
+        <translation>A(z) %1 megrendelés %2 oszlopában (%3) „%4” áll, ami nem szám.</translation>
+    </message>
+    <message>
+        <source>Order %1: column %2 (%3) holds &quot;%4&quot;, which is not a whole number.</source>
+        <translation>A(z) %1 megrendelés %2 oszlopában (%3) „%4” áll, ami nem egész szám.</translation>
+    </message>
+    <message>
+        <source>Order %1: column %2 (%3) holds &quot;%4&quot;, which is not a date.</source>
+        <translation>A(z) %1 megrendelés %2 oszlopában (%3) „%4” áll, ami nem dátum.</translation>
+    </message>
+    <message>
+        <source>Order %1: the text in column %2 (%3) is not valid in the character encoding of the partner system&apos;s database: &quot;%4&quot;.</source>
+        <translation>A(z) %1 megrendelés %2 oszlopának (%3) szövege nem érvényes a partnerrendszer adatbázisának karakterkódolásában: „%4”.</translation>
+    </message>
+    <message>
+        <source>Order %1: the failed import could not be written back: %2</source>
+        <translation>A(z) %1 megrendelés sikertelen importálását nem sikerült visszaírni: %2</translation>
+    </message>
+    <message>
+        <source>Order %1, %2: column %3 (%4) holds &quot;%5&quot;, which is not a number.</source>
+        <translation>A(z) %1 megrendelés %2 %3 oszlopában (%4) „%5” áll, ami nem szám.</translation>
+    </message>
+    <message>
+        <source>Order %1, %2: column %3 (%4) holds &quot;%5&quot;, which is not a whole number.</source>
+        <translation>A(z) %1 megrendelés %2 %3 oszlopában (%4) „%5” áll, ami nem egész szám.</translation>
+    </message>
+    <message>
+        <source>Order %1, %2: column %3 (%4) holds &quot;%5&quot;, which is not a date.</source>
+        <translation>A(z) %1 megrendelés %2 %3 oszlopában (%4) „%5” áll, ami nem dátum.</translation>
+    </message>
+    <message>
+        <source>Order %1, %2: the text in column %3 (%4) is not valid in the character encoding of the partner system&apos;s database: &quot;%5&quot;.</source>
+        <translation>A(z) %1 megrendelés %2 %3 oszlopának (%4) szövege nem érvényes a partnerrendszer adatbázisának karakterkódolásában: „%5”.</translation>
+    </message>
+    <message>
+        <source>Order %1, line %2 (%3): missing %4.</source>
+        <translation>A(z) %1 megrendelés %2. tételéből (%3) hiányzik: %4.</translation>
+    </message>
+    <message>
+        <source>line %1 (%2)</source>
+        <translation>%1. tételének (%2)</translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>%1. tételének</translation>
     </message>
 </context>
 <context>
@@ -2833,6 +3024,18 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <source>The stored passwords and keys of the database are enciphered with its key %1, made on the workstation &quot;%2&quot; on %3, and this workstation does not hold it: they cannot be used or stored anew here. Copy the key file %4 from that workstation into the folder %5 of this one (readable by its owner only), then try again.</source>
         <translation>Az adatbázisban tárolt jelszavak és kulcsok az adatbázis %1 kulcsával vannak titkosítva, amelyet a(z) „%2” munkaállomás készített %3-kor, és ez a munkaállomás nem rendelkezik vele: itt sem használni, sem újra tárolni nem lehet őket. Másolja át a(z) %4 kulcsfájlt arról a munkaállomásról ennek a(z) %5 mappájába (csak a tulajdonosa olvashassa), majd próbálja újra.</translation>
     </message>
+    <message>
+        <source>The key file %1 of the stored passwords and keys of the database can be read by other users of this computer, and this user cannot make it readable by its owner only, so it is not used. Have its owner make it so (for example: chmod 600 %1), then try again.</source>
+        <translation>Az adatbázisban tárolt jelszavak és kulcsok %1 kulcsfájlját a számítógép más felhasználói is olvashatják, és ez a felhasználó nem tudja csak a tulajdonosa számára olvashatóvá tenni, ezért a program nem használja. Kérje meg a tulajdonosát, hogy tegye azzá (például: chmod 600 %1), majd próbálja újra.</translation>
+    </message>
+    <message>
+        <source>If no copy of the file is left anywhere, an administrator can start afresh with a new key in System &gt; Settings (&quot;Start afresh with a new key...&quot;); the stored passwords and keys are then entered again.</source>
+        <translation>Ha a fájlnak sehol sem maradt másolata, egy rendszergazda a Rendszer &gt; Beállítások ablakban új kulccsal újrakezdheti („Újrakezdés új kulccsal...”); a tárolt jelszavakat és kulcsokat ezután újra meg kell adni.</translation>
+    </message>
+    <message>
+        <source>The stored passwords and keys of the database are enciphered with its key %1, made on this workstation (&quot;%2&quot;) on %3, but its key file %4 is no longer in the folder %5: they cannot be used or stored anew here. Restore the file from a backup, or copy it from another workstation of this database (readable by its owner only), then try again.</source>
+        <translation>Az adatbázisban tárolt jelszavak és kulcsok az adatbázis %1 kulcsával vannak titkosítva, amelyet ez a munkaállomás („%2”) készített %3-kor, de a(z) %4 kulcsfájlja már nincs a(z) %5 mappában: itt sem használni, sem újra tárolni nem lehet őket. Állítsa vissza a fájlt egy biztonsági mentésből, vagy másolja át az adatbázis egy másik munkaállomásáról (csak a tulajdonosa olvashassa), majd próbálja újra.</translation>
+    </message>
 </context>
 <context>
     <name>TB::ConnSettingsDlg</name>
@@ -3101,6 +3304,10 @@ sor: %2</translation>
         <source>%1 changed the customer %2 at %3, after it was chosen: %4. The document was not saved; the customer&apos;s data are read again: check the document and save it again.</source>
         <translation>%1 %3-kor módosította a(z) %2 vevőt, miután kiválasztotta: %4. A bizonylat nem lett mentve; a vevő adatai újra beolvasva: ellenőrizze a bizonylatot, és mentse újra.</translation>
     </message>
+    <message>
+        <source>Exchange rate</source>
+        <translation>Árfolyam</translation>
+    </message>
 </context>
 <context>
     <name>TB::DocumentItemEditorDlg</name>
@@ -3136,6 +3343,10 @@ sor: %2</translation>
     <message>
         <source>Unknown database driver: %1</source>
         <translation>Ismeretlen adatbázis-meghajtó: %1</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>%1. sor: %2</translation>
     </message>
 </context>
 <context>
@@ -4379,6 +4590,10 @@ Az eredeti bizonylatot másolja!</translation>
         <source>the VAT rate &quot;%1&quot; has the percentage %2, which the invoice data cannot carry: at most two decimals</source>
         <translation>a(z) &quot;%1&quot; áfakulcs mértéke %2, amelyet a számlaadat nem tud hordozni: legfeljebb két tizedesjegy lehet</translation>
     </message>
+    <message>
+        <source>the issue date %1 is earlier than %2, the first date the tax authority takes</source>
+        <translation>a(z) %1 kiállítási dátum korábbi, mint %2, az első nap, amelyet a NAV elfogad</translation>
+    </message>
 </context>
 <context>
     <name>TB::NetworkAccess</name>
@@ -4852,6 +5067,26 @@ Ennek ellenére menti a partnert?</translation>
         <translation>Az alapértelmezettnek választott költséghelyet egy másik munkaállomáson törölték, ezért a beállítások nem lettek mentve. Válasszon másik alapértelmezett költséghelyet.</translation>
     </message>
     <message>
+        <source>The key of the stored passwords and keys is replaced only by an administrator starting afresh with a new key. Nothing was saved.</source>
+        <translation>A tárolt jelszavak és kulcsok kulcsát csak egy rendszergazda cserélheti le, új kulccsal újrakezdve. Semmi sem lett mentve.</translation>
+    </message>
+    <message>
+        <source>Only an administrator may start afresh with a new key of the stored passwords and keys. Nothing was changed.</source>
+        <translation>A tárolt jelszavak és kulcsok új kulccsal való újrakezdése csak rendszergazdának megengedett. Semmi sem változott.</translation>
+    </message>
+    <message>
+        <source>The database names no key of stored passwords and keys yet: the first one stored names it. Nothing was changed.</source>
+        <translation>Az adatbázis még nem nevez meg kulcsot a tárolt jelszavakhoz és kulcsokhoz: az elsőként tárolt nevezi meg. Semmi sem változott.</translation>
+    </message>
+    <message>
+        <source>This workstation holds the key of the stored passwords and keys of the database: nothing is lost, and nothing was changed.</source>
+        <translation>Ez a munkaállomás rendelkezik az adatbázisban tárolt jelszavak és kulcsok kulcsával: semmi sem veszett el, és semmi sem változott.</translation>
+    </message>
+    <message>
+        <source>Another workstation has meanwhile changed the key of the stored passwords and keys of the database. Nothing was changed here.</source>
+        <translation>Egy másik munkaállomás időközben megváltoztatta az adatbázisban tárolt jelszavak és kulcsok kulcsát. Itt semmi sem változott.</translation>
+    </message>
+    <message>
         <source>The country &quot;%1&quot; of the company&apos;s address was deleted on another workstation, so the settings were not saved. Choose another country.</source>
         <translation>A cég címének „%1” országát egy másik munkaállomáson törölték, ezért a beállítások nem lettek mentve. Válasszon másik országot.</translation>
     </message>
@@ -4997,6 +5232,34 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>Fill in the password of the mail server&apos;s user %1.</source>
         <translation>Adja meg a levelezőszerver %1 felhasználójának jelszavát.</translation>
+    </message>
+    <message>
+        <source>No password or key is stored under it now.</source>
+        <translation>Jelenleg nincs alatta tárolt jelszó vagy kulcs.</translation>
+    </message>
+    <message>
+        <source>Lost for good, as no workstation can read them without that key file: %1.</source>
+        <translation>Végleg elvesznek, mert e kulcsfájl nélkül egyetlen munkaállomás sem tudja olvasni őket: %1.</translation>
+    </message>
+    <message>
+        <source>Start afresh with a new key for the stored passwords and keys?
+
+They are enciphered with the key %1, made on the workstation &quot;%2&quot; on %3, which this workstation does not hold. %4
+
+A new key is made here and the database names it; the passwords and keys are then entered again, and every other workstation of this database needs a copy of the new key file.
+
+Do it only if no workstation and no backup holds the key file %5 any longer: otherwise copy that file here instead.</source>
+        <translation>Újrakezdi új kulccsal a tárolt jelszavakat és kulcsokat?
+
+A(z) „%2” munkaállomás által %3-kor készített %1 kulccsal vannak titkosítva, amellyel ez a munkaállomás nem rendelkezik. %4
+
+Ez a munkaállomás új kulcsot készít, és az adatbázis azt nevezi meg; a jelszavakat és a kulcsokat ezután újra meg kell adni, és az adatbázis minden más munkaállomásának szüksége lesz az új kulcsfájl egy másolatára.
+
+Csak akkor tegye, ha a(z) %5 kulcsfájl már egyetlen munkaállomáson és biztonsági mentésben sincs meg: különben inkább azt a fájlt másolja ide.</translation>
+    </message>
+    <message>
+        <source>The database names the new key %1, made on this workstation. Enter the passwords and keys again (tabs &quot;%2&quot; and &quot;%3&quot;) and save. Then copy the key file %4 to every other workstation of this database, readable by its owner only.</source>
+        <translation>Az adatbázis az ezen a munkaállomáson készített új %1 kulcsot nevezi meg. Adja meg újra a jelszavakat és a kulcsokat („%2” és „%3” fül), és mentse. Ezután másolja át a(z) %4 kulcsfájlt az adatbázis minden más munkaállomására, csak a tulajdonosa számára olvashatóan.</translation>
     </message>
 </context>
 <context>
@@ -5300,24 +5563,8 @@ Qt Tallowbridge</translation>
         <translation>Kérem, válasszon áfakulcsot!</translation>
     </message>
     <message>
-        <source>Invalid value in Net price field!</source>
-        <translation>Érvénytelen érték a nettó beszerzési ár mezőben!</translation>
-    </message>
-    <message>
-        <source>Invalid value in Total field!</source>
-        <translation>Érvénytelen érték a nettó eladási ár mezőben!</translation>
-    </message>
-    <message>
-        <source>Invalid value in Acquisition Time field!</source>
-        <translation>Érvénytelen érték a beszerzési idő mezőben!</translation>
-    </message>
-    <message>
         <source>Unit can not be empty!</source>
         <translation>A mennyiségi egység nem lehet üres!</translation>
-    </message>
-    <message>
-        <source>Invalid value in Minimum stock field!</source>
-        <translation>Érvénytelen érték a minimális készlet mezőben!</translation>
     </message>
     <message>
         <source>Customs Code can not be empty!</source>
@@ -5456,6 +5703,77 @@ Folytatja?</translation>
     <message>
         <source>(begin like)</source>
         <translation>(így kezdődik)</translation>
+    </message>
+</context>
+<context>
+    <name>TB::TypedNumber</name>
+    <message>
+        <source>%1: a number from %2 to %3 can be typed.</source>
+        <translation>%1: %2 és %3 közötti szám írható be.</translation>
+    </message>
+    <message>
+        <source>%1: at most %2 can be typed.</source>
+        <translation>%1: legfeljebb %2 írható be.</translation>
+    </message>
+    <message>
+        <source>%1: only digits, a minus sign in front and one decimal comma or point can be typed.</source>
+        <translation>%1: csak számjegy, elöl mínuszjel és egy tizedesvessző vagy tizedespont írható be.</translation>
+    </message>
+    <message>
+        <source>%1: only digits and one decimal comma or point can be typed.</source>
+        <translation>%1: csak számjegy és egy tizedesvessző vagy tizedespont írható be.</translation>
+    </message>
+    <message>
+        <source>%1: negative numbers cannot be typed.</source>
+        <translation>%1: negatív szám nem írható be.</translation>
+    </message>
+    <message>
+        <source>%1: only whole numbers can be typed.</source>
+        <translation>%1: csak egész szám írható be.</translation>
+    </message>
+    <message>
+        <source>%1: at most %2 decimals can be typed.</source>
+        <translation>%1: legfeljebb %2 tizedesjegy írható be.</translation>
+    </message>
+    <message>
+        <source>%1: type a number.</source>
+        <translation>%1: írjon be egy számot.</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is not a number.</source>
+        <translation>%1: „%2” nem szám.</translation>
+    </message>
+    <message>
+        <source>%1: at most %2 digits can be typed: the database stores the number in double precision, which holds no more exactly.</source>
+        <translation>%1: legfeljebb %2 számjegy írható be: az adatbázis dupla pontosságú számként tárolja, amely ennél többet nem őriz meg pontosan.</translation>
+    </message>
+    <message>
+        <source>%1: at least %2 must be typed.</source>
+        <translation>%1: az érték legalább %2 legyen.</translation>
+    </message>
+    <message>
+        <source>%1: 0 cannot be taken.</source>
+        <translation>%1: a 0 nem fogadható el.</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s invoice data takes no more.</source>
+        <translation>A NAV-nak küldött számlaadat ennél többet nem fogad el.</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s invoice data takes a discount below 100 % with at most two decimals.</source>
+        <translation>A NAV-nak küldött számlaadat 100 % alatti, legfeljebb két tizedesjegyű engedményt fogad el.</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s invoice data takes a VAT rate below 100 % with at most two decimals.</source>
+        <translation>A NAV-nak küldött számlaadat 100 % alatti, legfeljebb két tizedesjegyű áfakulcsot fogad el.</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s invoice data takes an exchange rate with at most six decimals.</source>
+        <translation>A NAV-nak küldött számlaadat legfeljebb hat tizedesjegyű árfolyamot fogad el.</translation>
+    </message>
+    <message>
+        <source>An item&apos;s price becomes the unit price of invoice lines, which the tax authority&apos;s invoice data takes with at most 10 decimals and 12 digits before the decimal point.</source>
+        <translation>A cikk ára a számlasorok egységára lesz, amelyet a NAV-nak küldött számlaadat legfeljebb 10 tizedesjeggyel és a tizedesjel előtt 12 számjeggyel fogad el.</translation>
     </message>
 </context>
 <context>
@@ -5967,6 +6285,14 @@ Folytatja?</translation>
         <source>Test mode (no invoice is reported to the tax authority; the connection test and the tax number checks use its test service)</source>
         <translation>Teszt üzemmód (a program egyetlen számlát sem küld a NAV-nak; a kapcsolat tesztje és az adószám-ellenőrzés a teszt szolgáltatást használja)</translation>
     </message>
+    <message>
+        <source>Start afresh with a new key...</source>
+        <translation>Újrakezdés új kulccsal...</translation>
+    </message>
+    <message>
+        <source>When the key file of the stored passwords and keys is lost on every workstation: a new key, and the passwords and keys entered again</source>
+        <translation>Ha a tárolt jelszavak és kulcsok kulcsfájlja minden munkaállomáson elveszett: új kulcs, és a jelszavak és kulcsok újbóli megadása</translation>
+    </message>
 </context>
 <context>
     <name>TaxOfficeExportDialog</name>
@@ -6249,6 +6575,10 @@ Folytatja?</translation>
     <message>
         <source>Not written back to the partner system</source>
         <translation>A partnerrendszerbe nem került visszaírásra</translation>
+    </message>
+    <message>
+        <source>Imported, but the invoice&apos;s PDF copy was not written</source>
+        <translation>Importálva, de a számla PDF-példányát nem sikerült kiírni</translation>
     </message>
 </context>
 <context>

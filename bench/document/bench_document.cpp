@@ -1,11 +1,16 @@
 // Times the document model against bare statements doing the same database work: the first
 // final save of a 100-line invoice with 20 remark lines and the re-save of a draft against the
 // same INSERTs, prepared and run in one transaction with QSqlQuery alone, and a load with lines
-// and remarks against the same three SELECTs. Runs on a SQLite file and, when the test servers
-// are named in the environment (source scripts/dbservers.sh start), on PostgreSQL.
-// Then, on each of the four kinds, the same first final save into a table of 100,000 invoices
-// of the same type and year (with a line each) against the save into a fresh table: a save must
-// not grow slower with the business's history.
+// and remarks against the same three SELECTs. Runs on a SQLite file on disk and on one in memory
+// (/dev/shm), where the commit costs next to nothing and the program's own work shows, and, when
+// the test servers are named in the environment (source scripts/dbservers.sh start), on
+// PostgreSQL. Then, on each of the four kinds, the same first final save into a table of 100,000
+// invoices of the same type and year (with a line each) against the save into a fresh table,
+// first before the database has statistics of the tables (as after a bulk import), then after it
+// gathered them: a save must not grow slower with the business's history. Before that it shows
+// how PostgreSQL without statistics plans the numbering's statement.
+// Each figure is printed with its goal, median and range; OVER marks a median past its goal.
+// Usage: taskset -c 2,3 bench_document [rounds]
 #include "TestSupport.h"
 
 #include "DocumentFixture.h"
@@ -18,7 +23,9 @@
 #include "TB/shell/User.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -29,12 +36,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <sys/vfs.h>
 
 namespace {
 
 constexpr int lineCount = 100;
 constexpr int remarkCount = 20;
-constexpr int rounds = 41;
+int rounds = 41;
 constexpr int historyInvoices = 100000;
 
 // The stored 27 % rate of the database benchmarked.
@@ -217,24 +225,60 @@ QList<Timing> medianMs(const QList<std::function<bool()>>& variants)
     return timings;
 }
 
-void report(const char* what, const Timing& model, const Timing& bare, double limit, const char* baseline = "bare")
+void report(const char* what, const Timing& model, const Timing& bare, double goal, const char* baseline = "bare")
 {
     const double ratio = model.median / bare.median;
-    std::printf("  %-30s %8.3f ms (%.3f-%.3f)   %s %8.3f ms (%.3f-%.3f)   ratio %5.2f (limit %.1f)%s\n", what, model.median,
-                model.fastest, model.slowest, baseline, bare.median, bare.fastest, bare.slowest, ratio, limit,
-                ratio <= limit ? "" : "  OVER");
+    std::printf("  %-34s %8.3f ms (%.3f-%.3f)   %s %8.3f ms (%.3f-%.3f)   ratio %5.2f (goal <= %.1f)%s\n", what, model.median,
+                model.fastest, model.slowest, baseline, bare.median, bare.fastest, bare.slowest, ratio, goal,
+                ratio <= goal ? "" : "  OVER");
 }
 
-bool benchmark(const QString& driver)
+QString loadAverage()
 {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2)
+                                          : QStringLiteral("unknown");
+}
+
+// Whether the folder is on a memory file system (tmpfs).
+bool inMemory(const QString& folder)
+{
+    struct statfs info
+    {
+    };
+    return statfs(QFile::encodeName(folder).constData(), &info) == 0 && info.f_type == 0x01021994;
+}
+
+// Where SQLite's test files are made while the guard lives: the folder given, or the system's.
+class TemporaryFolder
+{
+public:
+    explicit TemporaryFolder(const QString& folder) : before(qgetenv("TMPDIR"))
+    {
+        if (!folder.isEmpty())
+            qputenv("TMPDIR", QFile::encodeName(folder));
+    }
+    ~TemporaryFolder() { qputenv("TMPDIR", before); }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+private:
+    QByteArray before;
+};
+
+// where: the folder of a SQLite file (empty: the system's temporary folder); firstSaveGoal: the
+// goal of the first final save there.
+bool benchmark(const QString& driver, const QString& title, const QString& where, double firstSaveGoal)
+{
+    const TemporaryFolder folder(where);
     QString skip, failure;
     auto database = TestDatabase::make(driver, TestDatabase::State::Current, skip, failure);
     if (!database) {
         if (!failure.isEmpty()) {
-            std::printf("%s: %s\n", qPrintable(driver), qPrintable(failure));
+            std::printf("%s: %s\n", qPrintable(title), qPrintable(failure));
             return false;
         }
-        std::printf("%s: skipped (%s)\n", qPrintable(driver), qPrintable(skip));
+        std::printf("%s: skipped (%s)\n", qPrintable(title), qPrintable(skip));
         return true;
     }
     QString error;
@@ -281,8 +325,8 @@ bool benchmark(const QString& driver)
         std::printf("%s: a run failed\n", qPrintable(driver));
         return false;
     }
-    std::printf("%s (median of %d runs, %d lines, %d remark lines)\n", qPrintable(driver), rounds, lineCount, remarkCount);
-    report("first final save", saves.at(1), saves.at(0), 1.5);
+    std::printf("%s (median of %d runs, %d lines, %d remark lines)\n", qPrintable(title), rounds, lineCount, remarkCount);
+    report("first final save", saves.at(1), saves.at(0), firstSaveGoal);
     report("re-save of a draft", saves.at(2), saves.at(0), 2.0);
     report("load with lines and remarks", loads.at(1), loads.at(0), 1.5);
     return true;
@@ -302,6 +346,55 @@ bool run(QSqlQuery& query, const QString& sql, const QVariantList& values)
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values.at(i));
     return ok(query.exec(), query);
+}
+
+// The tables a save writes.
+const QStringList savedTables{QStringLiteral("TBIZONYLATFEJ"), QStringLiteral("TBIZONYLATTETEL"),
+                              QStringLiteral("TBIZTETELMEGJEGYZ")};
+
+bool runAll(const QSqlDatabase& db, const QStringList& statements)
+{
+    QSqlQuery query(db);
+    for (const QString& statement : statements)
+        if (!ok(query.exec(statement), query))
+            return false;
+    return true;
+}
+
+// Keeps the database from gathering statistics of the saved tables by itself, as a server whose
+// automatic upkeep is off or has not come round yet: PostgreSQL's autovacuum, MariaDB's
+// recalculation after a bulk change. SQLite and Firebird gather none unasked.
+bool withoutOwnStatistics(const QSqlDatabase& db)
+{
+    QStringList statements;
+    for (const QString& table : savedTables) {
+        if (db.driverName() == QLatin1String("QPSQL"))
+            statements << QStringLiteral("ALTER TABLE %1 SET (autovacuum_enabled = false)").arg(table);
+        else if (db.driverName() == QLatin1String("QMYSQL"))
+            statements << QStringLiteral("ALTER TABLE %1 STATS_AUTO_RECALC = 0").arg(table);
+    }
+    return runAll(db, statements);
+}
+
+// Gathers the statistics of the saved tables, each kind by its own statement.
+bool gatherStatistics(const QSqlDatabase& db)
+{
+    const QString driver = db.driverName();
+    if (driver == QLatin1String("QSQLITE") || driver == QLatin1String("QPSQL"))
+        return runAll(db, {QStringLiteral("ANALYZE")});
+    if (driver == QLatin1String("QMYSQL"))
+        return runAll(db, {QStringLiteral("ANALYZE TABLE ") + savedTables.join(QStringLiteral(", "))});
+    // Firebird keeps the selectivity of each index, counted when the index was made.
+    QSqlQuery indexes(db);
+    if (!ok(indexes.exec(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$RELATION_NAME IN ('") +
+                         savedTables.join(QStringLiteral("', '")) + QStringLiteral("')")),
+            indexes))
+        return false;
+    QStringList statements;
+    while (indexes.next())
+        statements << QStringLiteral("SET STATISTICS INDEX ") + indexes.value(0).toString();
+    indexes.finish();
+    return runAll(db, statements);
 }
 
 // A history of invoices of the seed's type and year, numbered 1 to count: the seed is copied by
@@ -337,16 +430,27 @@ bool fillHistory(const TB::Document& seed, int count)
         db.rollback();
         return false;
     }
-    if (!db.commit())
-        return false;
-    // A table of years of invoices has its statistics: PostgreSQL gathers them by itself a while
-    // after a bulk change, and plans the save's statements by them.
-    // Run as it is: PostgreSQL prepares no ANALYZE.
-    return TB::mainDbConnection.kind()->driver != QLatin1String("QPSQL") || ok(query.exec(QStringLiteral("ANALYZE")), query);
+    return db.commit();
+}
+
+// How PostgreSQL plans the numbering's statement for the invoice, the values written in (a
+// prepared EXPLAIN is refused), the lines of the plan indented.
+QString numberingPlan(const QSqlDatabase& db, const TB::Document& invoice)
+{
+    QString statement = TB::Issuer::highestNumberStatement(TB::DatabaseKind::of(db.driverName()));
+    statement.replace(QStringLiteral(":BIZTIP"), QString::number(invoice.type()))
+        .replace(QStringLiteral(":SZEV"), QString::number(invoice.year()));
+    QSqlQuery explain(db);
+    if (!ok(explain.exec(QStringLiteral("EXPLAIN ") + statement), explain))
+        return QString();
+    QString plan;
+    while (explain.next())
+        plan += QStringLiteral("    ") + explain.value(0).toString() + QLatin1Char('\n');
+    return plan;
 }
 
 // The database of the driver at the current schema with the company stored, as the main
-// connection; null after a line that says why.
+// connection, its saved tables left without statistics until asked; null after a line that says why.
 std::unique_ptr<TestDatabase> preparedDatabase(const QString& driver, bool& good)
 {
     QString skip, failure;
@@ -358,7 +462,7 @@ std::unique_ptr<TestDatabase> preparedDatabase(const QString& driver, bool& good
         return nullptr;
     }
     QString error;
-    if (!storePointedAt() || !storeSettings(TB::settings)) {
+    if (!storePointedAt() || !storeSettings(TB::settings) || !withoutOwnStatistics(TB::mainDatabase())) {
         std::printf("%s: the VAT rates or the company's settings cannot be stored %s\n", qPrintable(driver), qPrintable(error));
         good = false;
         return nullptr;
@@ -406,14 +510,26 @@ bool benchmarkHistory(const QString& driver)
         std::fprintf(stderr, "save: %s\n", qPrintable(text));
         return false;
     };
-    const QList<Timing> saves = medianMs({[&] { return saveInto(TB::mainDatabase()); }, [&] { return saveInto(historyDb); }});
-    if (saves.isEmpty()) {
-        std::printf("%s: a run failed\n", qPrintable(driver));
-        return false;
-    }
     std::printf("%s (median of %d runs, %d lines; %d invoices filled in %lld ms)\n", qPrintable(driver), rounds, lineCount,
                 historyInvoices, fillMs);
-    report("first final save, 100,000 inv.", saves.at(1), saves.at(0), 1.2, "fresh");
+    if (driver == QLatin1String("QPSQL"))
+        std::printf("  the numbering's plan before the tables have statistics:\n%s",
+                    qPrintable(numberingPlan(historyDb, invoice)));
+    for (const bool statistics : {false, true}) {
+        if (statistics && (!gatherStatistics(historyDb) || !gatherStatistics(TB::mainDatabase()))) {
+            std::printf("%s: the statistics cannot be gathered\n", qPrintable(driver));
+            return false;
+        }
+        const QList<Timing> saves = medianMs({[&] { return saveInto(TB::mainDatabase()); }, [&] { return saveInto(historyDb); }});
+        if (saves.isEmpty()) {
+            std::printf("%s: a run failed\n", qPrintable(driver));
+            return false;
+        }
+        report(statistics ? "100,000 inv., with statistics" : "100,000 inv., no statistics", saves.at(1), saves.at(0), 1.2,
+               "fresh");
+    }
+    if (driver == QLatin1String("QPSQL"))
+        std::printf("  the numbering's plan with statistics:\n%s", qPrintable(numberingPlan(historyDb, invoice)));
     return true;
 }
 
@@ -422,16 +538,28 @@ bool benchmarkHistory(const QString& driver)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 1)
+        rounds = qMax(1, QString::fromLocal8Bit(argv[1]).toInt());
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     resetGlobals();
     Docs::setUpCompany();
+    std::printf("load average before: %s\n", qPrintable(loadAverage()));
     bool good = true;
-    for (const QString& driver : {QStringLiteral("QSQLITE"), QStringLiteral("QPSQL")})
-        good = benchmark(driver) && good;
-    std::printf("\nThe same save into a table of %d invoices, against a fresh table (the bare column)\n", historyInvoices);
+    // The commit of a file on disk waits for the disk; in memory it costs next to nothing, and
+    // what the program does besides the bare statements shows.
+    const QString disk = inMemory(QDir::tempPath()) ? QDir::currentPath() : QString();
+    good = benchmark(QStringLiteral("QSQLITE"), QStringLiteral("SQLite, a file on disk"), disk, 1.5) && good;
+    const QString memory = QStringLiteral("/dev/shm");
+    if (inMemory(memory))
+        good = benchmark(QStringLiteral("QSQLITE"), QStringLiteral("SQLite, a file in memory (/dev/shm)"), memory, 1.8) && good;
+    else
+        std::printf("SQLite, a file in memory: skipped (no memory file system at %s)\n", qPrintable(memory));
+    good = benchmark(QStringLiteral("QPSQL"), QStringLiteral("PostgreSQL"), QString(), 1.5) && good;
+    std::printf("\nThe same save into a table of %d invoices, against a fresh table\n", historyInvoices);
     for (const QString& driver :
          {QStringLiteral("QSQLITE"), QStringLiteral("QPSQL"), QStringLiteral("QMYSQL"), QStringLiteral("QIBASE")})
         good = benchmarkHistory(driver) && good;
+    std::printf("load average after: %s\n", qPrintable(loadAverage()));
     Docs::tearDown();
     return good ? 0 : 1;
 }

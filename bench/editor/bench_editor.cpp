@@ -8,7 +8,7 @@
 // PostgreSQL when scripts/dbservers.sh runs (TB_PSQL_*). Beside it: the empty editor, the first
 // open after another workstation changed a partner (the shared customer list read again), Qt's
 // building of the bare form (the floor under every window built anew) and typing a quantity into
-// the grid.
+// the grid. Each ratio is printed with its goal; OVER marks a median past it.
 // Run pinned (taskset -c 2,3) with QT_QPA_PLATFORM=offscreen. Usage: bench_editor [rounds]
 
 #include "TestSupport.h"
@@ -61,6 +61,9 @@ struct Series
             .arg(QLatin1String(unit));
     }
 };
+
+// "  OVER" where the median is past the goal.
+const char* over(const Series& series, double goal) { return series.median() <= goal ? "" : "  OVER"; }
 
 double timeMs(const std::function<bool()>& run, bool& ok)
 {
@@ -188,15 +191,18 @@ bool measure(int id, int partners)
     std::printf("    editor opening the invoice, its window built ahead while idle (as the program opens it)\n"
                 "                               %s\n",
                 qPrintable(prepared.text()));
-    std::printf("    ratio editor / model       %s   goal <= 2\n", qPrintable(preparedRatio.text("x")));
+    std::printf("    ratio editor / model       %s   goal <= 2%s\n", qPrintable(preparedRatio.text("x")), over(preparedRatio, 2));
     std::printf("    editor built anew and opening the invoice, with its teardown (the first of a kind)\n"
                 "                               %s, ratio %s\n",
                 qPrintable(opened.text()), qPrintable(ratio.text("x")));
     std::printf("    closing the opened editor  %s\n", qPrintable(closing.text()));
     std::printf("    empty editor window        %s\n", qPrintable(empty.text()));
     std::printf("    of it Qt's form alone      %s\n", qPrintable(form.text()));
-    std::printf("    first open after a partner changed elsewhere %s, ratio %s\n", qPrintable(changed.text()),
-                qPrintable(changedRatio.text("x")));
+    // A partner changed elsewhere costs what the change is, not a read of every partner: the
+    // opening stays within the goal of any other.
+    std::printf("    first open after a partner changed elsewhere %s\n"
+                "    ratio to the model load    %s   goal <= 2%s\n",
+                qPrintable(changed.text()), qPrintable(changedRatio.text("x")), over(changedRatio, 2));
     return ok;
 }
 
@@ -209,7 +215,11 @@ bool benchmark(const QString& driver)
         return failure.isEmpty();
     }
     QString error;
-    TB::reloadVatList(TB::mainDatabase(), error);
+    // An invoice is issued with the company as stored.
+    if (!TB::reloadVatList(TB::mainDatabase(), error) || !storeSettings(TB::settings)) {
+        std::printf("%s: the VAT rates or the company's settings cannot be stored %s\n", qPrintable(driver), qPrintable(error));
+        return false;
+    }
     TB::Document invoice = Docs::invoice(lineCount);
     if (!TB::Issuer::save(invoice, {false, false, false}, TB::mainDatabase(), error)) {
         std::printf("%s: %s\n", qPrintable(driver), qPrintable(error));

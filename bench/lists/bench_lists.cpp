@@ -1,11 +1,12 @@
 // Opening the document lists window on 100,000 invoices with 300,000 lines, to its first painted
 // page, against a bare QTableView with a QSqlQueryModel of the same SQL and bound values, and how
 // often the window ran its query; the itemized export of all of them against one forward-only
-// query writing the same raw fields (and its growth from a tenth of the invoices, and its peak
-// memory); the document search of all of them against a bare loop filling the same table. Runs on a SQLite file and, when the
-// test servers are named in the environment (source scripts/dbservers.sh start), on PostgreSQL. The runs of a figure and
-// its baseline take turns; each shows its median and range, and a ratio over its limit is marked OVER.
-// Usage: bench_lists [count]
+// query writing the same raw fields (and its growth from a tenth of the invoices, and the peak
+// memory one export adds, measured in a process of its own that has read nothing big before:
+// this program started again on the same database); the document search of all of them against a bare loop filling the same
+// table. Runs on a SQLite file and, when the test servers are named in the environment (source scripts/dbservers.sh start), on
+// PostgreSQL. The runs of a figure and its baseline take turns; each shows its median and range, and a ratio over its limit is
+// marked OVER. Usage: bench_lists [count]
 #include "TestSupport.h"
 
 #include "DocumentFixture.h"
@@ -16,12 +17,16 @@
 #include "TB/lists/ItemizedExport.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
 #include "TB/lists/gui/DocumentSearchDlg.h"
+#include "TB/masterdata/Vat.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QMdiArea>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSaveFile>
 #include <QSignalSpy>
 #include <QSqlError>
@@ -253,6 +258,33 @@ double exportBare(const QString& name)
     return timer.nsecsElapsed() / 1e6;
 }
 
+// The database of the main connection, handed to this program started again.
+const char* const databaseVariables[] = {"TB_BENCH_LISTS_DRIVER", "TB_BENCH_LISTS_HOST", "TB_BENCH_LISTS_PORT",
+                                         "TB_BENCH_LISTS_NAME",   "TB_BENCH_LISTS_USER", "TB_BENCH_LISTS_PASSWORD"};
+
+// The peak memory one itemized export of all the invoices adds, in MB, measured by this program
+// started again on the same database; -1 after a line on what failed.
+double exportGrowthAlone(const QString& folder)
+{
+    const QSqlDatabase& db = TB::mainDatabase();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QStringList values{db.driverName(),   db.hostName(), QString::number(db.port()),
+                             db.databaseName(), db.userName(), db.password()};
+    for (int i = 0; i < values.size(); ++i)
+        environment.insert(QLatin1String(databaseVariables[i]), values.at(i));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--export-memory"), folder});
+    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        std::fprintf(stderr, "the export's memory was not measured\n");
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    return process.readAllStandardOutput().trimmed().toDouble();
+}
+
 class OpenSearch : public TB::DocumentSearchDlg
 {
 public:
@@ -332,8 +364,11 @@ bool benchmark(const QString& driver, int count)
     int rows = 0;
     for (int round = 0; round < rounds; ++round) {
         raws << exportBare(dir.filePath(QStringLiteral("raw.csv")));
-        exports << exportItemized(dir.filePath(QStringLiteral("all.csv")), 0, round == 0 ? &growth : nullptr);
+        exports << exportItemized(dir.filePath(QStringLiteral("all.csv")), 0);
     }
+    growth = exportGrowthAlone(dir.path());
+    if (growth < 0)
+        return false;
     for (int round = 0; round < rounds; ++round) {
         bareSearches << searchBare();
         searches << searchAll(rows);
@@ -356,10 +391,32 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
+    const QStringList arguments = app.arguments();
+    const bool exportMemory = arguments.size() > 2 && arguments.at(1) == QLatin1String("--export-memory");
+    const int count = argc > 1 && !exportMemory ? QByteArray(argv[1]).toInt() : 100000;
     resetGlobals();
     Docs::setUpCompany();
     TB::setSeam(&TB::Seams::clock, [] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); });
+    if (exportMemory) {
+        // One export in this process, on the database the first run seeded: what it adds.
+        QStringList values;
+        for (const char* name : databaseVariables)
+            values << qEnvironmentVariable(name);
+        QString error;
+        if (!TB::mainDbConnection.open(values.at(0), values.at(1), values.at(2).toInt(), values.at(3), values.at(4), values.at(5),
+                                       QStringLiteral("QtTallowbridge"), error) ||
+            !TB::reloadVatList(TB::mainDatabase(), error)) {
+            std::fprintf(stderr, "export memory: %s\n", qPrintable(error));
+            Docs::tearDown();
+            return 1;
+        }
+        double growth = 0;
+        const bool exported = exportItemized(QDir(arguments.at(2)).filePath(QStringLiteral("alone.csv")), 0, &growth) >= 0;
+        if (exported)
+            std::printf("%.1f\n", growth);
+        Docs::tearDown();
+        return exported ? 0 : 1;
+    }
     bool good = true;
     for (const QString& driver : {QStringLiteral("QSQLITE"), QStringLiteral("QPSQL")})
         good = benchmark(driver, count) && good;

@@ -1,8 +1,9 @@
 // Times the PDF output of a 195-line, 10-page invoice in the 2019 layout (the document's PDF
 // output, loading from a SQLite file included) against a bare QPdfWriter that draws the same
 // texts in the same fonts at the same places on the same number of pages; and one preview
-// repaint at zoom 1 against drawing the texts the viewport shows alone.
-// Usage: bench_print [iterations]
+// repaint at zoom 1 against drawing the texts the viewport shows alone. Each figure with its
+// median and range; each ratio (of the medians) with its goal, and OVER where it is past it.
+// Usage: taskset -c 2,3 bench_print [iterations]
 
 #include "TestSupport.h"
 
@@ -108,7 +109,20 @@ public:
     int dpi;
 };
 
-double medianMs(int iterations, const std::function<void()>& run)
+struct Timing
+{
+    double median = 0;
+    double fastest = 0;
+    double slowest = 0;
+};
+
+Timing timingOf(QList<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return {times.at(times.size() / 2), times.first(), times.last()};
+}
+
+Timing medianMs(int iterations, const std::function<void()>& run)
 {
     QList<double> times;
     for (int i = 0; i < iterations; ++i) {
@@ -117,12 +131,11 @@ double medianMs(int iterations, const std::function<void()>& run)
         run();
         times << timer.nsecsElapsed() / 1e6;
     }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
+    return timingOf(times);
 }
 
-// The medians of runs taken in turn, so that a change of the machine's load meets all alike.
-QList<double> medianMsInTurn(int iterations, const QList<std::function<void()>>& runs)
+// The runs taken in turn, so that a change of the machine's load meets all alike.
+QList<Timing> medianMsInTurn(int iterations, const QList<std::function<void()>>& runs)
 {
     QList<QList<double>> times(runs.size());
     for (int i = 0; i < iterations; ++i)
@@ -132,12 +145,20 @@ QList<double> medianMsInTurn(int iterations, const QList<std::function<void()>>&
             runs.at(r)();
             times[r] << timer.nsecsElapsed() / 1e6;
         }
-    QList<double> medians;
-    for (QList<double>& list : times) {
-        std::sort(list.begin(), list.end());
-        medians << list.at(list.size() / 2);
-    }
-    return medians;
+    QList<Timing> timings;
+    for (const QList<double>& list : times)
+        timings << timingOf(list);
+    return timings;
+}
+
+void printTiming(const char* what, const Timing& timing, const QString& note = QString())
+{
+    std::printf("%-20s %8.2f ms (%.2f-%.2f)%s\n", what, timing.median, timing.fastest, timing.slowest, qPrintable(note));
+}
+
+void printRatio(const char* what, double ratio, double goal)
+{
+    std::printf("%-20s %8.2f (goal <= %.1f)%s\n", what, ratio, goal, ratio <= goal ? "" : "  OVER");
 }
 
 // Lays the document out on the recording device page by page, as the PDF output does.
@@ -225,27 +246,27 @@ int main(int argc, char** argv)
                 resolution, iterations);
 
     QString error;
-    const QList<double> pdfMs = medianMsInTurn(iterations, {[&] {
+    const QList<Timing> pdfMs = medianMsInTurn(iterations, {[&] {
                                                                 QString name = layoutPdf;
                                                                 if (!TB::OutputFiles::exportPdf(document, name, 1, error))
                                                                     std::fprintf(stderr, "exportPdf: %s\n", qPrintable(error));
                                                             },
                                                             [&] { barePdf(barePdfName, texts, pages, resolution); }});
-    const double exportMs = pdfMs.at(0);
-    const double bareMs = pdfMs.at(1);
-    std::printf("exportPdf           %8.2f ms  (%lld bytes)\n", exportMs, QFile(layoutPdf).size());
-    std::printf("bare QPdfWriter     %8.2f ms  (%lld bytes)\n", bareMs, QFile(barePdfName).size());
-    std::printf("ratio               %8.2f (target: within 2)\n", exportMs / bareMs);
+    const double exportMs = pdfMs.at(0).median;
+    const double bareMs = pdfMs.at(1).median;
+    printTiming("exportPdf", pdfMs.at(0), QStringLiteral("  (%1 bytes)").arg(QFile(layoutPdf).size()));
+    printTiming("bare QPdfWriter", pdfMs.at(1), QStringLiteral("  (%1 bytes)").arg(QFile(barePdfName).size()));
+    printRatio("ratio", exportMs / bareMs, 2);
     // The output file is written whole and synced to disk; the bare writer skips that.
     const QByteArray bytes(int(QFile(layoutPdf).size()), 'x');
-    const double syncMs = medianMs(iterations, [&] {
+    const Timing sync = medianMs(iterations, [&] {
         QSaveFile file(dir.filePath(QStringLiteral("sync.pdf")));
         if (file.open(QIODevice::WriteOnly))
             file.write(bytes);
         file.commit();
     });
-    std::printf("  of it a synced    %8.2f ms  (the same bytes through QSaveFile)\n", syncMs);
-    std::printf("ratio without sync  %8.2f\n", (exportMs - syncMs) / bareMs);
+    printTiming("  of it a synced", sync, QStringLiteral("  (the same bytes through QSaveFile)"));
+    std::printf("ratio without sync  %8.2f (shown for comparison)\n", (exportMs - sync.median) / bareMs);
 
     prototype->setParameter(document.getId());
     KM::PrintPreview shown(prototype);
@@ -266,7 +287,7 @@ int main(int argc, char** argv)
     job.painter()->setParameter(document.getId());
     job.loadDocument(0);
     job.painter()->setSizeClientArea(shown.view()->pageSize() - QSizeF(2 * shown.view()->margin(), 2 * shown.view()->margin()));
-    const QList<double> paintMs =
+    const QList<Timing> paintMs =
         medianMsInTurn(iterations, {[&] { viewport->repaint(); },
                                     [&] {
                                         image.fill(Qt::white);
@@ -281,13 +302,10 @@ int main(int argc, char** argv)
                                         painter.translate(offset + shown.view()->margin(), offset + shown.view()->margin());
                                         job.painter()->drawPage(&painter, 1);
                                     }});
-    const double repaintMs = paintMs.at(0);
-    const double visibleMs = paintMs.at(1);
-    const double layoutMs = paintMs.at(2);
-    std::printf("page 1 drawn alone  %8.2f ms\n", layoutMs);
-    std::printf("preview repaint     %8.2f ms\n", repaintMs);
-    std::printf("visible texts alone %8.2f ms\n", visibleMs);
-    std::printf("ratio               %8.2f (target: within 1.5)\n", repaintMs / visibleMs);
+    printTiming("page 1 drawn alone", paintMs.at(2));
+    printTiming("preview repaint", paintMs.at(0));
+    printTiming("visible texts alone", paintMs.at(1));
+    printRatio("ratio", paintMs.at(0).median / paintMs.at(1).median, 1.5);
     Print::close();
     return 0;
 }

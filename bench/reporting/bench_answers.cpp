@@ -3,8 +3,9 @@
 // through queryTransactionStatus (post, checks, parse, binding of the first ones, the others
 // counted). The bare baseline is Qt's DOM parse of the same bytes. Sizes alternate within each
 // round; per size the median and the range (min - max) of the whole call, and per notification,
-// are printed with the baseline's. First, in a process that has read nothing big yet, the peak
-// memory that one read adds: of the 5,000-notification answer, then of an error answer of about
+// are printed with the baseline's. First, each in a process of its own that has read nothing
+// big (this program started again for it), the peak memory that one read adds: of the
+// 5,000-notification answer, then of an error answer of about
 // 31 MB with 150,000 validation messages (with the text the user reads of it); the local server's
 // copy of the answer in its socket's buffer (the size of the answer) counts in; then of a status
 // answer followed by a comment of 30 MB, and of one with a text of 30 MiB, or of as many
@@ -13,10 +14,13 @@
 // a batch of 100 invoices with 130 validation messages each, and the look-up of a 7 MB invoice.
 // Then, in alternating rounds, those two through the client against the bare DOM parse, and the
 // hostile documents through the reader as the client calls it against a bare stream read of the
-// same bytes (to its end or first error), each refusal with the peak memory it adds and whether
-// it stays within 50 ms and 60 MB. Last, in the same alternating rounds, a status answer followed
-// by a comment of 2.1, 4.2 or 8.4 MB.
-// Usage: bench_answers [rounds]
+// same bytes (to its end or first error; each baseline only in as many rounds as fit 2 s, the
+// stream reader being far slower than the refusal on some of them), each refusal with the peak
+// memory it adds (measured in a process of its own) against its goal of 50 ms and 60 MB. Last,
+// in the same alternating rounds, a status answer followed by a comment of 2.1, 4.2 or 8.4 MB.
+// Goals are printed beside their figures, OVER where a median is past one; the other figures
+// are shown for comparison.
+// Usage: taskset -c 2,3 bench_answers [rounds]
 #include "NavFixtures.h"
 #include "TestSupport.h"
 #include "xml/DocumentReader.h"
@@ -31,6 +35,8 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QMutex>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -38,6 +44,7 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -297,13 +304,140 @@ std::vector<std::pair<const char*, QByteArray>> hostileDocuments()
     };
 }
 
+// The long markup read, or refused with a sentence.
+std::vector<std::pair<const char*, QByteArray>> paddedAnswers()
+{
+    return {{"status answer + 30 MB comment", commentedAnswer(30000000)},
+            {"status answer + 30 MiB text", paddedAnswer(30 * 1024 * 1024, 0)},
+            {"status answer + text at the reader's limit", paddedAnswer(XML::readerLimits().maxTextCharacters, 0)},
+            {"status answer + a million empty elements", paddedAnswer(0, 1000000)}};
+}
+
+// The largest answers the service sends, read whole.
+std::vector<LargestAnswer> largestAnswers()
+{
+    QByteArray invoice = NavFixtures::largeInvoiceData(kInvoiceBytes);
+    invoice.truncate(kInvoiceBytes);
+    return {{"status of 100 invoices, 130 messages each", NavFixtures::batchStatusAnswer(kBatchResults, kBatchMessages),
+             readBatchStatus},
+            {"look-up of a 7 MB invoice", NavFixtures::lookUpAnswer(invoice, "BENCH00000000001"), readLookUp}};
+}
+
+// A refusal of a hostile document within these.
+constexpr double hostileGoalMs = 50;
+constexpr double hostileGoalMb = 60;
+
+// The memory figures, each measured by this program started again for it alone: a process that
+// has read nothing big before, so that what one read adds shows in its peak.
+enum MemoryFigure {
+    FiveThousand,
+    ErrorAnswer400,
+    ErrorAnswer200,
+    FirstPadded,
+    FirstLargest = FirstPadded + 4,
+    FirstHostile = FirstLargest + 2
+};
+
+double grownMb(qint64 beforeKb) { return (PeakMemory::peakKb() - beforeKb) / 1024.0; }
+
+// Measures one figure and prints its line (of a hostile document, its peak growth in MB alone).
+int measureMemory(int which, AnswerServer& server)
+{
+    int read = 0;
+    if (which == FiveThousand) {
+        const QByteArray five = statusAnswer(5000);
+        server.setBody(five);
+        const qint64 before = PeakMemory::reset();
+        if (!readThroughClient(read) || read != kReadAtMost)
+            return 1;
+        std::printf("5,000 notifications (%lld bytes): peak memory grew by %.1f MB\n", static_cast<long long>(five.size()),
+                    grownMb(before));
+        return 0;
+    }
+    if (which == ErrorAnswer400 || which == ErrorAnswer200) {
+        // As the service sends it (HTTP 400) and as it came in the field (HTTP 200).
+        const int httpStatus = which == ErrorAnswer400 ? 400 : 200;
+        QByteArray huge = errorAnswer(150000);
+        const long long hugeBytes = huge.size();
+        server.setBody(huge, httpStatus);
+        huge.clear();
+        const qint64 before = PeakMemory::reset();
+        QElapsedTimer timer;
+        timer.start();
+        TB::NAVOnlineCommunicator communicator;
+        NAVAPI::QueryTransactionStatusResponse answer;
+        NAVAPI::GeneralErrorResponseType refusal;
+        if (communicator.queryTransactionStatus(answer, refusal, QStringLiteral("BENCH0000000001")))
+            return 1;
+        const double ms = timer.nsecsElapsed() / 1e6;
+        std::printf("error answer with 150,000 validation messages (%lld bytes, HTTP %d): peak memory grew by %.1f MB, "
+                    "%.0f ms\n",
+                    hugeBytes, httpStatus, grownMb(before), ms);
+        std::printf("  the user reads: %s\n", qPrintable(TB::NAVOnlineCommunicator::resultErrorText(refusal).left(400)));
+        return 0;
+    }
+    if (which >= FirstPadded && which < FirstLargest) {
+        const auto [name, body] = paddedAnswers().at(size_t(which - FirstPadded));
+        server.setBody(body);
+        const qint64 before = PeakMemory::reset();
+        QElapsedTimer timer;
+        timer.start();
+        QString refusal;
+        const bool answered = readThroughClient(read, &refusal);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        std::printf("%s (%lld bytes): %s, peak memory grew by %.1f MB, %.0f ms\n", name, static_cast<long long>(body.size()),
+                    answered ? "read" : qPrintable(QStringLiteral("refused (%1)").arg(refusal.left(200))), grownMb(before), ms);
+        return 0;
+    }
+    if (which >= FirstLargest && which < FirstHostile) {
+        const LargestAnswer answer = largestAnswers().at(size_t(which - FirstLargest));
+        server.setBody(answer.body);
+        const qint64 before = PeakMemory::reset();
+        QElapsedTimer timer;
+        timer.start();
+        if (!answer.read())
+            return 1;
+        std::printf("%s (%lld bytes): read, peak memory grew by %.1f MB, %.0f ms\n", answer.name,
+                    static_cast<long long>(answer.body.size()), grownMb(before), timer.nsecsElapsed() / 1e6);
+        return 0;
+    }
+    const auto hostile = hostileDocuments();
+    if (which - FirstHostile >= int(hostile.size()))
+        return 1;
+    // The refusals write a critical line each.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.critical=false"));
+    const QByteArray& bytes = hostile.at(size_t(which - FirstHostile)).second;
+    const qint64 before = PeakMemory::reset();
+    if (!refusedByReader(bytes))
+        return 1;
+    std::printf("%.1f\n", grownMb(before));
+    return 0;
+}
+
+// The output of this program measuring one memory figure; empty after a line on what failed.
+QByteArray measuredAlone(int which)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory"), QString::number(which)});
+    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        std::fprintf(stderr, "the memory figure %d was not measured\n", which);
+        process.kill();
+        process.waitForFinished();
+        return QByteArray();
+    }
+    return process.readAllStandardOutput();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    const int rounds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 15;
+    const QStringList arguments = app.arguments();
+    const int memoryFigure = arguments.size() > 2 && arguments.at(1) == QLatin1String("--memory") ? arguments.at(2).toInt() : -1;
+    const int rounds = memoryFigure < 0 && argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 15;
     ScratchHome home;
     TB::settings.initPropertyCatalogue();
     TB::settings.taxNumber = QStringLiteral("12345678-2-41");
@@ -316,6 +450,10 @@ int main(int argc, char** argv)
     AnswerServer server;
     server.moveToThread(&serverThread);
     serverThread.start();
+    const auto stopServer = qScopeGuard([&serverThread] {
+        serverThread.quit();
+        serverThread.wait();
+    });
     bool listening = false;
     QMetaObject::invokeMethod(
         &server, [&] { listening = server.start(); }, Qt::BlockingQueuedConnection);
@@ -326,86 +464,32 @@ int main(int argc, char** argv)
     TB::NAVOnlineConfiguration configuration;
     configuration.testRoot = QStringLiteral("http://127.0.0.1:%1/").arg(server.port());
     TB::NAVOnlineCommunicator::setConfiguration(configuration);
+    if (memoryFigure >= 0)
+        return measureMemory(memoryFigure, server);
 
-    // Memory first, in a process that has read nothing big yet.
-    const QByteArray five = statusAnswer(5000);
-    server.setBody(five);
-    qint64 before = PeakMemory::reset();
-    int read = 0;
-    if (!readThroughClient(read) || read != kReadAtMost)
-        return 1;
-    std::printf("5,000 notifications (%lld bytes): peak memory grew by %.1f MB\n", static_cast<long long>(five.size()),
-                (PeakMemory::peakKb() - before) / 1024.0);
-    // As the service sends it (HTTP 400) and as it came in the field (HTTP 200).
-    for (int httpStatus : {400, 200}) {
-        QByteArray huge = errorAnswer(150000);
-        const long long hugeBytes = huge.size();
-        server.setBody(huge, httpStatus);
-        huge.clear();
-        before = PeakMemory::reset();
-        QElapsedTimer timer;
-        timer.start();
-        TB::NAVOnlineCommunicator communicator;
-        NAVAPI::QueryTransactionStatusResponse answer;
-        NAVAPI::GeneralErrorResponseType refusal;
-        if (communicator.queryTransactionStatus(answer, refusal, QStringLiteral("BENCH0000000001")))
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) == 3)
+        std::printf("load average before: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+    // Memory first, each figure in a process of its own.
+    for (int which = FiveThousand; which < FirstHostile; ++which) {
+        const QByteArray lines = measuredAlone(which);
+        if (lines.isEmpty())
             return 1;
-        const double ms = timer.nsecsElapsed() / 1e6;
-        std::printf("error answer with 150,000 validation messages (%lld bytes, HTTP %d): peak memory grew by %.1f MB, "
-                    "%.0f ms\n",
-                    hugeBytes, httpStatus, (PeakMemory::peakKb() - before) / 1024.0, ms);
-        std::printf("  the user reads: %s\n", qPrintable(TB::NAVOnlineCommunicator::resultErrorText(refusal).left(400)));
+        std::fputs(lines.constData(), stdout);
     }
-
-    // Long markup: read, or refused with a sentence; the bare baseline reads the status answer alone.
-    const std::vector<std::pair<const char*, QByteArray>> padded{
-        {"status answer + 30 MB comment", commentedAnswer(30000000)},
-        {"status answer + 30 MiB text", paddedAnswer(30 * 1024 * 1024, 0)},
-        {"status answer + text at the reader's limit", paddedAnswer(XML::readerLimits().maxTextCharacters, 0)},
-        {"status answer + a million empty elements", paddedAnswer(0, 1000000)}};
-    for (const auto& [name, body] : padded) {
-        server.setBody(body);
-        before = PeakMemory::reset();
-        QElapsedTimer timer;
-        timer.start();
-        QString refusal;
-        const bool answered = readThroughClient(read, &refusal);
-        const double ms = timer.nsecsElapsed() / 1e6;
-        std::printf("%s (%lld bytes): %s, peak memory grew by %.1f MB, %.0f ms\n", name, static_cast<long long>(body.size()),
-                    answered ? "read" : qPrintable(QStringLiteral("refused (%1)").arg(refusal.left(200))),
-                    (PeakMemory::peakKb() - before) / 1024.0, ms);
-    }
-
-    // The largest answers the service sends: read whole.
-    QByteArray invoice = NavFixtures::largeInvoiceData(kInvoiceBytes);
-    invoice.truncate(kInvoiceBytes);
-    const std::vector<LargestAnswer> largest{
-        {"status of 100 invoices, 130 messages each", NavFixtures::batchStatusAnswer(kBatchResults, kBatchMessages),
-         readBatchStatus},
-        {"look-up of a 7 MB invoice", NavFixtures::lookUpAnswer(invoice, "BENCH00000000001"), readLookUp}};
-    for (const LargestAnswer& answer : largest) {
-        server.setBody(answer.body);
-        before = PeakMemory::reset();
-        QElapsedTimer timer;
-        timer.start();
-        if (!answer.read())
-            return 1;
-        std::printf("%s (%lld bytes): read, peak memory grew by %.1f MB, %.0f ms\n", answer.name,
-                    static_cast<long long>(answer.body.size()), (PeakMemory::peakKb() - before) / 1024.0,
-                    timer.nsecsElapsed() / 1e6);
-    }
-    // The refusals write a critical line each.
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.critical=false"));
     const std::vector<std::pair<const char*, QByteArray>> hostile = hostileDocuments();
     std::vector<double> hostilePeakMb;
-    for (const auto& [name, bytes] : hostile) {
-        before = PeakMemory::reset();
-        if (!refusedByReader(bytes)) {
-            std::fprintf(stderr, "not refused: %s\n", name);
+    for (size_t i = 0; i < hostile.size(); ++i) {
+        const QByteArray figure = measuredAlone(FirstHostile + int(i));
+        if (figure.isEmpty())
             return 1;
-        }
-        hostilePeakMb.push_back((PeakMemory::peakKb() - before) / 1024.0);
+        hostilePeakMb.push_back(figure.trimmed().toDouble());
     }
+    const std::vector<std::pair<const char*, QByteArray>> padded = paddedAnswers();
+    const std::vector<LargestAnswer> largest = largestAnswers();
+    // The refusals write a critical line each.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.critical=false"));
+    int read = 0;
 
     const std::vector<int> sizes{10, 1000, 5000, 10000};
     std::map<int, QByteArray> bodies;
@@ -421,6 +505,8 @@ int main(int argc, char** argv)
     std::map<int, Figures> commentFigures;
     std::vector<Figures> largestFigures(largest.size());
     std::vector<Figures> hostileFigures(hostile.size());
+    constexpr double bareBudgetMs = 2000;
+    std::vector<double> bareSpentMs(hostile.size(), 0.0);
     for (int round = 0; round < rounds; ++round) {
         for (size_t i = 0; i < largest.size(); ++i) {
             server.setBody(largest[i].body);
@@ -440,9 +526,14 @@ int main(int argc, char** argv)
             if (!refusedByReader(hostile[i].second))
                 return 1;
             hostileFigures[i].clientMs.push_back(timer.nsecsElapsed() / 1e6);
+            // The stream reader takes seconds where the refusal takes milliseconds (100,000
+            // attributes): its runs stop once they have taken the budget.
+            if (bareSpentMs[i] >= bareBudgetMs)
+                continue;
             timer.restart();
             bareStreamRead(hostile[i].second);
             hostileFigures[i].bareMs.push_back(timer.nsecsElapsed() / 1e6);
+            bareSpentMs[i] += hostileFigures[i].bareMs.back();
         }
         for (int n : commentSizes) {
             server.setBody(commented[n]);
@@ -497,21 +588,23 @@ int main(int argc, char** argv)
                     static_cast<long long>(largest[i].body.size()), at(f.clientMs, 0.5), at(f.clientMs, 0), at(f.clientMs, 1),
                     at(f.bareMs, 0.5), at(f.bareMs, 0), at(f.bareMs, 1));
     }
-    std::printf("hostile documents, refused by the reader as the client calls it; the baseline streams through them\n");
-    std::printf("%38s %10s | %28s | %28s | %7s | %s\n", "document", "bytes", "refusal", "bare stream read", "peak MB",
-                "within 50 ms and 60 MB");
+    std::printf("hostile documents, refused by the reader as the client calls it (goal <= %.0f ms and <= %.0f MB); the "
+                "baseline streams through them (runs of at most %.0f s each)\n",
+                hostileGoalMs, hostileGoalMb, bareBudgetMs / 1000);
+    std::printf("%38s %10s | %28s | %28s %5s | %7s\n", "document", "bytes", "refusal", "bare stream read", "runs", "peak MB");
     for (size_t i = 0; i < hostile.size(); ++i) {
         const Figures& f = hostileFigures[i];
-        std::printf("%38s %10lld | %8.2f (%8.2f - %8.2f) | %8.2f (%8.2f - %8.2f) | %7.1f | %s\n", hostile[i].first,
+        const bool within = at(f.clientMs, 0.5) <= hostileGoalMs && hostilePeakMb[i] <= hostileGoalMb;
+        std::printf("%38s %10lld | %8.2f (%8.2f - %8.2f) | %8.2f (%8.2f - %8.2f) %5lld | %7.1f%s\n", hostile[i].first,
                     static_cast<long long>(hostile[i].second.size()), at(f.clientMs, 0.5), at(f.clientMs, 0), at(f.clientMs, 1),
-                    at(f.bareMs, 0.5), at(f.bareMs, 0), at(f.bareMs, 1), hostilePeakMb[i],
-                    at(f.clientMs, 0.5) <= 50 && hostilePeakMb[i] <= 60 ? "yes" : "no");
+                    at(f.bareMs, 0.5), at(f.bareMs, 0), at(f.bareMs, 1), static_cast<long long>(f.bareMs.size()),
+                    hostilePeakMb[i], within ? "" : "  OVER");
     }
     const double per1000 = at(figures[1000].clientMs, 0.5) / 1000;
     const double per10000 = at(figures[10000].clientMs, 0.5) / 10000;
-    std::printf("per notification, 10,000 against 1,000: %.2fx (linear within 1.5x: %s)\n", per10000 / per1000,
-                per10000 / per1000 <= 1.5 ? "yes" : "no");
-    serverThread.quit();
-    serverThread.wait();
+    const double growth = per10000 / per1000;
+    std::printf("per notification, 10,000 against 1,000: %.2fx (goal <= 1.5: linear)%s\n", growth, growth <= 1.5 ? "" : "  OVER");
+    if (getloadavg(load, 3) == 3)
+        std::printf("load average after: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
     return 0;
 }

@@ -4,7 +4,8 @@
 // status query), and the bare baseline posting the same request bytes three times per invoice and
 // reading the answer bytes, nothing else. Per invoice it prints the process CPU time (all threads,
 // network and database waits excluded) and the wall time, median and range over the rounds; per
-// step the local work (everything but the waits for the service's answers). Then two senders
+// step the local work (everything but the waits for the service's answers); the sender's CPU per
+// invoice has its goal (10 ms), OVER marks a median past it. Then two senders
 // report 250 more at once. The load average is printed before and after. Pin it:
 //   source scripts/dbservers.sh start; source scripts/netservers.sh start
 //   taskset -c 2,3 build/bin/bench_reporting [rounds]
@@ -64,10 +65,16 @@ void printLoad(const char* when)
         std::printf("load average %s: %.2f %.2f %.2f\n", when, load[0], load[1], load[2]);
 }
 
-void print(const char* title, const Figures& f, const char* unit)
+// goal: the median's goal (0: shown for comparison); OVER where the median is past it.
+void print(const char* title, const Figures& f, const char* unit, double goal = 0)
 {
-    std::printf("%-34s median %7.2f %s  range %7.2f - %7.2f  (%lld runs)\n", title, f.median(), unit, f.min(), f.max(),
-                static_cast<long long>(f.values.size()));
+    const QString goalText = goal > 0 ? QStringLiteral("  goal <= %1 %2%3")
+                                            .arg(goal)
+                                            .arg(QLatin1String(unit))
+                                            .arg(f.median() <= goal ? QString() : QStringLiteral("  OVER"))
+                                      : QString();
+    std::printf("%-34s median %7.2f %s  range %7.2f - %7.2f  (%lld runs)%s\n", title, f.median(), unit, f.min(), f.max(),
+                static_cast<long long>(f.values.size()), qPrintable(goalText));
 }
 
 struct StepFigures
@@ -268,7 +275,8 @@ int main(int argc, char** argv)
                                  {TB::NAVOnlineInvoice::statusDone})
                          .toInt();
     std::printf("%d rounds of %d invoices, the sender and the bare baseline alternating\n", rounds, perRound);
-    print("sender: CPU per invoice", senderCpu, "ms");
+    // The sender's own work per invoice, network and database waits left out.
+    print("sender: CPU per invoice", senderCpu, "ms", 10);
     print("bare posts: CPU per invoice", bareCpu, "ms");
     print("sender: wall per invoice", senderWall, "ms");
     print("bare posts: wall per invoice", bareWall, "ms");

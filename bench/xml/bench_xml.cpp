@@ -1,7 +1,8 @@
 // Reads and writes official sample documents (or the subtrees the binding covers) through the
 // binding classes, and prints the time per document beside libxml2's in the same process: parse
 // of the same UTF-8 bytes and write of the tree back into a buffer. Rounds alternate the two (in
-// turn first); per document the median and the range over the rounds. Pin it:
+// turn first); per document the median and the range over the rounds, and the ratio of the
+// medians with its goal (a round trip within 3 times libxml2's), OVER where it is past it. Pin it:
 //   taskset -c 2,3 build/bin/bench_xml [iterations per round] [rounds]
 
 #include "XmlTestUtil.h"
@@ -24,6 +25,9 @@
 #include <memory>
 
 namespace {
+
+// A read-and-write round trip through the binding within this many times libxml2's.
+constexpr double goal = 3.0;
 
 struct Case
 {
@@ -107,8 +111,8 @@ int main(int argc, char** argv)
     // total: fromXml (parse, markup check, read) and saveToString as the program calls them;
     // libxml2: parse and write of the same bytes; ratio: of the medians. parse, read and write: the
     // parts of total (Qt's namespace-aware DOM parse, the binding on a parsed DOM, writing), medians.
-    std::printf("%-44s %7s %8s %8s %8s %19s %19s %6s\n", "document", "bytes", "parse us", "read us", "write us",
-                "total us (range)", "libxml2 us (range)", "ratio");
+    std::printf("%-44s %7s %8s %8s %8s %19s %19s %6s (goal <= %.0f)\n", "document", "bytes", "parse us", "read us", "write us",
+                "total us (range)", "libxml2 us (range)", "ratio", goal);
     for (const Case& c : cases()) {
         const QString file = XmlTestUtil::readText(
             QFileInfo(c.sample).isAbsolute() ? c.sample : XmlTestUtil::navPath(QStringLiteral("samples/") + c.sample));
@@ -155,9 +159,10 @@ int main(int argc, char** argv)
         const auto withRange = [](const Figures& f) {
             return QStringLiteral("%1 (%2-%3)").arg(f.median(), 0, 'f', 1).arg(f.min(), 0, 'f', 0).arg(f.max(), 0, 'f', 0);
         };
-        std::printf("%-44s %7lld %8.1f %8.1f %8.1f %19s %19s %6.1f\n", qPrintable(name), static_cast<long long>(bytes.size()),
+        const double ratio = libxml.median() > 0 ? total.median() / libxml.median() : 0.0;
+        std::printf("%-44s %7lld %8.1f %8.1f %8.1f %19s %19s %6.1f%s\n", qPrintable(name), static_cast<long long>(bytes.size()),
                     parse.median(), read.median(), write.median(), qPrintable(withRange(total)), qPrintable(withRange(libxml)),
-                    libxml.median() > 0 ? total.median() / libxml.median() : 0.0);
+                    ratio, ratio <= goal ? "" : "  OVER");
     }
     double load[3] = {0, 0, 0};
     if (getloadavg(load, 3) == 3)

@@ -3,6 +3,7 @@
 #include "KM/PreviewView.h"
 #include "KM/PrintDialogs.h"
 #include "KM/PrintJob.h"
+#include "KM/PrintSystem.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -36,6 +37,7 @@ PrintPreview::PrintPreview(const DocumentPainter* painter, QWidget* parent, Qt::
     documentPrinter.setFullPage(true);
     documentPrinter.setOutputFormat(QPrinter::NativeFormat);
     documentPrinter.setPageSize(QPageSize(QPageSize::A4));
+    lookForPrinters();
 
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (!screens.isEmpty())
@@ -87,11 +89,17 @@ bool PrintPreview::printToDevice(bool showDialog)
 {
     qDebug() << "printToDevice: enter";
     error.clear();
+    lastJobCopies = 0;
     if (!previewPainter)
         return fail(QCoreApplication::translate("KM::PrintPreview", "There is no page layout for this document."));
+    lookForPrinters();
     if (noPrinterAvailable())
         return saveInsteadOfPrinting(showDialog);
-    if (showDialog || documentPrinter.outputFormat() == QPrinter::PdfFormat) {
+    // The dialog's copies belong to the job it is shown for: the copies that follow without it
+    // are printed once each.
+    documentPrinter.setCopyCount(1);
+    // A file may be overwritten: its name is always shown.
+    if (showDialog || printSystem().printerOf(&documentPrinter).isEmpty()) {
         if (!printDialogs().print(&documentPrinter, this))
             return false;
         qDebug() << "printToDevice: QPrintDialog -> accepted by user";
@@ -100,6 +108,15 @@ bool PrintPreview::printToDevice(bool showDialog)
         qDebug() << "printToDevice: invalid printer";
         return fail(QCoreApplication::translate("KM::PrintPreview", "The printer is not available."));
     }
+    // Qt hands a job to the print system without saying whether it was taken: the print system
+    // is asked before and after.
+    const QString printer = printSystem().printerOf(&documentPrinter);
+    if (!printer.isEmpty()) {
+        const QString refused = printSystem().refusal(printer, false);
+        if (!refused.isEmpty())
+            return fail(refused);
+    }
+    const int copies = printer.isEmpty() ? 1 : printSystem().copiesOf(&documentPrinter);
 
     PrintJob job(*previewPainter);
     emit BeforePrint(job.painter());
@@ -111,9 +128,36 @@ bool PrintPreview::printToDevice(bool showDialog)
     const bool drawn = job.drawPages(painter, documentPrinter);
     if (!painter.end() || !drawn)
         return fail(drawn ? QCoreApplication::translate("KM::PrintPreview", "Printing could not be finished.") : job.errorText());
-    outputIsFile = documentPrinter.outputFormat() == QPrinter::PdfFormat;
+    if (!printer.isEmpty()) {
+        const QString refused = printSystem().refusal(printer, true);
+        if (!refused.isEmpty())
+            return fail(refused);
+    }
+    outputIsFile = printer.isEmpty();
+    lastJobCopies = copies;
+    documentPrinter.setCopyCount(1);
     emit AfterPrint(job.painter());
     return true;
+}
+
+void PrintPreview::lookForPrinters()
+{
+    const PrintSystem& system = printSystem();
+    const QStringList printers = system.printers();
+    const QString current = system.printerOf(&documentPrinter);
+    // A printer that is still there stays, and so does a file the user chose in the print dialog.
+    if (current.isEmpty() ? !documentPrinter.outputFileName().isEmpty() : printers.contains(current))
+        return;
+    const QString preferred = system.defaultPrinter();
+    const QString chosen = printers.contains(preferred) ? preferred : printers.value(0);
+    if (!chosen.isEmpty() && system.select(&documentPrinter, chosen))
+        return;
+    // None: Qt's PDF writer without a file, which noPrinterAvailable() tells (an empty file name
+    // set after it would take Qt back to the platform's default printer).
+    const QPageLayout layout = documentPrinter.pageLayout();
+    documentPrinter.setOutputFileName(QString());
+    documentPrinter.setOutputFormat(QPrinter::PdfFormat);
+    documentPrinter.setPageLayout(layout);
 }
 
 bool PrintPreview::noPrinterAvailable() const
@@ -158,6 +202,7 @@ bool PrintPreview::printToPdf(const QString& fileName, int mode)
 {
     qDebug() << "PrintPreview::printToPdf" << fileName << mode;
     error.clear();
+    lastJobCopies = 0;
     if (!previewPainter)
         return fail(QCoreApplication::translate("KM::PrintPreview", "There is no page layout for this document."));
     if (fileName.isEmpty())
@@ -170,6 +215,7 @@ bool PrintPreview::printToPdf(const QString& fileName, int mode)
     if (!job.writePdf(fileName, documentPrinter.pageLayout(), documentPrinter.resolution(), documentPrinter.docName()))
         return fail(job.errorText());
     outputIsFile = true;
+    lastJobCopies = 1;
     emit AfterPrint(job.painter());
     return true;
 }

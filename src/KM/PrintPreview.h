@@ -24,9 +24,12 @@ public:
     ~PrintPreview() override;
 
     // Prints every page, showing the print dialog when asked (always when the printer writes
-    // a PDF file). Where no printer can be used, the user is told so and the pages go into a
-    // PDF file instead: asked for when the dialog would be shown, else beside the one chosen
-    // before. False when the dialog was cancelled (errorText() empty) or the job failed.
+    // a PDF file). The printers are looked for at each print: one that went away is not used,
+    // one that came (back) is. Where no printer can be used, the user is told so and the pages
+    // go into a PDF file instead: asked for when the dialog would be shown, else beside the one
+    // chosen before. The copies set in the dialog are those of this job only. False when the
+    // dialog was cancelled (errorText() empty) or the job failed, also when the print system
+    // refused it (the sentence names the printer and its state).
     bool printToDevice(bool showDialog);
     // Writes every page into a PDF file; the document is loaded with the print mode first.
     bool printToPdf(const QString& fileName, int mode);
@@ -42,6 +45,9 @@ public:
     const QString& errorText() const { return error; }
     // Whether the last finished job wrote a file rather than paper.
     bool lastOutputIsFile() const { return outputIsFile; }
+    // The copies the last finished job put out: what the print dialog asked of a printer, one
+    // for a file; 0 when the last job failed or was cancelled.
+    int lastCopies() const { return lastJobCopies; }
     // No printer can be used here: the platform offers only its PDF writer.
     bool noPrinterAvailable() const;
     PreviewView* view() const { return previewView; }
@@ -66,6 +72,9 @@ public Q_SLOTS:
 
 private:
     bool fail(const QString& text);
+    // Points the printer at a printer there is now (the one it had, else the default), or at
+    // Qt's PDF writer when there is none.
+    void lookForPrinters();
     // The PDF file the dialogs offer: the document's name in the output folder.
     QString offeredPdfFile() const;
     // Printing without a printer: the copy is saved as a PDF file.
@@ -81,6 +90,7 @@ private:
     // Where the copies go when no printer can be used, once the user chose the first one's file.
     QString pdfFolder;
     bool outputIsFile = false;
+    int lastJobCopies = 0;
 };
 
 } // namespace KM

@@ -15,8 +15,12 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QHash>
 #include <QSqlQuery>
+#include <QStringDecoder>
 #include <QVariant>
+#include <cmath>
+#include <limits>
 
 namespace VX {
 
@@ -58,6 +62,160 @@ QDateTime timeOf(const QVariant& value)
     return value.toDateTime();
 }
 
+// The columns of one row as they stand; each value that cannot be taken so is noted rather than
+// read as 0, an empty text or no date.
+class RowReader
+{
+public:
+    RowReader(const QSqlQuery& query, UnreadableValues& problems) : query(query), problems(problems) {}
+
+    // Text the driver decoded, or bytes that are UTF-8. A driver that met bytes of another
+    // encoding than the database declares gives replacement characters in their place.
+    QString text(int index, const char* column)
+    {
+        const QVariant value = query.value(index);
+        QString text;
+        bool valid = true;
+        if (value.typeId() == QMetaType::QByteArray) {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            text = utf8(value.toByteArray());
+            valid = !utf8.hasError();
+        } else {
+            text = value.toString();
+            valid = !text.contains(QChar::ReplacementCharacter);
+        }
+        if (!valid)
+            note(column, UnreadableValue::NotText, text);
+        return text;
+    }
+
+    // A number of the database, or a text that is one in the database's notation (a decimal
+    // point). NULL is 0, and a value missing where required.
+    double number(int index, const char* column, bool required = false, bool whole = false)
+    {
+        const QVariant value = query.value(index);
+        if (value.isNull()) {
+            if (required)
+                note(column, UnreadableValue::Missing, QString());
+            return 0;
+        }
+        const QString given = value.typeId() == QMetaType::QByteArray ? text(index, column) : value.toString();
+        bool ok = false;
+        const double number = value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray
+                                  ? given.toDouble(&ok)
+                                  : value.toDouble(&ok);
+        if (!ok || !qIsFinite(number)) {
+            note(column, UnreadableValue::NotANumber, given);
+            return 0;
+        }
+        if (whole && (number != std::trunc(number) || qAbs(number) > std::numeric_limits<int>::max())) {
+            note(column, UnreadableValue::NotAWholeNumber, given);
+            return 0;
+        }
+        return number;
+    }
+
+    int wholeNumber(int index, const char* column) { return int(number(index, column, false, true)); }
+
+    // The day of a date or a time stamp; NULL is no date, and a value missing where required.
+    QDate day(int index, const char* column, bool required = false)
+    {
+        const QVariant value = query.value(index);
+        const QDate day = dayOf(value);
+        if (value.isNull()) {
+            if (required)
+                note(column, UnreadableValue::Missing, QString());
+        } else if (!day.isValid()) {
+            note(column, UnreadableValue::NotADate, value.toString());
+        }
+        return day;
+    }
+
+private:
+    void note(const char* column, UnreadableValue::Reason reason, const QString& stored)
+    {
+        problems.append({QLatin1String(column), reason, stored});
+    }
+
+    const QSqlQuery& query;
+    UnreadableValues& problems;
+};
+
+// What a column of the partner system holds, in words: the sentences name both.
+QString columnMeaning(const QString& column)
+{
+    static const QHash<QString, const char*> meanings{
+        {QStringLiteral("fcustomer_QTfaz"), QT_TRANSLATE_NOOP("Order", "customer")},
+        {QStringLiteral("fcustorgname"), QT_TRANSLATE_NOOP("Order", "department")},
+        {QStringLiteral("fsuppbankaccnum"), QT_TRANSLATE_NOOP("Order", "supplier bank account")},
+        {QStringLiteral("fpaymentcond"), QT_TRANSLATE_NOOP("Order", "payment method")},
+        {QStringLiteral("fcurrency"), QT_TRANSLATE_NOOP("Order", "currency")},
+        {QStringLiteral("frate"), QT_TRANSLATE_NOOP("Order", "exchange rate")},
+        {QStringLiteral("fperformancedate"), QT_TRANSLATE_NOOP("Order", "performance date")},
+        {QStringLiteral("finvoicedate"), QT_TRANSLATE_NOOP("Order", "invoice date")},
+        {QStringLiteral("fduedate"), QT_TRANSLATE_NOOP("Order", "due date")},
+        {QStringLiteral("fordernum"), QT_TRANSLATE_NOOP("Order", "order number")},
+        {QStringLiteral("fitem"), QT_TRANSLATE_NOOP("Order", "item code")},
+        {QStringLiteral("fdescription"), QT_TRANSLATE_NOOP("Order", "description")},
+        {QStringLiteral("famountunit"), QT_TRANSLATE_NOOP("Order", "unit")},
+        {QStringLiteral("fquantity"), QT_TRANSLATE_NOOP("Order", "quantity")},
+        {QStringLiteral("funitprice"), QT_TRANSLATE_NOOP("Order", "unit price")},
+        {QStringLiteral("fvatpercent"), QT_TRANSLATE_NOOP("Order", "VAT rate")},
+        {QStringLiteral("fnotes"), QT_TRANSLATE_NOOP("Order", "remark")},
+        {QStringLiteral("fspecialvalues"), QT_TRANSLATE_NOOP("Order", "special values")},
+    };
+    const char* meaning = meanings.value(column);
+    return meaning ? trOrder(meaning) : column;
+}
+
+// One sentence per value that is there but cannot be read; line names the order's line (empty
+// for the header).
+QStringList unreadableSentences(const UnreadableValues& values, const QString& order, const QString& line)
+{
+    QStringList sentences;
+    for (const UnreadableValue& value : values) {
+        const char* header = nullptr;
+        const char* ofLine = nullptr;
+        switch (value.reason) {
+        case UnreadableValue::Missing:
+            continue;
+        case UnreadableValue::NotANumber:
+            header = QT_TRANSLATE_NOOP("Order", "Order %1: column %2 (%3) holds \"%4\", which is not a number.");
+            ofLine = QT_TRANSLATE_NOOP("Order", "Order %1, %2: column %3 (%4) holds \"%5\", which is not a number.");
+            break;
+        case UnreadableValue::NotAWholeNumber:
+            header = QT_TRANSLATE_NOOP("Order", "Order %1: column %2 (%3) holds \"%4\", which is not a whole number.");
+            ofLine = QT_TRANSLATE_NOOP("Order", "Order %1, %2: column %3 (%4) holds \"%5\", which is not a whole number.");
+            break;
+        case UnreadableValue::NotADate:
+            header = QT_TRANSLATE_NOOP("Order", "Order %1: column %2 (%3) holds \"%4\", which is not a date.");
+            ofLine = QT_TRANSLATE_NOOP("Order", "Order %1, %2: column %3 (%4) holds \"%5\", which is not a date.");
+            break;
+        case UnreadableValue::NotText:
+            header = QT_TRANSLATE_NOOP("Order", "Order %1: the text in column %2 (%3) is not valid in the character encoding "
+                                                "of the partner system's database: \"%4\".");
+            ofLine = QT_TRANSLATE_NOOP("Order", "Order %1, %2: the text in column %3 (%4) is not valid in the character "
+                                                "encoding of the partner system's database: \"%5\".");
+            break;
+        }
+        const QString meaning = columnMeaning(value.column);
+        sentences << (line.isEmpty() ? trOrder(header).arg(order, value.column, meaning, value.stored)
+                                     : trOrder(ofLine).arg(order, line, value.column, meaning, value.stored));
+    }
+    return sentences;
+}
+
+// The names of the values missing among them, in the order given.
+QStringList missingNames(const UnreadableValues& values, const QStringList& columns)
+{
+    QStringList names;
+    for (const QString& column : columns)
+        for (const UnreadableValue& value : values)
+            if (value.reason == UnreadableValue::Missing && value.column == column)
+                names << columnMeaning(column);
+    return names;
+}
+
 } // namespace
 
 QString stateText(int stateCode)
@@ -90,54 +248,102 @@ bool OrderItemList::load(const QSqlDatabase& db, QString& error)
         return false;
     while (select.next()) {
         OrderItem item;
+        UnreadableValues problems;
+        RowReader row(select.sqlQuery(), problems);
         item.setId(select.value(0).toInt());
-        item.setItemCode(select.value(1).toString());
-        item.setDescription(select.value(2).toString());
-        item.setUnit(select.value(3).toString());
-        item.setQuantity(select.value(4).toDouble());
-        item.setUnitPrice(select.value(5).toDouble());
-        item.setVatPercent(select.value(6).toDouble());
-        item.setNotes(select.value(7).toString());
-        item.setSpecialValues(select.value(8).toInt());
-        item.setMissingValues((select.value(4).isNull() ? OrderItem::NoQuantity : 0) |
-                              (select.value(5).isNull() ? OrderItem::NoUnitPrice : 0) |
-                              (select.value(6).isNull() ? OrderItem::NoVatPercent : 0));
+        item.setItemCode(row.text(1, "fitem"));
+        item.setDescription(row.text(2, "fdescription"));
+        item.setUnit(row.text(3, "famountunit"));
+        item.setQuantity(row.number(4, "fquantity", true));
+        item.setUnitPrice(row.number(5, "funitprice", true));
+        item.setVatPercent(row.number(6, "fvatpercent", true));
+        item.setNotes(row.text(7, "fnotes"));
+        item.setSpecialValues(row.wholeNumber(8, "fspecialvalues"));
+        item.setUnreadableValues(problems);
         append(item);
     }
     return true;
 }
 
-Order::Order(const Order& other) : KM::TAbstractID<int, QString>(other), checked(other.checked), h(other.h) {}
+Order::Order(const Order& other)
+    : KM::TAbstractID<int, QString>(other), checked(other.checked), h(other.h), unreadable(other.unreadable)
+{
+}
 
 Order& Order::operator=(const Order& other)
 {
     KM::TAbstractID<int, QString>::operator=(other);
     checked = other.checked;
     h = other.h;
+    unreadable = other.unreadable;
     return *this;
 }
 
 void Order::setFromQuery(const QSqlQuery& query)
 {
+    unreadable.clear();
+    RowReader row(query, unreadable);
     setId(query.value(0).toInt());
     setName(QString());
-    h.customerId = query.value(1).toInt();
-    h.customerOrgUnit = query.value(2).toString();
-    h.supplierBankAccount = query.value(3).toString();
-    h.paymentCondition = query.value(4).toString();
-    h.currency = query.value(5).toString();
-    h.rate = query.value(6).toDouble();
+    h.customerId = row.wholeNumber(1, "fcustomer_QTfaz");
+    h.customerOrgUnit = row.text(2, "fcustorgname");
+    h.supplierBankAccount = row.text(3, "fsuppbankaccnum");
+    h.paymentCondition = row.text(4, "fpaymentcond");
+    h.currency = row.text(5, "fcurrency");
+    h.rate = row.number(6, "frate");
     h.invoiceNumber = query.value(7).toString();
-    h.performanceDate = dayOf(query.value(8));
-    h.invoiceDate = dayOf(query.value(9));
-    h.dueDate = dayOf(query.value(10));
-    h.orderNumber = query.value(11).toString();
+    // Without them the invoice would have no booking year and no date to be reported with.
+    h.performanceDate = row.day(8, "fperformancedate", true);
+    h.invoiceDate = row.day(9, "finvoicedate", true);
+    h.dueDate = row.day(10, "fduedate");
+    h.orderNumber = row.text(11, "fordernum");
     h.flowState = query.value(12).toString();
     h.flowStateUser = query.value(13).toString();
     h.flowStateTime = timeOf(query.value(14));
     h.invoiceState = query.value(15).toString();
     h.invoiceStateUser = query.value(16).toString();
     h.invoiceStateTime = timeOf(query.value(17));
+}
+
+bool Order::checkValues(QString& error) const
+{
+    // An order number that is no text is named by the order's key.
+    bool numberReadable = true;
+    for (const UnreadableValue& value : unreadable)
+        numberReadable = numberReadable && value.column != QLatin1String("fordernum");
+    const QString order = numberReadable ? h.orderNumber : QStringLiteral("#%1").arg(getId());
+
+    QStringList sentences;
+    const QStringList missingDates =
+        missingNames(unreadable, {QStringLiteral("finvoicedate"), QStringLiteral("fperformancedate")});
+    if (!missingDates.isEmpty())
+        sentences
+            << trOrder(QT_TRANSLATE_NOOP("Order", "Order %1: missing %2.")).arg(order, missingDates.join(QStringLiteral(", ")));
+    sentences << unreadableSentences(unreadable, order, QString());
+    for (int i = 0; i < lines.size(); ++i) {
+        const OrderItem& line = lines.at(i);
+        if (line.unreadableValues().isEmpty())
+            continue;
+        bool described = !line.description().trimmed().isEmpty();
+        for (const UnreadableValue& value : line.unreadableValues())
+            described = described && value.column != QLatin1String("fdescription");
+        const QString number = QString::number(i + 1);
+        const QString description = line.description().trimmed();
+        const QStringList missing = missingNames(
+            line.unreadableValues(), {QStringLiteral("funitprice"), QStringLiteral("fquantity"), QStringLiteral("fvatpercent")});
+        if (!missing.isEmpty())
+            sentences << (described ? trOrder(QT_TRANSLATE_NOOP("Order", "Order %1, line %2 (%3): missing %4."))
+                                          .arg(order, number, description, missing.join(QStringLiteral(", ")))
+                                    : trOrder(QT_TRANSLATE_NOOP("Order", "Order %1, line %2: missing %3."))
+                                          .arg(order, number, missing.join(QStringLiteral(", "))));
+        const QString where = described ? trOrder(QT_TRANSLATE_NOOP("Order", "line %1 (%2)")).arg(number, description)
+                                        : trOrder(QT_TRANSLATE_NOOP("Order", "line %1")).arg(number);
+        sentences << unreadableSentences(line.unreadableValues(), order, where);
+    }
+    if (sentences.isEmpty())
+        return true;
+    error = sentences.join(QLatin1Char('\n'));
+    return false;
 }
 
 bool Order::loadById(int orderId, bool withItems, const QSqlDatabase& db, QString& error)
@@ -253,17 +459,8 @@ bool Order::toDocument(TB::Document& document, const TB::Settings& company, cons
     customer.organisationalUnit = h.customerOrgUnit;
     document.setElectronicInvoice(partner->isElectronicDataService());
 
-    // Without them the invoice would have no booking year and no date to be reported with.
-    QStringList missingDates;
-    if (!h.invoiceDate.isValid())
-        missingDates << trOrder(QT_TRANSLATE_NOOP("Order", "invoice date"));
-    if (!h.performanceDate.isValid())
-        missingDates << trOrder(QT_TRANSLATE_NOOP("Order", "performance date"));
-    if (!missingDates.isEmpty()) {
-        error = trOrder(QT_TRANSLATE_NOOP("Order", "Order %1: missing %2."))
-                    .arg(h.orderNumber, missingDates.join(QStringLiteral(", ")));
+    if (!checkValues(error))
         return false;
-    }
 
     document.setExchangeRate(h.rate);
     document.setPaymentMethod(h.paymentCondition);
@@ -300,25 +497,10 @@ bool Order::toDocument(TB::Document& document, const TB::Settings& company, cons
 
 bool Order::itemsToDocument(TB::Document& document, const TB::VatList& vats, QString& error) const
 {
+    if (!checkValues(error))
+        return false;
     for (int i = 0; i < lines.size(); ++i) {
         const OrderItem& line = lines.at(i);
-        // A value left empty is not a 0: the whole order waits until the line is complete.
-        if (line.missingValues() != 0) {
-            QStringList missing;
-            if (line.missingValues() & OrderItem::NoUnitPrice)
-                missing << trOrder(QT_TRANSLATE_NOOP("Order", "unit price"));
-            if (line.missingValues() & OrderItem::NoQuantity)
-                missing << trOrder(QT_TRANSLATE_NOOP("Order", "quantity"));
-            if (line.missingValues() & OrderItem::NoVatPercent)
-                missing << trOrder(QT_TRANSLATE_NOOP("Order", "VAT rate"));
-            const QString description = line.description().trimmed();
-            error = description.isEmpty()
-                        ? trOrder(QT_TRANSLATE_NOOP("Order", "Order %1, line %2: missing %3."))
-                              .arg(h.orderNumber, QString::number(i + 1), missing.join(QStringLiteral(", ")))
-                        : trOrder(QT_TRANSLATE_NOOP("Order", "Order %1, line %2 (%3): missing %4."))
-                              .arg(h.orderNumber, QString::number(i + 1), description, missing.join(QStringLiteral(", ")));
-            return false;
-        }
         TB::DocumentItem item;
         item.setName(line.description());
         const int index = vats.indexOfPercentage(line.vatPercent());
@@ -347,11 +529,15 @@ bool Order::itemsToDocument(TB::Document& document, const TB::VatList& vats, QSt
 }
 
 bool Order::import(const QSqlDatabase& mainDb, const QSqlDatabase& partnerDb, const TB::PartnerList& partners,
-                   const TB::CurrencyList& currencies, const TB::VatList& vats, QString& error, QStringList& warnings,
+                   const TB::CurrencyList& currencies, const TB::VatList& vats, QString& error, ImportWarnings& warnings,
                    const TB::IssueRequest::TaxpayerCheck& taxpayerCheck) const
 {
     // Before the claim: a user who may not issue invoices leaves the order ready to import.
     if (!TB::currentUserHas(TB::User::RIGHT_DOCUMENTS, error))
+        return false;
+    // Values that are not there as they should be are mended in the partner system: the order
+    // is not claimed, so it stays ready to import.
+    if (!checkValues(error))
         return false;
     if (!claim(partnerDb, error))
         return false;
@@ -389,29 +575,33 @@ bool Order::import(const QSqlDatabase& mainDb, const QSqlDatabase& partnerDb, co
                         QStringLiteral("UPDATE tpreinvhead SET finvoicestate = :state, finvoicestate_user = :userid, "
                                        "finvoicestate_time = :state_timestamp WHERE fid = :id AND finvoicestate = :expected"),
                         stateImportStarted, ImportFailed, QString(), markError))
-            warnings << markError;
+            error += QLatin1Char('\n') +
+                     trOrder(QT_TRANSLATE_NOOP("Order", "Order %1: the failed import could not be written back: %2"))
+                         .arg(h.orderNumber, markError);
         return false;
     }
 
     QString writeError;
     if (!setInvoiceNumber(partnerDb, document.numberText(), writeError))
-        warnings << trOrder(QT_TRANSLATE_NOOP("Order", "Order %1: the invoice number %2 could not be written back: %3"))
-                        .arg(h.orderNumber, document.numberText(), writeError);
+        warnings.notWrittenBack << trOrder(QT_TRANSLATE_NOOP("Order",
+                                                             "Order %1: the invoice number %2 could not be written back: %3"))
+                                       .arg(h.orderNumber, document.numberText(), writeError);
     if (!writeState(partnerDb,
                     QStringLiteral("UPDATE tpreinvhead SET finvoicestate = :state, finvoicestate_user = :userid, "
                                    "finvoicestate_time = :state_timestamp WHERE fid = :id AND finvoicestate = :expected"),
                     stateImportStarted, ImportFinished, QString(), writeError))
-        warnings << trOrder(QT_TRANSLATE_NOOP("Order", "Order %1: the imported state could not be written back: %2"))
-                        .arg(h.orderNumber, writeError);
+        warnings.notWrittenBack << trOrder(
+                                       QT_TRANSLATE_NOOP("Order", "Order %1: the imported state could not be written back: %2"))
+                                       .arg(h.orderNumber, writeError);
     const QString pdfWarning = trOrder(QT_TRANSLATE_NOOP("Order", "Order %1: the PDF of invoice %2 could not be written: %3"));
     if (folder.isEmpty())
-        warnings << pdfWarning.arg(h.orderNumber, document.numberText(), TB::OutputFiles::noFolderText());
+        warnings.filesNotWritten << pdfWarning.arg(h.orderNumber, document.numberText(), TB::OutputFiles::noFolderText());
     // The invoice data and the hash follow the reporting; until then they may not exist yet.
     for (const TB::OutputFile& file : std::as_const(files)) {
         if (file.written)
             continue;
         if (file.kind == TB::OutputFile::Kind::Pdf)
-            warnings << pdfWarning.arg(h.orderNumber, document.numberText(), file.error);
+            warnings.filesNotWritten << pdfWarning.arg(h.orderNumber, document.numberText(), file.error);
         else if (file.kind == TB::OutputFile::Kind::InvoiceData)
             qWarning() << "Order::import: invoice data file:" << file.error;
         else

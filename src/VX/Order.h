@@ -54,18 +54,29 @@ class OrderStatusList : public TB::AbstractList<OrderStatus>
 {
 };
 
+// A value of the partner system's row that the program does not take as it stands. It is not
+// read as 0 or as an empty text: the order is refused before anything is written, and stays
+// ready to import once the row is mended there.
+struct UnreadableValue
+{
+    enum Reason {
+        Missing,         // NULL where a value is needed
+        NotANumber,      // in a number column
+        NotAWholeNumber, // in a column of whole numbers
+        NotADate,        // in a date column
+        NotText,         // bytes that are not text in the database's encoding
+    };
+    QString column;
+    Reason reason = Missing;
+    // The value as the database gave it.
+    QString stored;
+};
+using UnreadableValues = QList<UnreadableValue>;
+
 // One order line; its amounts are not read: the invoice computes its own.
 class OrderItem : public KM::TAbstractID<int, QString>
 {
 public:
-    // Values the partner system left empty (NULL). They are not read as 0: such a line is
-    // refused, not invoiced.
-    enum MissingValue {
-        NoQuantity = 1,
-        NoUnitPrice = 2,
-        NoVatPercent = 4,
-    };
-
     OrderItem() : KM::TAbstractID<int, QString>(0) {}
     ~OrderItem() override = default;
 
@@ -76,32 +87,20 @@ public:
     QString unit() const { return amountUnit; }
     void setUnit(const QString& value) { amountUnit = value; }
     double quantity() const { return amount; }
-    void setQuantity(double value)
-    {
-        amount = value;
-        missing &= ~NoQuantity;
-    }
+    void setQuantity(double value) { amount = value; }
     double unitPrice() const { return price; }
-    void setUnitPrice(double value)
-    {
-        price = value;
-        missing &= ~NoUnitPrice;
-    }
+    void setUnitPrice(double value) { price = value; }
     double vatPercent() const { return vat; }
-    void setVatPercent(double value)
-    {
-        vat = value;
-        missing &= ~NoVatPercent;
-    }
-    // The MissingValue flags of the values that were not given.
-    int missingValues() const { return missing; }
-    void setMissingValues(int flags) { missing = flags; }
+    void setVatPercent(double value) { vat = value; }
     QString notes() const { return remark; }
     void setNotes(const QString& value) { remark = value; }
     int specialValues() const { return flags; }
     void setSpecialValues(int value) { flags = value; }
     // Bit 0 of the special values.
     bool isIntermediatedService() const { return (flags & 1) != 0; }
+    // The values of the row that could not be read as they stand.
+    const UnreadableValues& unreadableValues() const { return unreadable; }
+    void setUnreadableValues(const UnreadableValues& values) { unreadable = values; }
 
 private:
     QString itemCodeText;
@@ -112,7 +111,7 @@ private:
     double vat = 0;
     QString remark;
     int flags = 0;
-    int missing = 0;
+    UnreadableValues unreadable;
 };
 
 class OrderItemList : public TB::AbstractList<OrderItem>
@@ -126,6 +125,16 @@ public:
 
 private:
     int head;
+};
+
+// What an import that saved its invoice could not do after it, each kind under its own heading.
+struct ImportWarnings
+{
+    // The invoice number or the finished state not written back to the partner system.
+    QStringList notWrittenBack;
+    // The invoice's PDF not written into the automatic output folder.
+    QStringList filesNotWritten;
+    bool isEmpty() const { return notWrittenBack.isEmpty() && filesNotWritten.isEmpty(); }
 };
 
 class Order : public KM::TAbstractID<int, QString>
@@ -178,6 +187,12 @@ public:
 
     // Fills the header from a row of the header statements (the lines stay as they are).
     void setFromQuery(const QSqlQuery& query);
+    // The header's values that could not be read as they stand.
+    const UnreadableValues& unreadableValues() const { return unreadable; }
+    // Whether the order and its lines hold every value an invoice needs, each as it stands in
+    // the partner system; false with a sentence per refusal, naming the order, the line and the
+    // column.
+    bool checkValues(QString& error) const;
     // The header of the id and, when asked, its lines; false (id -1) when there is no such row.
     bool loadById(int id, bool withItems, const QSqlDatabase& db, QString& error);
     bool loadItems(const QSqlDatabase& db, QString& error);
@@ -192,15 +207,15 @@ public:
     bool claim(const QSqlDatabase& db, QString& error) const;
 
     // The invoice header and lines of the order (the document must be new), the seller and the
-    // defaults from the company's settings given, the bank account the order's. An order without
-    // its invoice or performance date, or with a line without quantity, unit price or VAT rate,
-    // is refused with a sentence naming the order (and the line).
+    // defaults from the company's settings given, the bank account the order's. An order whose
+    // values cannot be read as they stand is refused with the sentences of checkValues.
     bool toDocument(TB::Document& document, const TB::Settings& company, const TB::PartnerList& partners,
                     const TB::CurrencyList& currencies, QString& error) const;
     bool itemsToDocument(TB::Document& document, const TB::VatList& vats, QString& error) const;
 
     // Imports the order (read with its lines) as an invoice; needs the logged-in user's right
-    // "Documents", without which the order is left untouched. It claims it, converts it, saves the
+    // "Documents" and values that can be read as they stand (checkValues), without which the
+    // order is left untouched and ready to import. It claims it, converts it, saves the
     // invoice in one transaction of the main database (numbered and queued for reporting), then
     // writes the number and the finished state back. A failure after the claim marks the order
     // failed. True when the invoice was saved; what could not be written back afterwards is
@@ -210,7 +225,7 @@ public:
     // written is a warning, the others (they follow the reporting) are logged. The tax numbers
     // are checked through taxpayerCheck (see TB::IssueRequest).
     bool import(const QSqlDatabase& mainDb, const QSqlDatabase& partnerDb, const TB::PartnerList& partners,
-                const TB::CurrencyList& currencies, const TB::VatList& vats, QString& error, QStringList& warnings,
+                const TB::CurrencyList& currencies, const TB::VatList& vats, QString& error, ImportWarnings& warnings,
                 const TB::IssueRequest::TaxpayerCheck& taxpayerCheck = TB::IssueRequest::TaxpayerCheck()) const;
 
 private:
@@ -240,6 +255,7 @@ private:
     OrderItemList lines;
     bool checked = false;
     Header h;
+    UnreadableValues unreadable;
 };
 
 class OrderList : public TB::AbstractList<Order>

@@ -76,8 +76,9 @@ public:
 
 // One member: its class, its name (getter), its setter and its options (XML::Optional,
 // XML::Required, optionally .inSchema(...) / .afterReading(...)); further arguments go to the
-// member's constructor. Declares the private field m_<name>, the getter returning a copy and the
-// setter assigning a whole member. Leaves the access at public.
+// member's constructor. Declares the private field m_<name>, the getter returning a copy, the
+// setter assigning a whole member and <name>ToFill returning the member itself, for a builder that
+// fills a large tree in place rather than copying each part into it. Leaves the access at public.
 // The table holds the members written between BEGIN and END only, so a member anywhere else
 // would be silently never read nor written: the placement check makes it a compile error (it
 // stands in a function body, where the END line declared further down is already known).
@@ -96,7 +97,8 @@ private:                                                                        
                                                                                                                                  \
 public:                                                                                                                          \
     Type name() const { return m_##name; }                                                                                       \
-    void setter(const Type& value) { m_##name = value; }
+    void setter(const Type& value) { m_##name = value; }                                                                         \
+    Type& name##ToFill() { return m_##name; }
 
 #define TB_XML_COMPLEX_END                                                                                                       \
 private:                                                                                                                         \

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -46,14 +47,35 @@ QString otherName;
 
 bool partnerExec(const QString& sql, const QVariantList& values = {}) { return SharedDatabases::exec(partnerDb(), sql, values); }
 
-bool createTables(const QString& driver)
+// The drivers whose order tables were made with other column definitions.
+QStringList& reshapedDrivers()
+{
+    static QStringList drivers;
+    return drivers;
+}
+
+// Structure is changed by plain statements: PostgreSQL prepares no DROP. A table that is not
+// there (a test that failed half-way) is no failure.
+void dropTables()
+{
+    QSqlQuery query(partnerDb());
+    query.exec(QStringLiteral("DROP TABLE tpreinvitem"));
+    query.exec(QStringLiteral("DROP TABLE tpreinvhead"));
+}
+
+bool createTables(const QString& driver, const QMap<QString, QString>& definitions = {})
 {
     QFile file(TestPaths::sourceDir() + QStringLiteral("/tests/data/vx/") + driver + QStringLiteral(".sql"));
     if (!file.open(QIODevice::ReadOnly)) {
         QTest::qFail(qPrintable(file.fileName() + QStringLiteral(": cannot be read")), __FILE__, __LINE__);
         return false;
     }
-    const QStringList statements = QString::fromUtf8(file.readAll()).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    QString script = QString::fromUtf8(file.readAll());
+    for (auto it = definitions.cbegin(); it != definitions.cend(); ++it)
+        script.replace(QRegularExpression(QStringLiteral("^(\\s*%1\\s)(?:[^,(\\n]|\\([^)]*\\))+").arg(it.key()),
+                                          QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption),
+                       QStringLiteral("\\1") + it.value());
+    const QStringList statements = script.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (const QString& statement : statements) {
         if (statement.trimmed().isEmpty())
             continue;
@@ -90,6 +112,12 @@ bool openPartner(const QString& driver)
     if (!TB::vexoDbConnection.open(db.driver, db.host, db.port, db.name, db.user, db.password, QStringLiteral("VEXO"), error)) {
         QTest::qFail(qPrintable(error), __FILE__, __LINE__);
         return false;
+    }
+    if (!fresh && reshapedDrivers().contains(driver)) {
+        reshapedDrivers().removeAll(driver);
+        dropTables();
+        if (!createTables(driver))
+            return false;
     }
     if (fresh && !createTables(driver))
         return false;
@@ -219,7 +247,7 @@ bool loadLists(Lists& lists)
     return false;
 }
 
-bool importOrder(int id, QString& error, QStringList& warnings)
+bool importOrder(int id, QString& error, VX::ImportWarnings& warnings)
 {
     Lists lists;
     if (!loadLists(lists))
@@ -245,12 +273,23 @@ bool insertOrder(const OrderRow& row)
 bool insertLine(int id, int orderId, const QString& description, const QVariant& quantity, const QVariant& price,
                 const QVariant& vatPercent, const QString& notes, int special)
 {
-    const auto number = [](const QVariant& value) { return value.isNull() ? QVariant() : QVariant(value.toDouble()); };
+    // A text is stored as it is written, as a partner system may store it.
+    const auto number = [](const QVariant& value) {
+        return value.isNull() || value.typeId() == QMetaType::QString ? value : QVariant(value.toDouble());
+    };
     return partnerExec(QStringLiteral("INSERT INTO tpreinvitem (fid, fid_tpreinvhead, fitem, fdescription, famountunit, "
                                       "fquantity, funitprice, fnetamount, fvatpercent, fnotes, fspecialvalues) "
                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                        {id, orderId, QStringLiteral("K-%1").arg(id), description, QStringLiteral("db"), number(quantity),
                         number(price), quantity.toDouble() * price.toDouble(), number(vatPercent), notes, special});
+}
+
+bool reshapeTables(const QMap<QString, QString>& definitions)
+{
+    const QString driver = partnerDb().driverName();
+    reshapedDrivers().append(driver);
+    dropTables();
+    return createTables(driver, definitions);
 }
 
 QVariant partnerValue(const QString& sql, const QVariantList& values) { return SharedDatabases::value(partnerDb(), sql, values); }

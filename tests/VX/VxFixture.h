@@ -5,9 +5,11 @@
 #include "TB/foundation/Currency.h"
 #include "TB/masterdata/Vat.h"
 #include "TB/partners/PartnerList.h"
+#include "VX/Order.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -43,7 +45,7 @@ struct Lists
 };
 bool loadLists(Lists& lists);
 // Imports the order as the import window does, the tax numbers confirmed without the network.
-bool importOrder(int id, QString& error, QStringList& warnings);
+bool importOrder(int id, QString& error, VX::ImportWarnings& warnings);
 
 // An order row; every column given by name (unnamed ones stay NULL).
 struct OrderRow
@@ -62,9 +64,14 @@ struct OrderRow
     QString orgUnit = QStringLiteral("Beszerzés");
 };
 bool insertOrder(const OrderRow& row);
-// A line; a null quantity, price or VAT percentage is stored as NULL.
+// A line; a null quantity, price or VAT percentage is stored as NULL, a text as it is written.
 bool insertLine(int id, int orderId, const QString& description, const QVariant& quantity, const QVariant& price,
                 const QVariant& vatPercent, const QString& notes = QString(), int special = 0);
+
+// Makes the order tables anew with other definitions of the columns named (their type and what
+// follows, as "VARCHAR(100)"), as another partner system has them; the next useDatabases makes
+// them as usual again.
+bool reshapeTables(const QMap<QString, QString>& definitions);
 
 // Statements with values bound to "?" placeholders on the partner system's database.
 QVariant partnerValue(const QString& sql, const QVariantList& values = {});

@@ -1,11 +1,14 @@
 #include "TestRegistry.h"
 
+#include "SharedDatabases.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "VX/OrderListTableModel.h"
 #include "VX/gui/ImportInvoiceDlg.h"
 #include "VxFixture.h"
 
+#include <QDir>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -101,6 +104,66 @@ private slots:
         QCOMPARE(Vx::invoiceCount(), 2);
         // Every order left the ready list.
         QCOMPARE(window.tvOrders->model()->rowCount(), 0);
+    }
+
+    // The summary gives each outcome its own heading: a PDF copy not written is said under its
+    // own, never among what was not written back to the partner system, which got the number
+    // and the state.
+    void summaryHeadings_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<bool>("numberRefused");
+        QTest::newRow("all written") << true << false;
+        QTest::newRow("no folder for the PDF") << false << false;
+        QTest::newRow("number refused by the partner system") << true << true;
+        QTest::newRow("both") << false << true;
+    }
+    void summaryHeadings()
+    {
+        QFETCH(bool, folder);
+        QFETCH(bool, numberRefused);
+        if (!Vx::useDatabases(QStringLiteral("QSQLITE")))
+            return;
+        // The tables are made anew after this test, without the trigger.
+        QVERIFY(Vx::reshapeTables({}));
+        QVERIFY(Vx::insertOrder(Vx::OrderRow()));
+        QVERIFY(Vx::insertLine(11, 1, QStringLiteral("Gyertya"), 1, 100, 27));
+        if (numberRefused)
+            QVERIFY(SharedDatabases::exec(Vx::partnerDb(),
+                                          QStringLiteral("CREATE TRIGGER keepnumber BEFORE UPDATE OF finvoicenum ON tpreinvhead "
+                                                         "BEGIN SELECT RAISE(ABORT, 'the number is kept'); END")));
+        if (!folder)
+            QVERIFY(QDir(Vx::outputFolder()).removeRecursively());
+        else
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Order::import: hash file: .+")));
+        MessageRecorder recorder;
+        VX::ImportInvoiceDlg window(nullptr, Qt::SubWindow);
+        window.taxpayerCheck = acceptingTaxpayerCheck();
+        window.btnSelectAll->click();
+        recorder.answers << TB::Button::Yes;
+        window.btnImportInvoices->click();
+
+        QCOMPARE(Vx::invoiceCount(), 1);
+        QCOMPARE(recorder.messages.size(), 2);
+        const QString text = recorder.messages.at(1).text;
+        QVERIFY2(text.startsWith(QLatin1String("Imported orders:\n\nR-1")), qPrintable(text));
+        const QString writtenBack = QStringLiteral("\n\nNot written back to the partner system:\n");
+        const QString pdf = QStringLiteral("\n\nImported, but the invoice's PDF copy was not written:\n");
+        QCOMPARE(text.contains(writtenBack), numberRefused);
+        QCOMPARE(text.contains(pdf), !folder);
+        const qsizetype pdfWarning = text.indexOf(QLatin1String("Order R-1: the PDF of invoice SZ 2024/00001"));
+        QCOMPARE(pdfWarning >= 0, !folder);
+        if (!folder)
+            QVERIFY2(pdfWarning > text.indexOf(pdf), qPrintable(text));
+        if (numberRefused)
+            QVERIFY2(text.indexOf(QLatin1String("Order R-1: the invoice number SZ 2024/00001 could not be written back: ")) >
+                             text.indexOf(writtenBack) &&
+                         (folder || text.indexOf(writtenBack) < text.indexOf(pdf)),
+                     qPrintable(text));
+        // The state did reach the partner system; the number only where it was not refused.
+        QCOMPARE(
+            Vx::partnerRows(QStringLiteral("SELECT finvoicestate, finvoicenum FROM tpreinvhead")),
+            QStringList{numberRefused ? QStringLiteral("IMPORT_FINISHED|") : QStringLiteral("IMPORT_FINISHED|SZ 2024/00001")});
     }
 
     void otherStatesAreBrowsedByPeriod()

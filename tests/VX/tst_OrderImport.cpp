@@ -81,7 +81,7 @@ private slots:
         QVERIFY(Vx::insertLine(12, 1, QStringLiteral("Kanóc"), 2, 125.5, vat));
 
         QString error;
-        QStringList warnings;
+        VX::ImportWarnings warnings;
         const bool imported = Vx::importOrder(1, error, warnings);
         QVERIFY(warnings.isEmpty());
         if (!failure.isEmpty()) {
@@ -123,9 +123,9 @@ private slots:
         QVERIFY(Vx::insertLine(12, 1, QStringLiteral("Saját"), 1, 500, 27, QString(), 2));
 
         QString error;
-        QStringList warnings;
+        VX::ImportWarnings warnings;
         QVERIFY2(Vx::importOrder(1, error, warnings), qPrintable(error));
-        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.filesNotWritten.join(QLatin1Char('\n'))));
 
         const TB::Document invoice = onlyInvoice();
         QCOMPARE(invoice.year(), 2023);
@@ -177,7 +177,7 @@ private slots:
         QVERIFY2(order.claim(Vx::otherPartnerConnection(), error), qPrintable(error));
         TB::currentUserId = QStringLiteral("anna");
 
-        QStringList warnings;
+        VX::ImportWarnings warnings;
         QVERIFY(!order.import(Vx::mainDb(), Vx::partnerDb(), lists.partners, lists.currencies, lists.vats, error, warnings,
                               acceptingTaxpayerCheck()));
         QCOMPARE(error, QStringLiteral("Order R-1 is no longer ready to import"));
@@ -226,7 +226,7 @@ private slots:
         if (folder != QLatin1String("none"))
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Order::import: hash file: .+")));
         QString error;
-        QStringList warnings;
+        VX::ImportWarnings warnings;
         QVERIFY2(Vx::importOrder(1, error, warnings), qPrintable(error));
 
         QCOMPARE(Vx::invoiceCount(), 1);
@@ -234,21 +234,23 @@ private slots:
         QVERIFY(invoice.electronicInvoice());
         QCOMPARE(Vx::partnerRows(stateOf, {1}), QStringList{QStringLiteral("IMPORT_FINISHED|%1|anna").arg(invoice.numberText())});
         if (reason.isEmpty()) {
-            QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+            QVERIFY2(warnings.isEmpty(), qPrintable(warnings.filesNotWritten.join(QLatin1Char('\n'))));
             QCOMPARE(QDir(documents).entryList(QDir::Files, QDir::Name),
                      (QStringList{QStringLiteral("SZ_2024_00001_01.pdf"), QStringLiteral("SZ_2024_00001_01.xml")}));
             return;
         }
-        QCOMPARE(warnings.size(), 1);
-        QVERIFY2(
-            warnings.at(0).startsWith(QStringLiteral("Order R-1: the PDF of invoice SZ 2024/00001 could not be written: ")) &&
-                warnings.at(0).endsWith(reason),
-            qPrintable(warnings.at(0)));
+        // The number and the state reached the partner system: only the file is missing.
+        QVERIFY(warnings.notWrittenBack.isEmpty());
+        QCOMPARE(warnings.filesNotWritten.size(), 1);
+        const QString warning = warnings.filesNotWritten.at(0);
+        QVERIFY2(warning.startsWith(QStringLiteral("Order R-1: the PDF of invoice SZ 2024/00001 could not be written: ")) &&
+                     warning.endsWith(reason),
+                 qPrintable(warning));
     }
 
     // A value the partner system left empty is not read as 0: the whole order is refused with a
-    // sentence naming the order and the line, nothing is invoiced and the order is marked failed
-    // as for any other refusal.
+    // sentence naming the order and the line, nothing is invoiced, and the order is not taken: it
+    // stays ready to import once the partner system fills the value in.
     void refusesAnIncompleteOrder_data()
     {
         QTest::addColumn<QString>("driver");
@@ -295,12 +297,188 @@ private slots:
         QVERIFY(Vx::insertLine(11, 1, QStringLiteral("Gyertya"), 3, 1000, 27));
 
         QString error;
-        QStringList warnings;
+        VX::ImportWarnings warnings;
         QVERIFY(!Vx::importOrder(1, error, warnings));
         QCOMPARE(error, failure);
         QVERIFY(warnings.isEmpty());
         QCOMPARE(Vx::invoiceCount(), 0);
-        QCOMPARE(Vx::partnerRows(stateOf, {1}), QStringList{"IMPORT_FAILED||anna"});
+        QCOMPARE(Vx::partnerRows(stateOf, {1}), QStringList{"WAIT_FOR_INVOICE||"});
+    }
+
+    // Values as they stand in the partner system: a text that is not a number where a number
+    // belongs ("abc", a decimal comma, an empty text), a fraction where a whole number belongs, a
+    // text that is not a date, are not read as 0 or as no date. The order is refused with a
+    // sentence naming it, the line and the column, before anything is numbered, and stays ready
+    // to import: once the value is mended there, it is imported. A number written as text in the
+    // database's notation is read.
+    void refusesValuesThatAreNotNumbers_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("mended");
+        QTest::addColumn<QString>("failure"); // empty: imported as it stands
+        for (const QString& driver : TestDatabase::drivers()) {
+            const auto row = [&driver](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(name))) << driver;
+            };
+            row("letters as quantity") << "fquantity"
+                                       << "abc"
+                                       << "2"
+                                       << "Order R-1, line 2 (Kanóc): column fquantity (quantity) holds \"abc\", which is not "
+                                          "a number.";
+            row("decimal comma in the price")
+                << "funitprice"
+                << "1,5"
+                << "125.5"
+                << "Order R-1, line 2 (Kanóc): column funitprice (unit price) holds \"1,5\", which is not a number.";
+            row("empty text as VAT rate")
+                << "fvatpercent"
+                << ""
+                << "27"
+                << "Order R-1, line 2 (Kanóc): column fvatpercent (VAT rate) holds \"\", which is not a number.";
+            row("a fraction as special values")
+                << "fspecialvalues"
+                << "1.5"
+                << "1"
+                << "Order R-1, line 2 (Kanóc): column fspecialvalues (special values) holds \"1.5\", which is not a whole "
+                   "number.";
+            row("letters as exchange rate") << "frate"
+                                            << "abc"
+                                            << "1"
+                                            << "Order R-1: column frate (exchange rate) holds \"abc\", which is not a number.";
+            row("a fraction as customer")
+                << "fcustomer_QTfaz"
+                << "2.5"
+                << ""
+                << "Order R-1: column fcustomer_QTfaz (customer) holds \"2.5\", which is not a whole number.";
+            row("a due date that is no date") << "fduedate"
+                                              << "soon"
+                                              << "2024-03-13"
+                                              << "Order R-1: column fduedate (due date) holds \"soon\", which is not a date.";
+            row("a number written as text") << "fquantity"
+                                            << "2.5"
+                                            << ""
+                                            << "";
+        }
+    }
+    void refusesValuesThatAreNotNumbers()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(QString, mended);
+        QFETCH(QString, failure);
+        if (!Vx::useDatabases(driver))
+            return;
+        // The partner system keeps these columns as text.
+        QMap<QString, QString> texts;
+        for (const char* name :
+             {"fcustomer_QTfaz", "frate", "fduedate", "fquantity", "funitprice", "fvatpercent", "fspecialvalues"})
+            texts.insert(QLatin1String(name), QStringLiteral("VARCHAR(100)"));
+        QVERIFY(Vx::reshapeTables(texts));
+        Vx::OrderRow row;
+        row.customer = QString::number(Vx::alfaId());
+        row.rate = QStringLiteral("1");
+        row.dueDate = QStringLiteral("2024-03-13");
+        QVERIFY(Vx::insertOrder(row));
+        QVERIFY(
+            Vx::insertLine(11, 1, QStringLiteral("Gyertya"), QStringLiteral("3"), QStringLiteral("1000"), QStringLiteral("27")));
+        QVERIFY(
+            Vx::insertLine(12, 1, QStringLiteral("Kanóc"), QStringLiteral("2"), QStringLiteral("125.5"), QStringLiteral("27")));
+        const bool ofHeader = QStringList{"frate", "fcustomer_QTfaz", "fduedate"}.contains(column);
+        const QString table = ofHeader ? QStringLiteral("tpreinvhead") : QStringLiteral("tpreinvitem");
+        const QString where = ofHeader ? QStringLiteral("fid = 1") : QStringLiteral("fid = 12");
+        const auto store = [&](const QString& value) {
+            return SharedDatabases::exec(Vx::partnerDb(),
+                                         QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(table, column, where), {value});
+        };
+        QVERIFY(store(stored));
+
+        QString error;
+        VX::ImportWarnings warnings;
+        if (failure.isEmpty()) {
+            QVERIFY2(Vx::importOrder(1, error, warnings), qPrintable(error));
+            QCOMPARE(onlyInvoice().items().at(1).quantity(), 2.5);
+            return;
+        }
+        QVERIFY(!Vx::importOrder(1, error, warnings));
+        QCOMPARE(error, failure);
+        QCOMPARE(Vx::invoiceCount(), 0);
+        QCOMPARE(Vx::partnerRows(stateOf, {1}), QStringList{"WAIT_FOR_INVOICE||"});
+
+        QVERIFY(store(mended.isEmpty() ? QString::number(Vx::alfaId()) : mended));
+        QVERIFY2(Vx::importOrder(1, error, warnings), qPrintable(error));
+        QCOMPARE(Vx::invoiceCount(), 1);
+        const TB::Document invoice = onlyInvoice();
+        QCOMPARE(Vx::partnerRows(stateOf, {1}), QStringList{QStringLiteral("IMPORT_FINISHED|%1|anna").arg(invoice.numberText())});
+        QCOMPARE(invoice.grossTotal(), 3251.0 + 878.0);
+    }
+
+    // Text in the encoding its column declares is decoded by the database (a Latin-2 column of
+    // MariaDB); bytes of another encoding that reach the program as they are (SQLite
+    // text, PostgreSQL bytes, MariaDB binary, a Firebird column without a character set) refuse
+    // the order with a sentence naming the order, the line and the column. Once the text is
+    // mended, the order is imported.
+    void textInOtherEncodings_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("definition"); // of fdescription; empty: as usual
+        QTest::addColumn<QString>("latin2");     // the SQL expression of the Latin-2 bytes of "Fűszer"
+        QTest::addColumn<QString>("utf8");       // the SQL expression of the text mended
+        QTest::addColumn<bool>("decoded");
+        const auto add = [](const char* name, const QString& driver, const QString& definition, const QString& latin2,
+                            const QString& utf8, bool decoded) {
+            if (TestDatabase::drivers().contains(driver))
+                QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(name)))
+                    << driver << definition << latin2 << utf8 << decoded;
+        };
+        const QString text = QStringLiteral("'Fűszer'");
+        add("Latin-2 bytes in a text column", QStringLiteral("QSQLITE"), QString(),
+            QStringLiteral("CAST(X'46FB737A6572' AS TEXT)"), text, false);
+        add("Latin-2 bytes in a byte column", QStringLiteral("QPSQL"), QStringLiteral("BYTEA"),
+            QStringLiteral("decode('46fb737a6572', 'hex')"), QStringLiteral("decode('46c5b1737a6572', 'hex')"), false);
+        add("a Latin-2 column", QStringLiteral("QMYSQL"), QStringLiteral("VARCHAR(100) CHARACTER SET latin2"), text, text, true);
+        add("Latin-2 bytes in a binary column", QStringLiteral("QMYSQL"), QStringLiteral("VARBINARY(100)"),
+            QStringLiteral("X'46FB737A6572'"), QStringLiteral("X'46C5B1737A6572'"), false);
+        add("Latin-2 bytes in a column without character set", QStringLiteral("QIBASE"),
+            QStringLiteral("VARCHAR(100) CHARACTER SET NONE"),
+            QStringLiteral("CAST(x'46FB737A6572' AS VARCHAR(100) CHARACTER SET NONE)"),
+            QStringLiteral("CAST(x'46C5B1737A6572' AS VARCHAR(100) CHARACTER SET NONE)"), false);
+    }
+    void textInOtherEncodings()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, definition);
+        QFETCH(QString, latin2);
+        QFETCH(QString, utf8);
+        QFETCH(bool, decoded);
+        if (!Vx::useDatabases(driver))
+            return;
+        if (!definition.isEmpty())
+            QVERIFY(Vx::reshapeTables({{QStringLiteral("fdescription"), definition}}));
+        QVERIFY(Vx::insertOrder(Vx::OrderRow()));
+        QVERIFY(Vx::insertLine(11, 1, QString(), 3, 1000, 27));
+        const auto store = [](const QString& expression) {
+            return SharedDatabases::exec(
+                Vx::partnerDb(), QStringLiteral("UPDATE tpreinvitem SET fdescription = %1 WHERE fid = 11").arg(expression));
+        };
+        QVERIFY(store(latin2));
+
+        QString error;
+        VX::ImportWarnings warnings;
+        if (!decoded) {
+            QVERIFY(!Vx::importOrder(1, error, warnings));
+            const QString replaced = QStringLiteral("F") + QChar(QChar::ReplacementCharacter) + QStringLiteral("szer");
+            QCOMPARE(error, QStringLiteral("Order R-1, line 1: the text in column fdescription (description) is not valid in "
+                                           "the character encoding of the partner system's database: \"%1\".")
+                                .arg(replaced));
+            QCOMPARE(Vx::invoiceCount(), 0);
+            QCOMPARE(Vx::partnerRows(stateOf, {1}), QStringList{"WAIT_FOR_INVOICE||"});
+            QVERIFY(store(utf8));
+        }
+        QVERIFY2(Vx::importOrder(1, error, warnings), qPrintable(error));
+        QCOMPARE(onlyInvoice().items().at(0).getName(), QStringLiteral("Fűszer"));
     }
 
     // A save the document model refuses leaves the main database as it was and marks the order.
@@ -312,7 +490,7 @@ private slots:
             return;
         QVERIFY(Vx::insertOrder(Vx::OrderRow())); // without lines
         QString error;
-        QStringList warnings;
+        VX::ImportWarnings warnings;
         QVERIFY(!Vx::importOrder(1, error, warnings));
         QCOMPARE(error, QStringLiteral("The document does not contain items!"));
         QCOMPARE(Vx::invoiceCount(), 0);

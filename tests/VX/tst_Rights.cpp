@@ -29,7 +29,7 @@ QString everyRightButDocuments() { return User::RIGHT_ADMIN + User::RIGHT_MAINTE
 
 bool importAs(int id, QString& error)
 {
-    QStringList warnings;
+    VX::ImportWarnings warnings;
     return Vx::importOrder(id, error, warnings);
 }
 

@@ -3,6 +3,7 @@
 
 #include "DocumentFixture.h"
 #include "KM/SimpleCrypt.h"
+#include "NumberTyping.h"
 #include "SettingsFixture.h"
 #include "SharedDatabases.h"
 #include "TB/app/MainWindows.h"
@@ -15,8 +16,10 @@
 #include "TB/foundation/Version.h"
 #include "TB/shell/gui/UserListDlg.h"
 
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -57,6 +60,12 @@ void enter(SettingsDlg& dialog, const QString& widget, const QString& value)
         return;
     }
     child<QLineEdit>(&dialog, widget)->setText(value);
+}
+
+// The key files of the databases in this workstation's key folder.
+QStringList keyFiles()
+{
+    return QDir(QFileInfo(TB::cipherKeyFile()).path()).entryList({QStringLiteral("databasekey-*.key")}, QDir::Files, QDir::Name);
 }
 
 // The refusals of a save: warnings, as their title says; nothing goes wrong when input is refused.
@@ -242,6 +251,92 @@ private slots:
         const QString stored = widget == QLatin1String("edNAVOnlineTestUrl") ? TB::settings.getNAVOnlineInvoiceTestUrl()
                                                                              : child<QLineEdit>(dialog.get(), widget)->text();
         QCOMPARE(stored, value);
+    }
+
+    // The number fields as the user types them: a decimal comma or point, more decimals than
+    // kept, what is no number, a number too large, a minus sign. What the field shows is saved; a
+    // refusal is told in a sentence and changes nothing, and a number left unfinished refuses
+    // the save, naming the field.
+    void numbersKeptOrRefused_data()
+    {
+        QTest::addColumn<QString>("widget");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<bool>("atSave");
+        QTest::addColumn<double>("stored"); // -1: as before
+        const QString why =
+            QStringLiteral(" The tax authority's invoice data takes a discount below 100 % with at most two decimals.");
+        QTest::newRow("discount, comma") << "edRabat"
+                                         << "7,5" << false << "" << false << 7.5;
+        QTest::newRow("discount, point") << "edRabat"
+                                         << "7.5" << false << "" << false << 7.5;
+        QTest::newRow("discount, third decimal")
+            << "edRabat"
+            << "1,125" << false << "Rabat: at most 2 decimals can be typed." + why << false << 1.12;
+        QTest::newRow("discount, garbage pasted")
+            << "edRabat"
+            << "abc" << true << "Rabat: only digits and one decimal comma or point can be typed." << false << -1.0;
+        QTest::newRow("discount, 100") << "edRabat"
+                                       << "100" << false << "Rabat: at most 99,99 can be typed." + why << false << 10.0;
+        QTest::newRow("discount, negative") << "edRabat"
+                                            << "-5" << false << "Rabat: negative numbers cannot be typed." << false << 5.0;
+        QTest::newRow("copies, comma") << "edCopy"
+                                       << "1,5" << false << "Copy: only whole numbers can be typed." << false << 15.0;
+        QTest::newRow("copies, too many") << "edCopy"
+                                          << "150" << false << "Copy: at most 99 can be typed." << false << 15.0;
+        QTest::newRow("copies, negative") << "edCopy"
+                                          << "-2" << false << "Copy: negative numbers cannot be typed." << false << 2.0;
+        QTest::newRow("copies, garbage pasted")
+            << "edCopy"
+            << "abc" << true << "Copy: only digits and one decimal comma or point can be typed." << false << -1.0;
+        QTest::newRow("leading zeros, point")
+            << "sb_InvLeadZeros"
+            << "5.5" << false << "Leading zeros in document numbers: at most 7 can be typed." << false << 5.0;
+        QTest::newRow("leading zeros, below the least at the save")
+            << "sb_InvLeadZeros"
+            << "2" << false << "Leading zeros in document numbers: at least 4 must be typed." << true << -1.0;
+        QTest::newRow("port, comma") << "sb_SMTPPort"
+                                     << "25,5" << false << "Port: only whole numbers can be typed." << false << 255.0;
+        QTest::newRow("port, too large") << "sb_SMTPPort"
+                                         << "70000" << false << "Port: at most 65\u00A0535 can be typed." << false << 7000.0;
+        QTest::newRow("port, emptied at the save") << "sb_SMTPPort"
+                                                   << "" << true << "Port: type a number." << true << -1.0;
+    }
+    void numbersKeptOrRefused()
+    {
+        QFETCH(QString, widget);
+        QFETCH(QString, keys);
+        QFETCH(bool, paste);
+        QFETCH(QString, refusal);
+        QFETCH(bool, atSave);
+        QFETCH(double, stored);
+        if (!useDatabase())
+            return;
+        const auto held = [&widget]() {
+            if (widget == QLatin1String("edRabat"))
+                return TB::settings.defaultRabat;
+            if (widget == QLatin1String("edCopy"))
+                return double(TB::settings.copies);
+            if (widget == QLatin1String("sb_InvLeadZeros"))
+                return double(TB::settings.getDocumentNumberLeadingZeros());
+            return double(TB::settings.getSmtpPort());
+        };
+        const double before = held();
+        const QStringList propertiesBefore = propertyRows();
+        auto dialog = openDialog();
+        dialog->show();
+        MessageRecorder messages;
+        const TypedInto typed = typeInto(child<QWidget>(dialog.get(), widget), keys, paste);
+        QCOMPARE(typed.refusals.isEmpty() ? QString() : typed.refusals.last(), atSave ? QString() : refusal);
+        dialog->form().pushButtonSave->click();
+        const QStringList refused = refusals(messages);
+        QCOMPARE(refused.size(), atSave ? 1 : 0);
+        if (atSave) {
+            QCOMPARE(refused.first().section(QStringLiteral("\n\n"), 0, 0), refusal);
+            QCOMPARE(propertyRows(), propertiesBefore);
+        }
+        QCOMPARE(held(), stored < 0 ? before : stored);
     }
 
     // Another workstation saves while this dialog is open: its values in the fields this user
@@ -761,6 +856,146 @@ private slots:
         QCOMPARE(dialog->isVisible(), !closed);
         QCOMPARE(dialog->form().edPhone->text(), edited ? QStringLiteral("+36 1 999 9999") : TB::settings.phone);
         QCOMPARE(companyRow(true), rowBefore);
+    }
+
+    // The key file lost on every workstation: an administrator starts afresh from the settings,
+    // after a question that names what is lost; what was typed stays in the form, the passwords
+    // and keys typed again are stored under the new key, and its file is the only one made. "No"
+    // changes nothing; anybody else is not offered it.
+    void startAfreshFromSettings_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<int>("answer"); // -1: not offered
+        for (const QString& driver : TestDatabase::drivers())
+            QTest::addRow("%s, administrator", qPrintable(driver)) << driver << QStringLiteral("Admin") << int(TB::Button::Yes);
+        QTest::newRow("administrator says no") << QStringLiteral("QSQLITE") << QStringLiteral("Admin") << int(TB::Button::No);
+        QTest::newRow("user with the documents right") << QStringLiteral("QSQLITE") << QStringLiteral("Documents") << -1;
+    }
+    void startAfreshFromSettings()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, rights);
+        QFETCH(int, answer);
+        if (!useDatabase(driver))
+            return;
+        QString error;
+        TB::settings.setNAVOnlineInvoicePwdTechnicalUser(QStringLiteral("régi jelszó"));
+        TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("régi aláíró"));
+        TB::settings.setNAVOnlineInvoiceXMLExchangeKey(QStringLiteral("régi csere"));
+        QVERIFY2(TB::settings.saveToDB(db(), QStringLiteral("admin"), error), qPrintable(error));
+        const TB::DatabaseKeyRecord lost = TB::settings.secretsKey();
+        QVERIFY(QFile::remove(TB::databaseKeyFile(lost.fingerprint)));
+        TB::forgetDatabaseKeys();
+        QVERIFY2(TB::settings.loadFromDB(db(), error), qPrintable(error));
+        actAs(QStringLiteral("bea"), rights);
+        const QStringList filesBefore = keyFiles();
+        const QStringList propertiesBefore = propertyRows();
+
+        auto dialog = openDialog();
+        Ui::TBSettingsDlg& ui = dialog->form();
+        for (QLabel* note : {ui.labelNAVOnlineSecretNote, ui.labelSmtpSecretNote})
+            QVERIFY2(!note->isHidden() && note->text().contains(QStringLiteral("an administrator can start afresh")),
+                     qPrintable(note->text()));
+        QCOMPARE(ui.pushButtonNewSecretsKey->isHidden(), answer < 0);
+        if (answer < 0)
+            return;
+        ui.ed_SMTPPassword->setText(QStringLiteral("gépelt smtp"));
+        MessageRecorder messages;
+        messages.answers = {answer};
+        ui.pushButtonNewSecretsKey->click();
+        QVERIFY(!messages.messages.isEmpty());
+        const QString question = messages.messages.first().text;
+        QCOMPARE(messages.messages.first().kind, TB::MessageKind::Question);
+        for (const QString& part : {QStringLiteral("SMTP password"), QStringLiteral("Password of the technical user"),
+                                    QStringLiteral("XML signing key"), QStringLiteral("XML exchange key"),
+                                    QStringLiteral("databasekey-") + lost.fingerprint + QStringLiteral(".key"),
+                                    QStringLiteral("no workstation can read them")})
+            QVERIFY2(question.contains(part), qPrintable(part + QStringLiteral(" | ") + question));
+        if (answer == TB::Button::No) {
+            QCOMPARE(messages.messages.size(), 1);
+            QCOMPARE(propertyRows(), propertiesBefore);
+            QCOMPARE(keyFiles(), filesBefore);
+            QVERIFY(!ui.pushButtonNewSecretsKey->isHidden());
+            QCOMPARE(ui.ed_SMTPPassword->text(), QStringLiteral("gépelt smtp"));
+            return;
+        }
+        const TB::DatabaseKeyRecord made = TB::DatabaseKeyRecord::parse(
+            value(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = ?"), {TB::SECRETS_KEY}).toString());
+        QVERIFY(made.named() && made.fingerprint != lost.fingerprint);
+        QCOMPARE(messages.messages.size(), 2);
+        QCOMPARE(messages.messages.at(1).kind, TB::MessageKind::Information);
+        QVERIFY2(messages.messages.at(1).text.contains(QDir::toNativeSeparators(TB::databaseKeyFile(made.fingerprint))),
+                 qPrintable(messages.messages.at(1).text));
+        QStringList expectedFiles = filesBefore + QStringList{QFileInfo(TB::databaseKeyFile(made.fingerprint)).fileName()};
+        expectedFiles.sort();
+        QCOMPARE(keyFiles(), expectedFiles);
+        QVERIFY(ui.pushButtonNewSecretsKey->isHidden());
+        QVERIFY(ui.labelNAVOnlineSecretNote->isHidden() && ui.labelSmtpSecretNote->isHidden());
+        QCOMPARE(ui.ed_SMTPPassword->text(), QStringLiteral("gépelt smtp"));
+        QCOMPARE(ui.edNAVOnlinePwdOfTechnicalUser->text(), QString());
+
+        ui.edNAVOnlinePwdOfTechnicalUser->setText(QStringLiteral("új jelszó"));
+        ui.edNAVOnlineXMLSigningKey->setText(QStringLiteral("új aláíró"));
+        ui.edNAVOnlineXMLExchangekey->setText(QStringLiteral("új csere"));
+        ui.pushButtonSave->click();
+        QCOMPARE(messages.messages.size(), 2);
+        // As the next start of this workstation reads them.
+        TB::forgetDatabaseKeys();
+        TB::Settings stored;
+        QVERIFY2(stored.loadFromDB(db(), error), qPrintable(error));
+        QCOMPARE(stored.secretsKey().fingerprint, made.fingerprint);
+        QCOMPARE(stored.getSmtpPassword(), QStringLiteral("gépelt smtp"));
+        QCOMPARE(stored.getNAVOnlineInvoicePwdTechnicalUser(), QStringLiteral("új jelszó"));
+        QCOMPARE(stored.getNAVOnlineInvoiceXMLSigningKey(), QStringLiteral("új aláíró"));
+        QCOMPARE(stored.getNAVOnlineInvoiceXMLExchangeKey(), QStringLiteral("új csere"));
+        QCOMPARE(keyFiles(), expectedFiles);
+    }
+
+    // A typed secret makes no key file while the save is refused by a check, however often; the
+    // save that stores it names its key, and that key's file is the only one made.
+    void refusedSavesLeaveNoKeyFile_data()
+    {
+        QTest::addColumn<int>("refusedSaves");
+        QTest::addColumn<bool>("savedAtLast");
+        QTest::newRow("refused twice") << 2 << false;
+        QTest::newRow("refused, then saved") << 1 << true;
+    }
+    void refusedSavesLeaveNoKeyFile()
+    {
+        QFETCH(int, refusedSaves);
+        QFETCH(bool, savedAtLast);
+        if (!useDatabase())
+            return;
+        // A database that names no key yet.
+        QVERIFY(exec(QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = '' WHERE FKOD IN (?, ?)"),
+                     {TB::SECRETS_KEY, TB::SMTP_PASWORD}));
+        QString error;
+        QVERIFY2(TB::settings.loadFromDB(db(), error), qPrintable(error));
+        const QStringList filesBefore = keyFiles();
+        auto dialog = openDialog();
+        Ui::TBSettingsDlg& ui = dialog->form();
+        ui.ed_SMTPPassword->setText(QStringLiteral("első jelszó"));
+        ui.edAreaCode->clear();
+        MessageRecorder messages;
+        for (int i = 0; i < refusedSaves; ++i)
+            ui.pushButtonSave->click();
+        QCOMPARE(refusals(messages).size(), refusedSaves);
+        QCOMPARE(keyFiles(), filesBefore);
+        QCOMPARE(value(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = ?"), {TB::SECRETS_KEY}).toString(),
+                 QString());
+        if (!savedAtLast)
+            return;
+        ui.edAreaCode->setText(QStringLiteral("1111"));
+        ui.pushButtonSave->click();
+        QCOMPARE(refusals(messages).size(), refusedSaves);
+        const TB::DatabaseKeyRecord named = TB::DatabaseKeyRecord::parse(
+            value(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = ?"), {TB::SECRETS_KEY}).toString());
+        QVERIFY(named.named());
+        QStringList expectedFiles = filesBefore + QStringList{QFileInfo(TB::databaseKeyFile(named.fingerprint)).fileName()};
+        expectedFiles.sort();
+        QCOMPARE(keyFiles(), expectedFiles);
+        QCOMPARE(TB::settings.getSmtpPassword(), QStringLiteral("első jelszó"));
     }
 
     // The SQLite database of a first start holds the forint, Hungary, the Hungarian VAT rates

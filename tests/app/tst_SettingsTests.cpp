@@ -10,6 +10,7 @@
 #include "TB/app/SettingsDlg.h"
 #include "TB/document/Document.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
+#include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/masterdata/DocumentFormatTable.h"
@@ -18,6 +19,7 @@
 #include "TB/shell/gui/AboutDlg.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -310,6 +312,76 @@ private slots:
         QCOMPARE(ledger.size(), requests);
         for (const QJsonObject& entry : ledger)
             QVERIFY(entry.value(QStringLiteral("schemaValid")).toBool());
+    }
+
+    // The key file lost on every workstation stops the reporting with a sentence that names the
+    // file; an administrator starts afresh from the settings, and once the technical user's
+    // secrets are typed again and saved, the stored credentials exchange a token with the
+    // service and the stored exchange key reads it.
+    void lostKeyBackToReporting_data()
+    {
+        QTest::addColumn<bool>("typedAgain");
+        QTest::addColumn<QString>("afterwards"); // what the exchange ends with; empty: the token read
+        QTest::newRow("secrets typed again") << true << QString();
+        QTest::newRow("not typed again") << false << "INVALID_SECURITY_USER";
+    }
+    void lostKeyBackToReporting()
+    {
+        QFETCH(bool, typedAgain);
+        QFETCH(QString, afterwards);
+        StandInSession nav;
+        if (!nav.start())
+            return;
+        const QJsonObject& account = nav.account;
+        // The account's credentials stored, the company's tax number as stored kept.
+        const QString accountTaxNumber = TB::settings.taxNumber;
+        TB::settings.taxNumber = value(QStringLiteral("SELECT FCEGADOSZAM FROM TBEALLIT")).toString();
+        QString error;
+        QVERIFY2(TB::settings.saveToDB(db(), QStringLiteral("admin"), error), qPrintable(error));
+        // The stored credentials as the sender uses them: the error, or empty when the exchanged
+        // token was read.
+        const auto exchange = [&accountTaxNumber]() {
+            TB::settings.taxNumber = accountTaxNumber;
+            TB::NAVOnlineCommunicator communicator;
+            NAVAPI::TokenExchangeResponse answer;
+            NAVAPI::GeneralErrorResponseType errorAnswer;
+            if (!communicator.tokenExchangeWithSettings(answer, errorAnswer))
+                return TB::NAVOnlineCommunicator::resultErrorText(errorAnswer);
+            const QString token = communicator.decryptAES(answer.encodedExchangeToken().value().trimmed(),
+                                                          TB::settings.getNAVOnlineInvoiceXMLExchangeKey());
+            return token.size() == 48 ? QString() : QStringLiteral("token not read");
+        };
+        QCOMPARE(exchange(), QString());
+
+        const TB::DatabaseKeyRecord lost = TB::settings.secretsKey();
+        QVERIFY(QFile::remove(TB::databaseKeyFile(lost.fingerprint)));
+        TB::forgetDatabaseKeys();
+        QVERIFY2(TB::settings.loadFromDB(db(), error), qPrintable(error));
+        const QString blocked = exchange();
+        QVERIFY2(blocked.contains(QStringLiteral("databasekey-") + lost.fingerprint + QStringLiteral(".key")) &&
+                     blocked.contains(QStringLiteral("STORED_SECRET_ERROR")),
+                 qPrintable(blocked));
+
+        const TB::NAVOnlineConfiguration standInConfiguration = TB::NAVOnlineCommunicator::configuration();
+        auto dialog = std::make_unique<SettingsDlg>(&ini(), nullptr);
+        Ui::TBSettingsDlg& ui = dialog->form();
+        MessageRecorder messages;
+        messages.answers = {TB::Button::Yes};
+        ui.pushButtonNewSecretsKey->click();
+        QCOMPARE(messages.messages.size(), 2);
+        QCOMPARE(messages.messages.at(1).kind, TB::MessageKind::Information);
+        if (typedAgain) {
+            typeCredentials(ui, account, nav.text("password"));
+            ui.edNAVOnlineXMLExchangekey->setText(nav.text("exchangeKey"));
+            ui.pushButtonSave->click();
+            QCOMPARE(messages.messages.size(), 2);
+        }
+        QVERIFY(TB::settings.secretsKey().fingerprint != lost.fingerprint);
+        // The settings as stored point the client at the real service: the stand-in again.
+        TB::NAVOnlineCommunicator::setConfiguration(standInConfiguration);
+        QVERIFY2(exchange().contains(afterwards), qPrintable(exchange()));
+        if (afterwards.isEmpty())
+            QCOMPARE(exchange(), QString());
     }
 
     // While the request waits, the dialog's buttons are disabled and Escape and closing are

@@ -329,6 +329,7 @@ private Q_SLOTS:
             << neverWritten + singleData + clauses;
         QTest::newRow("single entrepreneur") << 1005 << "DEFAULT" << false << true
                                              << with({wholeRow, Texts{{"szamla/szamlakibocsato/kisadozo", "0"},
+                                                                      {"szamla/szamlakibocsato/nev", "Faggyú Gyula"},
                                                                       {"szamla/szamlakibocsato/egyeni_vallalkozo", "1"},
                                                                       {"szamla/szamlakibocsato/ev_neve", "Faggyú Gyula"},
                                                                       {"szamla/szamlakibocsato/ev_nyilv_tart_szam", "EV-123456"},
@@ -372,10 +373,12 @@ private Q_SLOTS:
         TB::settings.setTaxPolicy(taxPolicy);
         TB::settings.setCashAccounting(cashAccounting);
         TB::settings.setSingleEntrepreneur(singleEntrepreneur);
+        // The entrepreneur's own name and registration, which the invoice takes as its seller's.
+        if (singleEntrepreneur) {
+            TB::settings.companyName = QStringLiteral("Faggyú Gyula");
+            TB::settings.registrationId = QStringLiteral("EV-123456");
+        }
         QVERIFY(storeSettings(TB::settings));
-        // The entrepreneur's own name and registration, which the export reads from the settings.
-        TB::settings.companyName = QStringLiteral("Faggyú Gyula");
-        TB::settings.registrationId = QStringLiteral("EV-123456");
         savedInvoiceOn(QDate(2024, 3, 5), format);
 
         QTemporaryDir dir;
@@ -521,6 +524,69 @@ private Q_SLOTS:
         const qsizetype block = xml.indexOf("<modosito_szla>");
         QVERIFY(storno > 0 && block > storno);
         QVERIFY(block > xml.lastIndexOf("</termek_szolgaltatas_tetelek>") && block < xml.lastIndexOf("<zaradekok"));
+    }
+
+    void entrepreneurAsIssued_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<bool>("singleAfter");
+        QTest::addColumn<QStringList>("flags");   // egyeni_vallalkozo of the first invoice, the second, the storno of the first
+        QTest::addColumn<QStringList>("numbers"); // the ev_nyilv_tart_szam present, in that order
+        QTest::addColumn<QStringList>("names");   // the ev_neve present
+        const QString first = QStringLiteral("EV-111111"), second = QStringLiteral("EV-222222");
+        const QString person = QStringLiteral("Faggyú Gyula"), company = QStringLiteral("Faggyú Kft.");
+        for (const QString& driver : TestDatabase::drivers()) {
+            QTest::newRow(qPrintable(driver + QStringLiteral(": a company since")))
+                << driver << false << QStringList{"1", "0", "1"} << QStringList{first, first} << QStringList{person, person};
+            QTest::newRow(qPrintable(driver + QStringLiteral(": registered anew")))
+                << driver << true << QStringList{"1", "1", "1"} << QStringList{first, second, first}
+                << QStringList{person, company, person};
+        }
+    }
+    // The issuer block of the audit file states the single entrepreneur as each invoice was issued
+    // and printed, whatever the company's settings became since; a storno as the invoice it cancels.
+    void entrepreneurAsIssued()
+    {
+        if (!haveXmllint())
+            QSKIP("xmllint is not installed");
+        QFETCH(QString, driver);
+        QFETCH(bool, singleAfter);
+        QFETCH(QStringList, flags);
+        QFETCH(QStringList, numbers);
+        QFETCH(QStringList, names);
+        if (!Docs::useDatabase(driver))
+            return;
+        TB::settings.setSingleEntrepreneur(true);
+        TB::settings.companyName = QStringLiteral("Faggyú Gyula");
+        TB::settings.registrationId = QStringLiteral("EV-111111");
+        QVERIFY(storeSettings(TB::settings));
+        TB::Document issued = savedInvoiceOn(QDate(2024, 3, 5));
+
+        // Changed on another workstation: this one still holds the old settings in memory.
+        TB::Settings changed = TB::settings;
+        changed.setSingleEntrepreneur(singleAfter);
+        changed.companyName = QStringLiteral("Faggyú Kft.");
+        changed.registrationId = QStringLiteral("EV-222222");
+        QVERIFY(storeSettings(changed));
+        savedInvoiceOn(QDate(2024, 3, 5));
+        QString error;
+        QString stornoNumber;
+        int stornoId = 0;
+        QVERIFY2(TB::Issuer::cancel(issued, Docs::db(), stornoNumber, stornoId, error), qPrintable(error));
+        // What this workstation holds does not count either.
+        TB::settings.setSingleEntrepreneur(!singleAfter);
+        TB::settings.registrationId = QStringLiteral("EV-333333");
+
+        QTemporaryDir dir;
+        QMap<QString, QStringList> texts;
+        exportValidYear(dir.filePath(QStringLiteral("audit.xml")), texts);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(texts.value(QStringLiteral("szamla/fejlec/szlasorszam")),
+                 (QStringList{"SZ 2024/00001", "SZ 2024/00002", "SZ 2024/00003"}));
+        QCOMPARE(texts.value(QStringLiteral("szamla/szamlakibocsato/egyeni_vallalkozo")), flags);
+        QCOMPARE(texts.value(QStringLiteral("szamla/szamlakibocsato/ev_nyilv_tart_szam")), numbers);
+        QCOMPARE(texts.value(QStringLiteral("szamla/szamlakibocsato/ev_neve")), names);
     }
 
     void unusualTexts_data()

@@ -247,6 +247,52 @@ private Q_SLOTS:
         QCOMPARE(error, QString::fromUtf8(c.message));
     }
 
+    // The highest number of a type and year is read from the top of its index, also before the
+    // database has statistics of a table filled in bulk (PostgreSQL then costs every index of
+    // the type alike): the plan reads one entry, not every document of the year, and the next
+    // number follows the highest, whichever row holds it.
+    void numberingReadsItsIndex_data() { addDriverRows(); }
+    void numberingReadsItsIndex()
+    {
+        QFETCH(QString, driver);
+        if (!Docs::useDatabase(driver))
+            return;
+        const bool postgres = driver == QLatin1String("QPSQL");
+        if (postgres) {
+            QSqlQuery upkeep(TB::mainDatabase());
+            QVERIFY(upkeep.exec(QStringLiteral("ALTER TABLE TBIZONYLATFEJ SET (autovacuum_enabled = false)")));
+        }
+        Document seed = Docs::invoice();
+        seed.setSerialNumber(5000);
+        QVERIFY(Docs::save(seed));
+        // Copies numbered 1 to 4,999, in bulk, after the highest.
+        for (int step = 0; step < 13; ++step)
+            QVERIFY(
+                Docs::exec(QStringLiteral("INSERT INTO TBIZONYLATFEJ (FBIZTIP, FSZEV, FSZSZAM, FKIALLDATUM, FTIPUS, FSTATUS)"
+                                          " SELECT FBIZTIP, FSZEV, FSZSZAM - ?, FKIALLDATUM, FTIPUS, FSTATUS FROM TBIZONYLATFEJ"
+                                          " WHERE FBIZTIP = 1 AND FSZSZAM > ?"),
+                           {1 << step, 5000 - (1 << step)}));
+        QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1 AND FSZSZAM > 0")), 5000);
+        if (postgres) {
+            QString statement = TB::Issuer::highestNumberStatement(TB::mainDbConnection.kind());
+            statement.replace(QStringLiteral(":BIZTIP"), QStringLiteral("1"))
+                .replace(QStringLiteral(":SZEV"), QString::number(seed.year()));
+            QSqlQuery explain(TB::mainDatabase());
+            QVERIFY(explain.exec(QStringLiteral("EXPLAIN ") + statement));
+            QStringList plan;
+            while (explain.next())
+                plan << explain.value(0).toString();
+            const QString text = plan.join(QLatin1Char('\n'));
+            QVERIFY2(text.contains(QLatin1String("Index Only Scan Backward")) ||
+                         text.contains(QLatin1String("Index Scan Backward")),
+                     qPrintable(text));
+            QVERIFY2(!text.contains(QLatin1String("Sort")) && !text.contains(QLatin1String("Aggregate")), qPrintable(text));
+        }
+        Document next = Docs::invoice();
+        QVERIFY(Docs::save(next));
+        QCOMPARE(next.serialNumber(), 5001);
+    }
+
     void numbering_data() { addDriverRows(); }
     void numbering()
     {
@@ -354,6 +400,33 @@ private Q_SLOTS:
     }
 
     // Tax numbers are asked of the tax authority, and the user answers, before the transaction.
+    // An invoice dated before the first day the tax authority takes is refused for its date, as
+    // the editor saves it (numbered in the year of that date); the first day is issued.
+    void issueDateTheTaxAuthorityTakes_data()
+    {
+        QTest::addColumn<QDate>("issued");
+        QTest::addColumn<QString>("error"); // empty: saved
+        const QString sentence = QStringLiteral("This invoice cannot be reported to the tax authority: the issue date %1 is "
+                                                "earlier than 2010.01.01, the first date the tax authority takes.");
+        QTest::newRow("1900") << QDate(1900, 1, 1) << sentence.arg(QStringLiteral("1900.01.01"));
+        QTest::newRow("the day before") << QDate(2009, 12, 31) << sentence.arg(QStringLiteral("2009.12.31"));
+        QTest::newRow("the first day") << QDate(2010, 1, 1) << QString();
+    }
+    void issueDateTheTaxAuthorityTakes()
+    {
+        QFETCH(QDate, issued);
+        QFETCH(QString, error);
+        if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        Document invoice = Docs::invoice();
+        invoice.setIssueDate(issued);
+        invoice.setFulfilmentDate(issued);
+        invoice.setPaymentDueDate(issued);
+        invoice.setYear(issued.year());
+        QCOMPARE(savedError(invoice), error.isEmpty() ? QStringLiteral("<saved>") : error);
+        QCOMPARE(invoice.serialNumber() > 0, error.isEmpty());
+    }
+
     void verification_data() { addDriverRows(); }
     void verification()
     {

@@ -342,9 +342,10 @@ private slots:
         QCOMPARE(reopened.serialNumber(), 2);
     }
 
-    // Copies are counted one by one in the database; a "No" at the end takes this run's paper
-    // copies back, a "No" to one copy stops before it counts. A copy saved as a file (where no
-    // printer can be used) counts without a question.
+    // Copies are counted one by one in the database, each as many times as it came out (the
+    // print dialog's copies of the first); a "No" at the end takes this run's paper copies back,
+    // a "No" to one copy stops before it counts. A copy saved as a file (where no printer can be
+    // used) counts without a question.
     void printRun_data()
     {
         QTest::addColumn<QString>("driver");
@@ -355,22 +356,29 @@ private slots:
         QTest::addColumn<QList<int>>("answers");
         QTest::addColumn<int>("printed");
         QTest::addColumn<int>("count");
+        QTest::addColumn<int>("firstTimes"); // the first copy came out so many times
         for (const QString& driver : TestDatabase::drivers()) {
             const QByteArray d = driver.toUtf8();
             QTest::newRow(d + " 3 copies confirmed")
-                << driver << true << false << 0 << false << QList<int>{TB::Button::Yes} << 3 << 4;
+                << driver << true << false << 0 << false << QList<int>{TB::Button::Yes} << 3 << 4 << 1;
             QTest::newRow(d + " 3 copies, final No")
-                << driver << true << false << 0 << false << QList<int>{TB::Button::No} << 3 << 1;
+                << driver << true << false << 0 << false << QList<int>{TB::Button::No} << 3 << 1 << 1;
             QTest::newRow(d + " each copy checked, No at the second")
-                << driver << true << true << 0 << false << QList<int>{TB::Button::Yes, TB::Button::No} << 2 << 2;
-            QTest::newRow(d + " dialog cancelled") << driver << true << false << 1 << false << QList<int>() << 0 << 1;
+                << driver << true << true << 0 << false << QList<int>{TB::Button::Yes, TB::Button::No} << 2 << 2 << 1;
+            QTest::newRow(d + " dialog cancelled") << driver << true << false << 1 << false << QList<int>() << 0 << 1 << 1;
             QTest::newRow(d + " not numbered: one copy, not counted")
-                << driver << false << false << 0 << false << QList<int>() << 1 << 0;
-            QTest::newRow(d + " 3 copies saved as files") << driver << true << false << 0 << true << QList<int>() << 3 << 4;
+                << driver << false << false << 0 << false << QList<int>() << 1 << 0 << 1;
+            QTest::newRow(d + " 3 copies saved as files") << driver << true << false << 0 << true << QList<int>() << 3 << 4 << 1;
             QTest::newRow(d + " each copy checked, saved as files")
-                << driver << true << true << 0 << true << QList<int>() << 3 << 4;
+                << driver << true << true << 0 << true << QList<int>() << 3 << 4 << 1;
             QTest::newRow(d + " file dialog cancelled at the second")
-                << driver << true << false << 2 << true << QList<int>() << 1 << 2;
+                << driver << true << false << 2 << true << QList<int>() << 1 << 2 << 1;
+            QTest::newRow(d + " the first copy twice, confirmed")
+                << driver << true << false << 0 << false << QList<int>{TB::Button::Yes} << 3 << 5 << 2;
+            QTest::newRow(d + " the first copy twice, final No")
+                << driver << true << false << 0 << false << QList<int>{TB::Button::No} << 3 << 1 << 2;
+            QTest::newRow(d + " the first copy twice, checked")
+                << driver << true << true << 0 << false << QList<int>{TB::Button::Yes, TB::Button::No} << 2 << 3 << 2;
         }
     }
     void printRun()
@@ -383,6 +391,7 @@ private slots:
         QFETCH(QList<int>, answers);
         QFETCH(int, printed);
         QFETCH(int, count);
+        QFETCH(int, firstTimes);
         if (!EditorFixture::useDatabase(driver))
             return;
         Document invoice = Docs::invoice();
@@ -401,15 +410,16 @@ private slots:
                 names << name;
                 dialogs << dialog;
                 if (names.size() == printerStopsAt)
-                    return Editing::CopyOutput::Nothing;
-                return toFile ? Editing::CopyOutput::File : Editing::CopyOutput::Paper;
+                    return Editing::CopyPrinted();
+                return Editing::CopyPrinted(toFile ? Editing::CopyOutput::File : Editing::CopyOutput::Paper,
+                                            names.size() == 1 ? firstTimes : 1);
             },
             error);
         QVERIFY2(ok, qPrintable(error));
         QCOMPARE(messages.messages.size(), int(answers.size()));
         QCOMPARE(names.size(), printerStopsAt ? printerStopsAt : printed);
         if (numbered && !names.isEmpty()) {
-            QCOMPARE(names.first(), QStringLiteral("SZ 2024-00001_1"));
+            QCOMPARE(names.first(), QStringLiteral("SZ_2024_00001_01"));
             QCOMPARE(dialogs.first(), true);
             QVERIFY(!dialogs.mid(1).contains(true));
         }

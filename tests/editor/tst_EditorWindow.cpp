@@ -2,6 +2,10 @@
 #include "TestSupport.h"
 
 #include "EditorFixture.h"
+#include "FakePrintSystem.h"
+#include "KM/PrintDialogs.h"
+#include "KM/PrintPreview.h"
+#include "NumberTyping.h"
 #include "PdfTools.h"
 #include "SharedDatabases.h"
 #include "TB/app/Wiring.h"
@@ -23,6 +27,7 @@
 #include <QCalendarWidget>
 #include <QCompleter>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLayout>
@@ -302,6 +307,130 @@ private slots:
         }
         QVERIFY(!editor.isReadOnly());
         QCOMPARE(Docs::count(), 0);
+    }
+
+    // The numbers of the document's head as the user types them: a decimal comma or point, more
+    // decimals than kept, what is no number, a number too large, a minus sign. The field holds
+    // what it shows (the exchange rate reaches the lines); a refusal is told in a sentence and
+    // changes nothing.
+    void headNumbersKeptOrRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<double>("held");
+        const QString discountWhy =
+            QStringLiteral(" The tax authority's invoice data takes a discount below 100 % with at most two decimals.");
+        const QString rateWhy =
+            QStringLiteral(" The tax authority's invoice data takes an exchange rate with at most six decimals.");
+        QTest::newRow("discount, comma") << "edPreference"
+                                         << "7,5" << false << "" << 7.5;
+        QTest::newRow("discount, point") << "edPreference"
+                                         << "7.5" << false << "" << 7.5;
+        QTest::newRow("discount, third decimal")
+            << "edPreference"
+            << "1,125" << false << "Preference: at most 2 decimals can be typed." + discountWhy << 1.12;
+        QTest::newRow("discount, garbage pasted")
+            << "edPreference"
+            << "abc" << true << "Preference: only digits and one decimal comma or point can be typed." << 0.0;
+        QTest::newRow("discount, 100") << "edPreference"
+                                       << "100" << false << "Preference: at most 99,99 can be typed." + discountWhy << 10.0;
+        QTest::newRow("discount, negative") << "edPreference"
+                                            << "-5" << false << "Preference: negative numbers cannot be typed." << 5.0;
+        QTest::newRow("copies, comma") << "edCopy"
+                                       << "1,5" << false << "Copy: only whole numbers can be typed." << 15.0;
+        QTest::newRow("copies, point") << "edCopy"
+                                       << "2.5" << false << "Copy: only whole numbers can be typed." << 25.0;
+        QTest::newRow("copies, too many") << "edCopy"
+                                          << "150" << false << "Copy: at most 99 can be typed." << 15.0;
+        QTest::newRow("copies, garbage pasted")
+            << "edCopy"
+            << "abc" << true << "Copy: only digits and one decimal comma or point can be typed." << 1.0;
+        QTest::newRow("copies, negative") << "edCopy"
+                                          << "-2" << false << "Copy: negative numbers cannot be typed." << 2.0;
+        QTest::newRow("rate, comma") << "edRatioDefCur"
+                                     << "390,5" << false << "" << 390.5;
+        QTest::newRow("rate, point, six decimals") << "edRatioDefCur"
+                                                   << "390.123456" << false << "" << 390.123456;
+        QTest::newRow("rate, seventh decimal")
+            << "edRatioDefCur"
+            << "1,1234567" << false << "Exchange rate: at most 6 decimals can be typed." + rateWhy << 1.123456;
+        QTest::newRow("rate, garbage pasted")
+            << "edRatioDefCur"
+            << "abc" << true << "Exchange rate: only digits and one decimal comma or point can be typed." << 1.0;
+        QTest::newRow("rate, too large pasted")
+            << "edRatioDefCur"
+            << "1000000" << true << "Exchange rate: at most 999\u00A0999,99 can be typed." + rateWhy << 1.0;
+        QTest::newRow("rate, negative") << "edRatioDefCur"
+                                        << "-3" << false << "Exchange rate: negative numbers cannot be typed." << 3.0;
+    }
+    void headNumbersKeptOrRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, keys);
+        QFETCH(bool, paste);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        TB::settings.defaultRabat = 0;
+        TB::settings.copies = 1;
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        editor.show();
+        auto* box = editor.findChild<QAbstractSpinBox*>(field);
+        QVERIFY(box);
+        const TypedInto typed = typeInto(box, keys, paste);
+        QFETCH(QString, refusal);
+        QFETCH(double, held);
+        QCOMPARE(typed.refusals.isEmpty() ? QString() : typed.refusals.last(), refusal);
+        QCOMPARE(TB::shownRefusal(), refusal);
+        if (auto* number = qobject_cast<TB::NumberSpinBox*>(box))
+            QCOMPARE(number->number(), held);
+        else
+            QCOMPARE(double(static_cast<TB::WholeSpinBox*>(box)->value()), held);
+        // The rate of the amounts is the one new lines take.
+        if (field == QLatin1String("edRatioDefCur"))
+            QCOMPARE(editor.currentDocument().items().first().exchangeRateDivisor(), held);
+    }
+
+    // A number typed into the grid that the cell did not take stops the save, naming the line,
+    // until the cell is typed again: the line is not saved with the number the user typed over.
+    void refusedCellStopsTheSave()
+    {
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."));
+        EditorFixture::paymentMethod(QStringLiteral("Készpénz"), 0, 1005);
+        QVERIFY(EditorFixture::article(QStringLiteral("AB01"), QStringLiteral("Gyertya"), 1000));
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes;
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        editor.taxpayerCheck = acceptingTaxpayerCheck();
+        editor.show();
+        editor.cboPaymentMethod->setCurrentIndex(0);
+        editor.cboCustomer->setCurrentIndex(editor.cboCustomer->findData(customer));
+        Model* grid = editor.gridModel();
+        QVERIFY(grid->setData(grid->index(0, 0), QStringLiteral("ab01")));
+        const auto typeAmount = [&](const QString& keys) {
+            const QModelIndex amount = grid->index(0, Model::Amount);
+            editor.tableItems->setCurrentIndex(amount);
+            QWidget* cell = editor.tableItems->indexWidget(amount);
+            QVERIFY(cell);
+            typeInto(cell, keys);
+            // Leaving the cell closes its editor.
+            editor.tableItems->setCurrentIndex(grid->index(0, Model::Name));
+        };
+        typeAmount(QStringLiteral(","));
+        QCOMPARE(editor.currentDocument().items().first().quantity(), 1.0);
+        editor.onClickBtnSave();
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.first().text, QStringLiteral("Line 1: Amount: \",\" is not a number."));
+        QCOMPARE(Docs::count(), 0);
+        typeAmount(QStringLiteral("1.5"));
+        QCOMPARE(editor.currentDocument().items().first().quantity(), 1.5);
+        editor.onClickBtnSave();
+        QVERIFY2(messages.messages.last().title == QStringLiteral("Success"), qPrintable(messages.all()));
+        QCOMPARE(Docs::count(), 1);
+        QCOMPARE(Docs::value(QStringLiteral("SELECT FMENNY FROM TBIZONYLATTETEL")).toDouble(), 1.5);
     }
 
     // A new invoice of a whole-forint format shows its totals as they will be printed, before its
@@ -866,6 +995,106 @@ private slots:
         QCOMPARE(editor.edComment->maximumHeight() == 90, grown);
         if (!grown)
             QVERIFY(editor.edComment->maximumHeight() >= editor.edComment->fontMetrics().lineSpacing());
+    }
+
+    // A numbered invoice of two copies printed on a printer: the copies set in the print dialog
+    // are the first job's only, each job is named as the invoice's PDF file is (no '/'), and each
+    // copy counts as many times as it came out. A printer that refuses jobs prints and counts
+    // nothing, says why, and asks nothing.
+    void printsOnAPrinter_data()
+    {
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<QList<int>>("copies"); // of each job that reached the printer
+        QTest::addColumn<int>("counted");
+        QTest::newRow("the dialog asks for two") << int(FakePrintSystem::Takes) << QList<int>{2, 1} << 3;
+        QTest::newRow("refused") << int(FakePrintSystem::RefusesBefore) << QList<int>() << 0;
+        QTest::newRow("refused when handed over") << int(FakePrintSystem::RefusesWhenHandedOver) << QList<int>{2} << 0;
+    }
+    void printsOnAPrinter()
+    {
+        QFETCH(int, refusal);
+        QFETCH(QList<int>, copies);
+        QFETCH(int, counted);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        Document stored = Docs::invoice(1);
+        stored.setCopies(2);
+        QVERIFY(Docs::save(stored));
+        QTemporaryDir dir;
+        FakePrintSystem printers(dir.filePath(QStringLiteral("Irodai.pdf")));
+        printers.refusal = FakePrintSystem::Refusal(refusal);
+        KM::PrintDialogs seams;
+        seams.print = [](QPrinter* printer, QWidget*) {
+            printer->setCopyCount(2);
+            return true;
+        };
+        KM::setPrintDialogs(seams);
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes;
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        QVERIFY2(editor.loadDocument(stored.getId(), false, Document::Invoice), qPrintable(editor.lastError()));
+
+        editor.onClickBtnPrint();
+        KM::setPrintDialogs({});
+
+        QCOMPARE(printers.copies, copies);
+        QCOMPARE(printers.jobs, (QStringList{"SZ_2024_00001_01", "SZ_2024_00001_02"}.mid(0, copies.size())));
+        QCOMPARE(
+            Docs::value(QStringLiteral("SELECT FNYOMTATVA FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {stored.getId()}).toInt(),
+            counted);
+        QCOMPARE(messages.messages.size(), 1);
+        if (refusal == FakePrintSystem::Takes) {
+            QCOMPARE(messages.messages.first().kind, TB::MessageKind::Question);
+            QCOMPARE(messages.messages.first().text, QStringLiteral("Printing of all pages was correct?"));
+        } else {
+            QCOMPARE(messages.messages.first().kind, TB::MessageKind::Critical);
+            QCOMPARE(messages.messages.first().text, QStringLiteral("The printer Irodai refuses new jobs: it is idle and set not "
+                                                                    "to accept any. Nothing was printed or counted."));
+        }
+    }
+
+    // A preview left open while its printer goes away offers its PDF file named as the invoice's
+    // PDF output is, in the folder of the output files; once the printer is back, it prints there.
+    void previewWhosePrinterWentAway()
+    {
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        Document stored = Docs::invoice(1);
+        QVERIFY(Docs::save(stored));
+        QTemporaryDir dir;
+        TB::settings.setDocumentAutoSaveDir(dir.path());
+        FakePrintSystem printers(dir.filePath(QStringLiteral("Irodai.pdf")));
+        QStringList offered;
+        int dialogs = 0;
+        KM::PrintDialogs seams;
+        seams.print = [&dialogs](QPrinter*, QWidget*) { return ++dialogs, true; };
+        seams.notice = [](QWidget*, const QString&, const QString&) {};
+        seams.saveFileNameIn = [&offered](QWidget*, const QString&, const QString& file, const QString&) {
+            offered << file;
+            return file;
+        };
+        KM::setPrintDialogs(seams);
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes << TB::Button::Yes;
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        QVERIFY2(editor.loadDocument(stored.getId(), false, Document::Invoice), qPrintable(editor.lastError()));
+        editor.onClickBtnPreview();
+        auto* preview = editor.findChild<KM::PrintPreview*>();
+        QVERIFY(preview);
+
+        printers.present = false;
+        preview->actionPrint->trigger();
+        QCOMPARE(offered, QStringList{QDir(dir.path()).filePath(QStringLiteral("SZ_2024_00001_01.pdf"))});
+        QVERIFY(QFile::exists(offered.first()));
+        QCOMPARE(dialogs, 0);
+
+        printers.present = true;
+        preview->actionPrint->trigger();
+        KM::setPrintDialogs({});
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(printers.jobs, QStringList{"SZ_2024_00001_01"});
+        QVERIFY(QFile::exists(printers.output));
+        delete preview;
     }
 
     void failedLoadKeepsSaveDisabled()

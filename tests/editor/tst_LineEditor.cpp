@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "EditorFixture.h"
+#include "NumberTyping.h"
 #include "SharedDatabases.h"
 #include "TB/document/DocumentItem.h"
 #include "TB/editor/DocumentItemTableModel.h"
@@ -128,7 +129,7 @@ private slots:
         QCOMPARE(messages.messages.first().text, message);
     }
 
-    // Numbers in the Hungarian way; text that is no number stores 0 and is refused.
+    // Numbers in the Hungarian way; text that is no number is refused and the line keeps its number.
     void localeNumbers_data()
     {
         QTest::addColumn<int>("row");
@@ -137,7 +138,7 @@ private slots:
         QTest::addColumn<double>("stored");
         QTest::newRow("amount 1,5") << int(LineModel::Amount) << "1,5" << true << 1.5;
         QTest::newRow("price 1 234,50") << int(LineModel::NetPrice) << "1234,50" << true << 1234.5;
-        QTest::newRow("amount text") << int(LineModel::Amount) << "sok" << false << 0.0;
+        QTest::newRow("amount text") << int(LineModel::Amount) << "sok" << false << 2.0;
         QTest::newRow("discount 12,5") << int(LineModel::Preference) << "12,5" << true << 12.5;
     }
     void localeNumbers()
@@ -157,6 +158,137 @@ private slots:
         if (taken)
             QCOMPARE(model.data(model.index(row, 0)).toString(), QLocale().toString(stored, 'f', 2));
         QLocale::setDefault(QLocale::c());
+    }
+
+    // The number rows as the user types into them: a decimal comma or point, more decimals than
+    // a line carries, what is no number, a number too large, a minus sign where none is taken.
+    // What the row shows is what the line gets; a refusal is told in a sentence, leaves the line
+    // as it was, and one left at the OK refuses the OK.
+    void typedNumbersKeptOrRefused_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("shown");   // empty: as it was
+        QTest::addColumn<QString>("refusal"); // said while typing or at the OK
+        QTest::addColumn<double>("stored");
+        const QString invoiceData = QStringLiteral(" The tax authority's invoice data takes no more.");
+        const QString range = QStringLiteral(": a number from -999\u00A0999\u00A0999\u00A0999,99 to "
+                                             "999\u00A0999\u00A0999\u00A0999,99 can be typed.");
+        const QString onlyDigits =
+            QStringLiteral(": only digits, a minus sign in front and one decimal comma or point can be typed.");
+        const struct
+        {
+            int row;
+            const char* caption;
+            double before;
+        } lines[] = {{LineModel::Amount, "Amount", 2}, {LineModel::NetPrice, "Net prise (HUF)", 100}};
+        for (const auto& line : lines) {
+            const QString caption = QString::fromUtf8(line.caption);
+            const auto row = [&](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(caption, name)));
+            };
+            row("comma") << line.row << "1,5" << false << "1,5"
+                         << "" << 1.5;
+            row("point") << line.row << "1.5" << false << "1.5"
+                         << "" << 1.5;
+            row("ten decimals") << line.row << "0,1234567891" << false << "0,1234567891"
+                                << "" << 0.1234567891;
+            row("eleventh decimal") << line.row << "0,12345678912" << false << "0,1234567891"
+                                    << caption + ": at most 10 decimals can be typed." + invoiceData << 0.1234567891;
+            row("garbage pasted") << line.row << "abc-5e3" << true << "" << caption + onlyDigits << line.before;
+            row("too large pasted") << line.row << "1000000000000000" << true << "" << caption + range + invoiceData
+                                    << line.before;
+            row("negative taken") << line.row << "-3" << false << "-3"
+                                  << "" << -3.0;
+            row("minus alone, at the OK") << line.row << "-" << false << "-" << caption + ": \"-\" is not a number."
+                                          << line.before;
+            row("0, at the OK") << line.row << "0" << false << "0" << caption + ": 0 cannot be taken." << line.before;
+        }
+        const QString discountWhy =
+            QStringLiteral(" The tax authority's invoice data takes a discount below 100 % with at most two decimals.");
+        QTest::newRow("discount, comma") << int(LineModel::Preference) << "12,5" << false << "12,5"
+                                         << "" << 12.5;
+        QTest::newRow("discount, point") << int(LineModel::Preference) << "12.5" << false << "12.5"
+                                         << "" << 12.5;
+        QTest::newRow("discount, third decimal") << int(LineModel::Preference) << "1,125" << false << "1,12"
+                                                 << "Preference (%): at most 2 decimals can be typed." + discountWhy << 1.12;
+        QTest::newRow("discount, garbage pasted")
+            << int(LineModel::Preference) << "abc" << true << ""
+            << "Preference (%): only digits and one decimal comma or point can be typed." << 5.0;
+        QTest::newRow("discount, 100") << int(LineModel::Preference) << "100" << false << "10"
+                                       << "Preference (%): at most 99,99 can be typed." + discountWhy << 10.0;
+        QTest::newRow("discount, negative") << int(LineModel::Preference) << "-5" << false << "5"
+                                            << "Preference (%): negative numbers cannot be typed." << 5.0;
+    }
+    void typedNumbersKeptOrRefused()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, keys);
+        QFETCH(bool, paste);
+        MessageRecorder messages;
+        DocumentItem line = complete();
+        line.setCurrency(QStringLiteral("HUF"));
+        line.setDiscountPercent(5);
+        const DocumentItem before = line;
+        TB::DocumentItemEditorDlg dialog(rates());
+        dialog.editLine(&line, false);
+        dialog.show();
+        LineModel* model = dialog.lineModel();
+        TB::DocumentItemEditorDelegate delegate(rates(), &dialog, nullptr);
+        const QModelIndex cell = model->index(row, 0);
+        std::unique_ptr<QWidget> editor(delegate.createEditor(dialog.tviewItemEditor->viewport(), QStyleOptionViewItem(), cell));
+        editor->show();
+        delegate.setEditorData(editor.get(), cell);
+        const QString opened = qobject_cast<QLineEdit*>(editor.get())->text();
+        const TypedInto typed = typeInto(editor.get(), keys, paste);
+        QFETCH(QString, shown);
+        QCOMPARE(typed.shown, shown.isEmpty() ? opened : shown);
+        delegate.setModelData(editor.get(), model, cell);
+        QFETCH(QString, refusal);
+        const QString said = !typed.refusals.isEmpty() ? typed.refusals.last() : model->refusal(row);
+        QCOMPARE(said, refusal);
+        QCOMPARE(TB::shownRefusal(), refusal);
+        QFETCH(double, stored);
+        const double value = row == LineModel::Amount     ? line.quantity()
+                             : row == LineModel::NetPrice ? line.price()
+                                                          : line.discountPercent();
+        QCOMPARE(value, stored);
+        // A refusal still standing at the OK: the dialog stays open and says it again.
+        const bool standing = typed.refusals.isEmpty() && !refusal.isEmpty();
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(standing ? QDialog::Rejected : QDialog::Accepted));
+        QCOMPARE(messages.all().contains(refusal) && !refusal.isEmpty(), standing);
+        if (standing) {
+            QCOMPARE(line.quantity(), before.quantity());
+            QCOMPARE(line.price(), before.price());
+        }
+    }
+
+    // A number left unfinished when the user clicks elsewhere (on OK) is not dropped with its
+    // editor: the OK says it and the line keeps its number.
+    void unfinishedNumberLeftByTheFocus()
+    {
+        MessageRecorder messages;
+        DocumentItem line = complete();
+        TB::DocumentItemEditorDlg dialog(rates());
+        dialog.editLine(&line, false);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        const QModelIndex amount = dialog.lineModel()->index(LineModel::Amount, 0);
+        dialog.tviewItemEditor->setCurrentIndex(amount);
+        auto* edit = qobject_cast<QLineEdit*>(dialog.tviewItemEditor->indexWidget(amount));
+        QVERIFY(edit);
+        edit->setFocus();
+        typeInto(edit, QStringLiteral("-"));
+        QPushButton* ok = dialog.buttonBox->button(QDialogButtonBox::Ok);
+        ok->setFocus();
+        QCOMPARE(dialog.lineModel()->refusal(), QStringLiteral("Amount: \"-\" is not a number."));
+        ok->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(messages.all(), QStringLiteral("Amount: \"-\" is not a number."));
+        QCOMPARE(line.quantity(), 2.0);
     }
 
     void remarkLinesAndVat()

@@ -1,8 +1,10 @@
 #include "TestRegistry.h"
 
+#include "NumberTyping.h"
 #include "SharedDatabases.h"
 #include "TB/document/DocumentItemList.h"
 #include "TB/editor/DocumentItemListTableModel.h"
+#include "TB/editor/gui/DocumentItemListTableView.h"
 #include "TB/editor/gui/DocumentItemNumericDelegates.h"
 #include "TB/shell/User.h"
 
@@ -11,6 +13,20 @@
 #include <memory>
 
 using Model = TB::DocumentItemListTableModel;
+
+namespace {
+// Two candles at the price, in euro.
+TB::DocumentItem candles(double price)
+{
+    TB::DocumentItem item;
+    item.setName(QStringLiteral("Gyertya"));
+    item.setPrice(price);
+    item.setQuantity(2);
+    item.setUnit(QStringLiteral("db"));
+    item.setCurrency(QStringLiteral("EUR"));
+    return item;
+}
+} // namespace
 
 // The spin boxes of the grid's number cells: their suffix, what they write and what they leave.
 class NumericCellsTest : public QObject
@@ -33,10 +49,11 @@ private slots:
         QTest::newRow("amount 3") << 3 << 100.0 << QVariant(3.0) << " db" << 100.0 << 3.0 << 0.0;
         QTest::newRow("amount 0 not written") << 3 << 100.0 << QVariant(0.0) << " db" << 100.0 << 2.0 << 0.0;
         QTest::newRow("discount 25") << 5 << 100.0 << QVariant(25.0) << " %" << 100.0 << 2.0 << 25.0;
-        QTest::newRow("discount 100 not written") << 5 << 100.0 << QVariant(100.0) << " %" << 100.0 << 2.0 << 0.0;
-        // Typed keys: the box takes neither a minus sign nor more than 100.
-        QTest::newRow("discount -20 typed: nothing below 0")
-            << 5 << 100.0 << QVariant(QStringLiteral("-20")) << " %" << 100.0 << 2.0 << 0.0;
+        // Typed keys: the box takes neither a minus sign nor 100 or more, and says so.
+        QTest::newRow("discount 100 typed: stops at 10")
+            << 5 << 100.0 << QVariant(QStringLiteral("100")) << " %" << 100.0 << 2.0 << 10.0;
+        QTest::newRow("discount -20 typed: the minus refused")
+            << 5 << 100.0 << QVariant(QStringLiteral("-20")) << " %" << 100.0 << 2.0 << 20.0;
         QTest::newRow("discount 150 typed: stops at 15")
             << 5 << 100.0 << QVariant(QStringLiteral("150")) << " %" << 100.0 << 2.0 << 15.0;
         QTest::newRow("net price typed") << 6 << 100.125 << QVariant(12.5) << " EUR" << 12.5 << 2.0 << 0.0;
@@ -51,13 +68,7 @@ private slots:
         QFETCH(QVariant, typed);
         QFETCH(QString, suffix);
         TB::DocumentItemList items;
-        TB::DocumentItem item;
-        item.setName(QStringLiteral("Gyertya"));
-        item.setPrice(price);
-        item.setQuantity(2);
-        item.setUnit(QStringLiteral("db"));
-        item.setCurrency(QStringLiteral("EUR"));
-        items.append(item);
+        items.append(candles(price));
         Model model(&items, nullptr, true);
         std::unique_ptr<QStyledItemDelegate> delegate;
         if (column == Model::Amount)
@@ -85,6 +96,105 @@ private slots:
         QCOMPARE(items.at(0).price(), newPrice);
         QCOMPARE(items.at(0).quantity(), newQuantity);
         QCOMPARE(items.at(0).discountPercent(), newDiscount);
+    }
+
+    // Each number cell as the user types into it: a decimal comma or point, more decimals than
+    // it carries, what is no number, a number too large, a minus sign (the grid takes none). The
+    // line gets what the cell shows; a refusal is told in a sentence and changes nothing, and one
+    // left when the cell closes is held for the save, naming the line.
+    void typedNumbersKeptOrRefused_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("refusal"); // the last said
+        QTest::addColumn<double>("newPrice");
+        QTest::addColumn<double>("newQuantity");
+        QTest::addColumn<double>("newDiscount");
+        const QString why = QStringLiteral(" The tax authority's invoice data takes no more.");
+        const QString largest = QStringLiteral("999\u00A0999\u00A0999\u00A0999,99");
+        const struct
+        {
+            int column;
+            const char* caption;
+        } cells[] = {{Model::Amount, "Amount"}, {Model::NetItemPrice, "Net item price"}};
+        for (const auto& cell : cells) {
+            const QString caption = QString::fromUtf8(cell.caption);
+            const bool amount = cell.column == Model::Amount;
+            const auto row = [&](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(caption, name)));
+            };
+            const auto values = [&](QTestData& data, double typed) -> QTestData& {
+                return data << (amount ? 100.0 : typed) << (amount ? typed : 2.0) << 0.0;
+            };
+            values(row("comma") << cell.column << "1,5" << false << "", 1.5);
+            values(row("point") << cell.column << "0.123456789" << false << "", 0.123456789);
+            values(row("eleventh decimal") << cell.column << "1,12345678912" << false
+                                           << caption + ": at most 10 decimals can be typed." + why,
+                   1.1234567891);
+            values(row("garbage pasted") << cell.column << "abc-5e3" << true
+                                         << caption + ": only digits and one decimal comma or point can be typed.",
+                   amount ? 2.0 : 100.0);
+            values(row("too large pasted") << cell.column << "1000000000000000" << true
+                                           << caption + ": at most " + largest + " can be typed." + why,
+                   amount ? 2.0 : 100.0);
+            values(row("negative") << cell.column << "-3" << false << caption + ": negative numbers cannot be typed.", 3.0);
+            values(row("comma alone, when the cell closes")
+                       << cell.column << "," << false << caption + ": \",\" is not a number.",
+                   amount ? 2.0 : 100.0);
+            values(row("0, when the cell closes") << cell.column << "0" << false << caption + ": 0 cannot be taken.",
+                   amount ? 2.0 : 100.0);
+        }
+        const QString discountWhy =
+            QStringLiteral(" The tax authority's invoice data takes a discount below 100 % with at most two decimals.");
+        QTest::newRow("discount, point") << int(Model::Preference) << "12.5" << false << "" << 100.0 << 2.0 << 12.5;
+        QTest::newRow("discount, third decimal")
+            << int(Model::Preference) << "1,125" << false << "Preference: at most 2 decimals can be typed." + discountWhy << 100.0
+            << 2.0 << 1.12;
+        QTest::newRow("unit price, point") << int(Model::UnitPrice) << "80.5" << false << "" << 100.0 << 2.0 << 19.5;
+        QTest::newRow("unit price, too large pasted")
+            << int(Model::UnitPrice) << "1000000000000000" << true << "Unit price: at most " + largest + " can be typed." + why
+            << 100.0 << 2.0 << 0.0;
+        QTest::newRow("total, comma") << int(Model::ItemTotal) << "300,5" << false << "" << 150.25 << 2.0 << 0.0;
+        QTest::newRow("total, point") << int(Model::ItemTotal) << "300.5" << false << "" << 150.25 << 2.0 << 0.0;
+        QTest::newRow("total, third decimal") << int(Model::ItemTotal) << "300,555" << false
+                                              << "Item total: at most 2 decimals can be typed." + why << 150.275 << 2.0 << 0.0;
+        QTest::newRow("total, garbage pasted")
+            << int(Model::ItemTotal) << "sok" << true << "Item total: only digits and one decimal comma or point can be typed."
+            << 100.0 << 2.0 << 0.0;
+    }
+    void typedNumbersKeptOrRefused()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, keys);
+        QFETCH(bool, paste);
+        TB::DocumentItemList items;
+        items.append(candles(100));
+        Model model(&items, nullptr, true);
+        TB::DocumentItemListTableView view;
+        view.setModel(&model);
+        view.show();
+        QAbstractItemDelegate* delegate = view.itemDelegateForColumn(column);
+        QVERIFY(delegate);
+        const QModelIndex cell = model.index(0, column);
+        std::unique_ptr<QWidget> editor(delegate->createEditor(view.viewport(), QStyleOptionViewItem(), cell));
+        QVERIFY(qobject_cast<TB::NumberSpinBox*>(editor.get()));
+        editor->show();
+        delegate->setEditorData(editor.get(), cell);
+        const TypedInto typed = typeInto(editor.get(), keys, paste);
+        delegate->setModelData(editor.get(), &model, cell);
+        QFETCH(QString, refusal);
+        const bool atClose = typed.refusals.isEmpty() && !refusal.isEmpty();
+        QCOMPARE(typed.refusals.isEmpty() ? QString() : typed.refusals.last(), atClose ? QString() : refusal);
+        QCOMPARE(TB::shownRefusal(), refusal);
+        QFETCH(double, newPrice);
+        QFETCH(double, newQuantity);
+        QFETCH(double, newDiscount);
+        QCOMPARE(items.at(0).price(), newPrice);
+        QCOMPARE(items.at(0).quantity(), newQuantity);
+        QCOMPARE(items.at(0).discountPercent(), newDiscount);
+        // Held for the save until the cell is typed again.
+        QCOMPARE(model.refusal(), atClose ? QStringLiteral("Line 1: ") + refusal : QString());
     }
 };
 

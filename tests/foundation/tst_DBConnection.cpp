@@ -50,8 +50,41 @@ private Q_SLOTS:
         QString error;
         QVERIFY(!mainDbConnection.open(QStringLiteral("QSQLITE"), QString(), 0, path, QString(), QString(),
                                        QStringLiteral("QtTallowbridge"), error));
-        QCOMPARE(error, QStringLiteral("SQLite: database file does not exist!"));
+        QCOMPARE(error, QStringLiteral("The SQLite database file \"%1\" does not exist.").arg(path));
         QVERIFY(!QFile::exists(path));
+    }
+
+    // A port no server can have is refused in a sentence before the driver is asked (which would
+    // answer in English); none given (0) is the kind's usual port.
+    void serverPort_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("error"); // empty: not about the port
+        const QString sentence = QStringLiteral("The port number %1 in the connection settings is not valid: give a number "
+                                                "from 1 to 65535 (the usual port of %2 is %3).");
+        QTest::newRow("PostgreSQL, above 65535") << "QPSQL" << 70000 << sentence.arg(70000).arg("PostgreSQL").arg(5432);
+        QTest::newRow("PostgreSQL, negative") << "QPSQL" << -5 << sentence.arg(-5).arg("PostgreSQL").arg(5432);
+        QTest::newRow("MySQL, 65536") << "QMYSQL" << 65536 << sentence.arg(65536).arg("MySQL/MariaDB").arg(3306);
+        QTest::newRow("Firebird, above 65535") << "QIBASE" << 99999 << sentence.arg(99999).arg("Firebird").arg(3050);
+        QTest::newRow("PostgreSQL, none given") << "QPSQL" << 0 << QString();
+    }
+    void serverPort()
+    {
+        QFETCH(QString, driver);
+        QFETCH(int, port);
+        QFETCH(QString, error);
+        if (!QSqlDatabase::isDriverAvailable(driver))
+            QSKIP("the driver is not installed");
+        QString text;
+        // A database that no server here has: the open fails either way.
+        QVERIFY(!mainDbConnection.open(driver, QStringLiteral("127.0.0.1"), port, QStringLiteral("tb_no_such_database"),
+                                       QStringLiteral("nobody"), QStringLiteral("x"), QStringLiteral("QtTallowbridge"), text));
+        if (!error.isEmpty())
+            QCOMPARE(text, error);
+        else
+            QVERIFY2(!text.contains(QLatin1String("invalid port"), Qt::CaseInsensitive), qPrintable(text));
+        QVERIFY(!mainDbConnection.database());
     }
 
     void openCloseLifecycle()

@@ -62,6 +62,37 @@ bool exec(const QString& sql)
     return false;
 }
 
+// A start that upgrades to the program's schema after a start that did not finish the step to
+// 1.minor: killed after killedAfter statements of its run, or (-1) with the step's data
+// migration failing after it did its work; 0: no such start before.
+void upgradeAfterAFailedStart(quint16 minor, int killedAfter)
+{
+    QString error;
+    MessageRecorder messages;
+    if (killedAfter != 0) {
+        DbVersion::DataSteps steps = TB::documentDataSteps();
+        const DbVersion::DataMigration fill = steps.migrations.value(qMakePair(quint16(1), minor));
+        QVERIFY(fill);
+        if (killedAfter < 0)
+            steps.migrations.insert(qMakePair(quint16(1), minor), [fill](QSqlDatabase& db, QString& text) {
+                if (fill(db, text))
+                    text = QStringLiteral("refused after the documents were filled");
+                return false;
+            });
+        messages.answers << TB::Button::Yes;
+        DbVersion first(steps);
+        first.stopAfterStatements = killedAfter;
+        QVERIFY(!first.checkDbVersion());
+        QVERIFY(!TB::mainDbConnection.inTransaction());
+        QVERIFY(storedVersion() < qMakePair(1, int(minor)));
+        QVERIFY2(TB::mainDbConnection.reopen(error), qPrintable(error));
+    }
+    messages.answers << TB::Button::Yes;
+    DbVersion version(TB::documentDataSteps());
+    QVERIFY2(version.checkDbVersion(), qPrintable(messages.all()));
+    QCOMPARE(storedVersion(), qMakePair(int(TB::schemaMajor), int(TB::schemaMinor)));
+}
+
 // A copy of the installed scripts, with one of them changed or removed.
 QString scriptCopy(QTemporaryDir& dir, const QString& changedScript, const QString& appended)
 {
@@ -464,29 +495,9 @@ private Q_SLOTS:
         QVERIFY(exec(QStringLiteral("INSERT INTO TRENDSZERTULAJDONSAGOK (FKOD, FNEV, FTIPUS, FSZOVEG, FSZAM) "
                                     "VALUES ('INDIVIDUAL_VAT_EXEMPTON', 'Individual VAT Exemption', 2, '', 1)")));
 
-        MessageRecorder messages;
-        if (killedAfter != 0) {
-            DbVersion::DataSteps steps = TB::documentDataSteps();
-            const DbVersion::DataMigration fill = steps.migrations.value(qMakePair(quint16(1), quint16(21)));
-            QVERIFY(fill);
-            if (killedAfter < 0)
-                steps.migrations.insert(qMakePair(quint16(1), quint16(21)), [fill](QSqlDatabase& db, QString& text) {
-                    if (fill(db, text))
-                        text = QStringLiteral("refused after the documents were filled");
-                    return false;
-                });
-            messages.answers << TB::Button::Yes;
-            DbVersion first(steps);
-            first.stopAfterStatements = killedAfter;
-            QVERIFY(!first.checkDbVersion());
-            QVERIFY(!TB::mainDbConnection.inTransaction());
-            QVERIFY(storedVersion() < qMakePair(1, 21));
-            QVERIFY2(TB::mainDbConnection.reopen(error), qPrintable(error));
-        }
-        messages.answers << TB::Button::Yes;
-        DbVersion version(TB::documentDataSteps());
-        QVERIFY2(version.checkDbVersion(), qPrintable(messages.all()));
-        QCOMPARE(storedVersion(), qMakePair(int(TB::schemaMajor), int(TB::schemaMinor)));
+        upgradeAfterAFailedStart(21, killedAfter);
+        if (QTest::currentTestFailed())
+            return;
 
         QSqlQuery query(TB::mainDatabase());
         QVERIFY(query.exec(QStringLiteral("SELECT FAZONOSITO, FSZSZAMSZOVEG, FSTORNOSZLASZOVEG, FALANYIADOMENTES "
@@ -554,6 +565,63 @@ private Q_SLOTS:
             QStringLiteral("SELECT MAX(FSZSZAM) FROM TBIZONYLATFEJ WHERE FSZSZAM > 0 AND FBIZTIP = 1 AND FSZEV = 2024")));
         QVERIFY(query.next());
         QCOMPARE(query.value(0).toInt(), 8);
+    }
+
+    // 1.23 gives every document the company's single-entrepreneur flag set at the upgrade (none
+    // without a company record). Killed after any statement of the step, or failing in its data
+    // step, the next start ends where an uninterrupted run does.
+    void singleEntrepreneurAtUpgrade_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QVariant>("stored"); // the company's flag; null: no company record
+        QTest::addColumn<int>("killedAfter"); // statements of the run; 0: not killed; -1: the data step fails
+        QTest::addColumn<int>("flag");        // every document's after the upgrade
+        for (const QString& driver : TestDatabase::drivers()) {
+            const auto row = [&driver](const QString& name) -> QTestData& {
+                return QTest::newRow(qPrintable(driver + QStringLiteral(": ") + name)) << driver;
+            };
+            row(QStringLiteral("single entrepreneur")) << QVariant(1) << 0 << 1;
+            row(QStringLiteral("a company")) << QVariant(0) << 0 << 0;
+            row(QStringLiteral("no company record")) << QVariant() << 0 << 0;
+            row(QStringLiteral("data step fails")) << QVariant(1) << -1 << 1;
+            // The step's column, then its version.
+            for (int statement = 1; statement <= 2; ++statement)
+                row(QStringLiteral("killed after statement %1").arg(statement)) << QVariant(1) << statement << 1;
+        }
+    }
+    void singleEntrepreneurAtUpgrade()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QVariant, stored);
+        QFETCH(int, killedAfter);
+        QFETCH(int, flag);
+        TB_TEST_DATABASE(db, driver, Opened);
+        QString error;
+        QVERIFY2(runChainTo(1, 22, error), qPrintable(error));
+        // An invoice, a storno, a delivery note and a save to continue.
+        for (const QString& row : {QStringLiteral("1, 1, 0, 7"), QStringLiteral("2, 1, 2, 8"), QStringLiteral("3, 2, 21, 3"),
+                                   QStringLiteral("4, 1, 0, -5")})
+            QVERIFY(exec(QStringLiteral("INSERT INTO TBIZONYLATFEJ (FAZONOSITO, FBIZTIP, FTIPUS, FSZSZAM, FSZEV, FSTATUS) "
+                                        "VALUES (%1, 2024, 0)")
+                             .arg(row)));
+        if (!stored.isNull())
+            QVERIFY(exec(QStringLiteral("INSERT INTO TBEALLIT (FCEGNEV, FCEGVALLIGSZAM, FEGYENIVALLALKOZO) "
+                                        "VALUES ('Faggyú Gyula', 'EV-111111', %1)")
+                             .arg(stored.toInt())));
+
+        upgradeAfterAFailedStart(23, killedAfter);
+        if (QTest::currentTestFailed())
+            return;
+
+        QSqlQuery query(TB::mainDatabase());
+        QVERIFY(query.exec(QStringLiteral("SELECT FAZONOSITO, FEGYENIVALLALKOZO FROM TBIZONYLATFEJ ORDER BY FAZONOSITO")));
+        QStringList result;
+        while (query.next())
+            result << QStringLiteral("%1:%2")
+                          .arg(query.value(0).toInt())
+                          .arg(query.value(1).isNull() ? QStringLiteral("null") : query.value(1).toString());
+        const QString expected = QString::number(flag);
+        QCOMPARE(result, (QStringList{"1:" + expected, "2:" + expected, "3:" + expected, "4:" + expected}));
     }
 
     // The unique final numbers of 1.15 meet documents that share a number: the step changes

@@ -151,7 +151,8 @@ private Q_SLOTS:
     }
 
     // Cancelling the very first connection dialog: a Hungarian sentence, no driver error, and
-    // a clean stop; the next start asks again.
+    // a clean stop; the next start asks again. Settings that name no database offer the dialog
+    // as well (the file's problem told first, as a warning).
     void firstConnectionDialogCancelled_data()
     {
         QTest::addColumn<bool>("iniBefore");
@@ -166,12 +167,14 @@ private Q_SLOTS:
         MessageRecorder messages;
         DialogAnswerer answerer(false);
         QCOMPARE(startWith({}, ini), TB::startStopped);
-        QCOMPARE(answerer.shown, iniBefore ? 0 : 1);
+        QCOMPARE(answerer.shown, 1);
         QVERIFY2(messages.contains(QStringLiteral("Nem választott adatbázist, ezért a program leáll.")),
                  qPrintable(messages.all()));
         QVERIFY2(!messages.contains(QStringLiteral("Driver")), qPrintable(messages.all()));
-        for (const auto& m : messages.messages)
-            QVERIFY2(m.kind == TB::MessageKind::Information, qPrintable(m.text));
+        for (int i = 0; i < messages.messages.size(); ++i)
+            QVERIFY2(messages.messages.at(i).kind ==
+                         (iniBefore && i == 0 ? TB::MessageKind::Warning : TB::MessageKind::Information),
+                     qPrintable(messages.messages.at(i).text));
         QVERIFY(!TB::mainDbConnection.database());
         QVERIFY(!ini->contains(QStringLiteral("Database/Type")));
     }
@@ -627,15 +630,117 @@ private Q_SLOTS:
         QVERIFY(messages.messages.isEmpty());
     }
 
+    // A connection file that names no database is no choice of the user's: the start names the
+    // file and what is wrong with it, keeps it aside (renamed, or copied where its other settings
+    // stay in use) and offers the connection window as at a first start. A second start after
+    // a cancelled window keeps no second copy of the same file.
+    void brokenConnectionFile_data()
+    {
+        QTest::addColumn<QString>("broken");
+        QTest::addColumn<bool>("chosen"); // the connection window accepted
+        for (const char* broken : {"garbage", "no database kind", "unknown database kind", "folder"}) {
+            QTest::newRow(qPrintable(QLatin1String(broken) + QStringLiteral(", database chosen")))
+                << QString::fromLatin1(broken) << true;
+            QTest::newRow(qPrintable(QLatin1String(broken) + QStringLiteral(", window cancelled")))
+                << QString::fromLatin1(broken) << false;
+        }
+    }
+    void brokenConnectionFile()
+    {
+        QFETCH(QString, broken);
+        QFETCH(bool, chosen);
+        const QString iniPath = settingsDir() + QStringLiteral("qttallow.ini");
+        const QString kept = environment->home() + QStringLiteral("/kept");
+        QVERIFY(QDir().mkpath(kept));
+        if (broken == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(iniPath + QStringLiteral("/inside")));
+        } else if (broken == QLatin1String("garbage")) {
+            QDir().mkpath(settingsDir());
+            QFile file(iniPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("[Database\nType=\"QSQLITE\x01\xff\xfe"));
+        } else {
+            writeIni({{QStringLiteral("Document/autosave_dir"), kept},
+                      {QStringLiteral("Database/Name"), settingsDir() + TB::sqliteTemplateName()}});
+            if (broken == QLatin1String("unknown database kind"))
+                writeIni({{QStringLiteral("Database/Type"), QStringLiteral("QODBC")}});
+        }
+        QByteArray before;
+        {
+            QFile file(iniPath);
+            if (file.open(QIODevice::ReadOnly))
+                before = file.readAll();
+        }
+
+        const auto asideCopies = [this]() {
+            return QDir(settingsDir()).entryInfoList({QStringLiteral("qttallow.ini.broken-*")}, QDir::AllEntries);
+        };
+        MessageRecorder messages;
+        DialogAnswerer answerer(chosen);
+        QCOMPARE(startWith({}, ini), chosen ? 0 : TB::startStopped);
+        QCOMPARE(answerer.shown, 1);
+
+        const QFileInfoList aside = asideCopies();
+        QCOMPARE(aside.size(), 1);
+        const QString file = QDir::toNativeSeparators(iniPath);
+        const QString what =
+            broken == QLatin1String("folder")
+                ? QCoreApplication::translate("Main", "The connection file %1 is a folder, not a file.").arg(file)
+            : broken == QLatin1String("garbage")
+                ? QCoreApplication::translate("Main", "The connection file %1 is damaged: the program cannot read it as "
+                                                      "settings.")
+                      .arg(file)
+                : QCoreApplication::translate("Main", "The connection file %1 names no database kind the program knows.")
+                      .arg(file);
+        const bool copied = broken.contains(QLatin1String("database kind"));
+        const QString where =
+            copied ? QCoreApplication::translate("Main", "A copy of it is kept as %1; its other settings stay in use.")
+                         .arg(QDir::toNativeSeparators(aside.first().filePath()))
+                   : QCoreApplication::translate("Main", "It was renamed to %1.")
+                         .arg(QDir::toNativeSeparators(aside.first().filePath()));
+        QVERIFY2(!messages.messages.isEmpty(), "nothing was said");
+        QCOMPARE(messages.messages.first().kind, TB::MessageKind::Warning);
+        QCOMPARE(messages.messages.first().text,
+                 what + QLatin1Char(' ') + where + QStringLiteral("\n\n") +
+                     QCoreApplication::translate("Main", "Choose the database in the connection window, as at a first start."));
+        // Nothing of the file is lost.
+        if (broken == QLatin1String("folder")) {
+            QVERIFY(QFileInfo(aside.first().filePath() + QStringLiteral("/inside")).isDir());
+        } else {
+            QFile copy(aside.first().filePath());
+            QVERIFY(copy.open(QIODevice::ReadOnly));
+            QCOMPARE(copy.readAll(), before);
+            QCOMPARE(groupOrOther(copy.fileName()), QFile::Permissions());
+        }
+        if (copied)
+            QCOMPARE(ini->value(QStringLiteral("Document/autosave_dir")).toString(), kept);
+
+        if (chosen) {
+            QCOMPARE(ini->value(QStringLiteral("Database/Type")).toString(), QStringLiteral("QSQLITE"));
+            QVERIFY(TB::DBConnection::isSQLite());
+            QVERIFY(QFileInfo(iniPath).isFile());
+            QVERIFY2(!messages.contains(QStringLiteral("Nem választott adatbázist")), qPrintable(messages.all()));
+            return;
+        }
+        // Cancelled: the user chose nothing, and says so; the next start offers the window again.
+        QVERIFY2(messages.contains(QStringLiteral("Nem választott adatbázist, ezért a program leáll.")),
+                 qPrintable(messages.all()));
+        TB::stop(ini);
+        ini = nullptr;
+        resetGlobals();
+        QCOMPARE(startWith({}, ini), TB::startStopped);
+        QCOMPARE(answerer.shown, 2);
+        QCOMPARE(asideCopies().size(), 1);
+    }
+
     void refusedStarts_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
         QTest::newRow("newer database") << QStringLiteral("newer") << QString();
         QTest::newRow("corrupt database file") << QStringLiteral("corrupt") << QStringLiteral("file is not a database");
-        QTest::newRow("missing database file")
-            << QStringLiteral("missing") << QStringLiteral("SQLite: database file does not exist!");
-        QTest::newRow("corrupt ini") << QStringLiteral("ini") << QString();
+        QTest::newRow("missing database file") << QStringLiteral("missing") << QString();
+        QTest::newRow("port out of range") << QStringLiteral("port") << QString();
         QTest::newRow("unreachable server") << QStringLiteral("server") << QString();
         QTest::newRow("changed database password") << QStringLiteral("changed password") << QString();
     }
@@ -647,16 +752,11 @@ private Q_SLOTS:
         QDir().mkpath(settingsDir());
         QByteArray before;
         QString watched = dbPath;
-        if (kind == QLatin1String("ini")) {
-            watched = settingsDir() + QStringLiteral("qttallow.ini");
-            QFile file(watched);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray("[Database\nType=\"QSQLITE\x01\xff\xfe"));
-        } else if (kind == QLatin1String("server") || kind == QLatin1String("changed password")) {
+        if (kind == QLatin1String("server") || kind == QLatin1String("changed password") || kind == QLatin1String("port")) {
             watched = settingsDir() + QStringLiteral("qttallow.ini");
             writeIni({{QStringLiteral("Database/Type"), QStringLiteral("QPSQL")},
                       {QStringLiteral("Database/Host"), QStringLiteral("127.0.0.1")},
-                      {QStringLiteral("Database/Port"), 1},
+                      {QStringLiteral("Database/Port"), kind == QLatin1String("port") ? 70000 : 1},
                       {QStringLiteral("Database/Name"), QStringLiteral("x")}});
             if (kind == QLatin1String("changed password")) {
                 // Refused by its tag before any server is asked, in a sentence instead of garbage.
@@ -707,17 +807,24 @@ private Q_SLOTS:
                     .arg(int(TB::schemaMinor))
                     .arg(1)
                     .arg(TB::schemaMinor + 1);
-        else if (kind == QLatin1String("ini"))
-            message = QCoreApplication::translate("Main", "The configuration file could not be read:\n%1.\n\nPlease, check the "
-                                                          "database connection parameters!")
-                          .arg(watched);
         else if (kind == QLatin1String("server"))
             message = QCoreApplication::translate("Main", "Do your want to modify your database connection settings?");
+        else if (kind == QLatin1String("missing"))
+            message = QCoreApplication::translate("Main", "The SQLite database file \"%1\" does not exist.").arg(watched);
+        else if (kind == QLatin1String("port"))
+            message = QCoreApplication::translate("Main", "The port number %1 in the connection settings is not valid: give "
+                                                          "a number from 1 to 65535 (the usual port of %2 is %3).")
+                          .arg(70000)
+                          .arg(QStringLiteral("PostgreSQL"))
+                          .arg(5432);
         else if (kind == QLatin1String("changed password"))
             message = QCoreApplication::translate("TB::CipherKeys", "%1: the stored value was changed after it was saved, so "
                                                                     "it is not used. Enter the value again.")
                           .arg(QCoreApplication::translate("Main", "Database password"));
         QVERIFY2(messages.contains(message), qPrintable(messages.all()));
+        // No sentence of the driver's or in English.
+        for (const char* raw : {"does not exist!", "invalid port number"})
+            QVERIFY2(!messages.contains(QLatin1String(raw)), qPrintable(messages.all()));
         QVERIFY(!TB::mainDbConnection.database());
         QFile file(watched);
         QCOMPARE(file.exists(), !before.isNull() || kind != QLatin1String("missing"));

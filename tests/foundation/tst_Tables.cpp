@@ -243,6 +243,59 @@ private Q_SLOTS:
         QCOMPARE(error, QString());
     }
 
+    // A date and time bound through a statement is stored as the driver itself stores it (SQLite
+    // keeps the text; the statement makes it), whatever its kind, and reads back the same.
+    void dateTimesStoredAsTheDriverStoresThem_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QDateTime>("value");
+        struct Value
+        {
+            const char* name;
+            QDateTime value;
+            bool serversTakeIt; // within the timestamps every server stores
+        };
+        const QList<Value> values{
+            {"local, with milliseconds", QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3, 45)), true},
+            {"local, midnight", QDateTime(QDate(2026, 12, 31), QTime(0, 0)), true},
+            {"local, last millisecond of a year", QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59, 999)), true},
+            {"local, first year", QDateTime(QDate(1, 1, 1), QTime(12, 0)), false},
+            {"local, year 9999", QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999)), false},
+            {"UTC", QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3, 45), Qt::UTC), true},
+            {"an offset from UTC", QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3, 45), Qt::OffsetFromUTC, 3600), true},
+            {"invalid", QDateTime(), true},
+        };
+        for (const QString& driver : TestDatabase::drivers())
+            for (const Value& row : values)
+                if (row.serversTakeIt || driver == QLatin1String("QSQLITE"))
+                    QTest::newRow(qPrintable(driver + QStringLiteral(": ") + QLatin1String(row.name))) << driver << row.value;
+    }
+    void dateTimesStoredAsTheDriverStoresThem()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QDateTime, value);
+        TB_TEST_DATABASE(db, driver, Opened);
+        const bool file = driver == QLatin1String("QSQLITE");
+        QSqlQuery query(TB::mainDatabase());
+        QVERIFY2(query.exec(file ? QStringLiteral("CREATE TABLE TSTAMPS (FKEY INTEGER, FIDO TEXT)")
+                                 : QStringLiteral("CREATE TABLE TSTAMPS (FKEY INTEGER, FIDO TIMESTAMP)")),
+                 qPrintable(query.lastError().text()));
+        QVERIFY(query.prepare(QStringLiteral("INSERT INTO TSTAMPS (FKEY, FIDO) VALUES (1, ?)")));
+        query.addBindValue(value);
+        QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+        TB::Statement insert(TB::mainDatabase(), QStringLiteral("INSERT INTO TSTAMPS (FKEY, FIDO) VALUES (2, :IDO)"));
+        insert.bind(QStringLiteral(":IDO"), value);
+        QString error;
+        QVERIFY2(insert.exec(error), qPrintable(error));
+        QVERIFY(query.exec(QStringLiteral("SELECT FIDO FROM TSTAMPS ORDER BY FKEY")));
+        QVERIFY(query.next());
+        const QVariant byDriver = query.value(0);
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0), byDriver);
+        if (file && value.isValid() && value.timeSpec() == Qt::LocalTime)
+            QCOMPARE(query.value(0).toDateTime(), value);
+    }
+
     void failedStatementSaysWhy_data() { addDriverRows(); }
     void failedStatementSaysWhy()
     {

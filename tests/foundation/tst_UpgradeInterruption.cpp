@@ -117,8 +117,23 @@ QStringList scriptStatements(const TB::UpgradeStep& step, const QString& driver)
     return statements;
 }
 
+// The statement of an earlier step that made the index, on the kind; empty when none did.
+QString creationOf(const QString& index, const QString& driver)
+{
+    static const QRegularExpression createIndex(
+        QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?INDEX\\s+(\\w+)\\s+ON\\s"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    for (const TB::UpgradeStep& step : DbVersion::steps())
+        for (const QString& statement : scriptStatements(step, driver))
+            if (const auto match = createIndex.match(statement);
+                match.hasMatch() && match.captured(1).compare(index, Qt::CaseInsensitive) == 0)
+                return statement;
+    return QString();
+}
+
 // What takes a step's structure out again, the last change first: its triggers, functions,
-// tables, columns and indexes are dropped (the columns of one table together where the database can).
+// tables, columns and indexes are dropped (the columns of one table together where the database
+// can), and an index it drops is made again as the step that made it made it.
 QStringList undoOf(const QStringList& statements, const QString& driver)
 {
     static const QRegularExpression createTable(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\\w+)"),
@@ -140,6 +155,8 @@ QStringList undoOf(const QStringList& statements, const QString& driver)
                                                        QRegularExpression::MultilineOption);
     static const QRegularExpression insertInto(QStringLiteral("^\\s*INSERT\\s+INTO\\s+(\\w+)"),
                                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    static const QRegularExpression dropIndex(QStringLiteral("^\\s*DROP\\s+INDEX\\s+(?:IF\\s+EXISTS\\s+)?(\\w+)"),
+                                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     const bool oneColumnAtATime = driver == QLatin1String("QSQLITE");
     // An index of a table that the step makes goes with the table (MySQL keeps the index of a
     // foreign key until then).
@@ -189,6 +206,11 @@ QStringList undoOf(const QStringList& statements, const QString& driver)
             undo << QStringLiteral("DROP FUNCTION %1()").arg(match.captured(1));
             continue;
         }
+        if (const auto match = dropIndex.match(*it); match.hasMatch()) {
+            const QString creation = creationOf(match.captured(1), driver);
+            undo << (creation.isEmpty() ? QStringLiteral("cannot undo: ") + *it : creation);
+            continue;
+        }
         // The rows of a table that the step makes go with the table.
         if (const auto match = insertInto.match(*it); match.hasMatch() && created.contains(match.captured(1)))
             continue;
@@ -224,7 +246,7 @@ private Q_SLOTS:
     // An upgrade killed after any one of its statements leaves a database that the next start
     // brings to the same schema as an upgrade that was never interrupted, whatever the database
     // committed by itself (MySQL commits every structure change at once, Firebird the structure
-    // of 1.8 and 1.21 before the documents move). Each step is killed at each of its statements in turn
+    // of 1.8, 1.21 and 1.23 before the documents move). Each step is killed at each of its statements in turn
     // on one database, which is then taken back to the step's start. A kill in a run of several
     // steps leaves what it leaves in the step it hits, after steps that are complete.
     void killedAtEachStatementIsResumed_data() { addDriverRows(); }
@@ -314,11 +336,11 @@ private Q_SLOTS:
             }
         }
         // MySQL keeps every structure change made before the kill; Firebird the structure of the
-        // steps that move data (1.8 and 1.21).
+        // steps that move data (1.8, 1.21 and 1.23).
         if (driver == QLatin1String("QMYSQL"))
             QVERIFY(resumed > 70);
         else if (driver == QLatin1String("QIBASE"))
-            QCOMPARE(resumed, 2);
+            QCOMPARE(resumed, 3);
         else
             QCOMPARE(resumed, 0);
     }

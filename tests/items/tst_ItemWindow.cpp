@@ -2,8 +2,11 @@
 #include "TestRegistry.h"
 
 #include "ItemsFixture.h"
+#include "NumberTyping.h"
 #include "TB/app/ImgWorkspace.h"
 #include "TB/app/MainWindows.h"
+#include "TB/document/DocumentItemList.h"
+#include "TB/editor/DocumentItemListTableModel.h"
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
@@ -34,6 +37,7 @@
 
 using TB::Trunk;
 using TB::TrunkItemEditorDlg;
+using TB::TrunkProperty;
 
 namespace {
 // The references of the articles: partners, a group of each function, their types, VAT rates.
@@ -164,7 +168,8 @@ private Q_SLOTS:
         MessageRecorder messages;
         TrunkItemEditorDlg window(&TB::mainDbConnection);
         typeStorageCode(window, QStringLiteral("OLD-1"));
-        QCOMPARE(window.edTotal->text(), QStringLiteral("1234567,89"));
+        // Every decimal the price carries.
+        QCOMPARE(window.edTotal->text(), QStringLiteral("1234567,891"));
         QCOMPARE(window.cboSupplier->currentText(), QString::number(deletedPartner));
         QVERIFY(!window.cboMediatedService->isHidden());
         // Opening a value's editor and leaving it writes nothing.
@@ -195,7 +200,9 @@ private Q_SLOTS:
         QTest::newRow("seven digits") << QStringLiteral("1234567,89") << 1234567.89 << QStringLiteral("1234567,89");
         QTest::newRow("largest") << QStringLiteral("999999999,99") << 999999999.99 << QStringLiteral("999999999,99");
         QTest::newRow("grouped") << QStringLiteral("1 234 567,89") << 1234567.89 << QStringLiteral("1234567,89");
-        QTest::newRow("third decimal rounds half up") << QStringLiteral("1,005") << 1.01 << QStringLiteral("1,01");
+        // Kept as typed, up to the ten decimals a line's unit price carries.
+        QTest::newRow("third decimal kept") << QStringLiteral("1,005") << 1.005 << QStringLiteral("1,005");
+        QTest::newRow("ten decimals, point") << QStringLiteral("0.1234567891") << 0.1234567891 << QStringLiteral("0,1234567891");
     }
     void typedPricesAreStoredExactly()
     {
@@ -225,6 +232,151 @@ private Q_SLOTS:
         QCOMPARE(Items::value(QStringLiteral("SELECT FDEFELADAR FROM TTORZS")).toDouble(), stored);
     }
 
+    // Each number field as the user types into it: a decimal comma or point, more decimals than
+    // it keeps, what is no number, a number too large, a minus sign where none is taken. What
+    // the field shows is stored exactly; every key or paste it refuses is told in a sentence and
+    // leaves the stored value as it was.
+    void typedNumbersKeptOrRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<double>("stored");
+        const QString priceWhy = QStringLiteral(
+            " An item's price becomes the unit price of invoice lines, which the tax authority's invoice data takes with at "
+            "most 10 decimals and 12 digits before the decimal point.");
+        const QString largest = QStringLiteral("999\u00A0999\u00A0999\u00A0999,99");
+        const struct
+        {
+            const char* field;
+            const char* caption;
+            double before;
+        } prices[] = {{"edNetPrice", "Purchasing price", 100}, {"edTotal", "Nettó eladási ár", 150.5}};
+        for (const auto& price : prices) {
+            const QString caption = QString::fromUtf8(price.caption);
+            const auto row = [&](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(price.field, name)));
+            };
+            row("comma") << price.field << "0,123456789" << false << "0,123456789"
+                         << "" << 0.123456789;
+            row("point") << price.field << "0.123456789" << false << "0.123456789"
+                         << "" << 0.123456789;
+            row("eleventh decimal") << price.field << "1,12345678912" << false << "1,1234567891"
+                                    << caption + ": at most 10 decimals can be typed." + priceWhy << 1.1234567891;
+            row("garbage pasted") << price.field << "abc-5e3" << true << ""
+                                  << caption + ": only digits and one decimal comma or point can be typed." << price.before;
+            row("too large pasted") << price.field << "1000000000000000" << true << ""
+                                    << caption + ": at most " + largest + " can be typed." + priceWhy << price.before;
+            row("negative") << price.field << "-5" << true << "" << caption + ": negative numbers cannot be typed."
+                            << price.before;
+        }
+        const struct
+        {
+            const char* field;
+            const char* caption;
+            const char* largest;
+            const char* tooLarge;
+            double before;
+        } wholes[] = {{"edAcquisitionTime", "Acquisition time (day)", "365", "366", 3},
+                      {"edMinimumStock", "Minimum stock", "9\u00A0999\u00A0999", "10000000", 2}};
+        for (const auto& whole : wholes) {
+            const QString caption = QString::fromUtf8(whole.caption);
+            const auto row = [&](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(whole.field, name)));
+            };
+            row("whole") << whole.field << "12" << false << "12"
+                         << "" << 12.0;
+            row("comma") << whole.field << "1,5" << false << "15" << caption + ": only whole numbers can be typed." << 15.0;
+            row("point") << whole.field << "2.5" << false << "25" << caption + ": only whole numbers can be typed." << 25.0;
+            row("garbage pasted") << whole.field << "abc" << true << ""
+                                  << caption + ": only digits and one decimal comma or point can be typed." << whole.before;
+            row("too large pasted") << whole.field << whole.tooLarge << true << ""
+                                    << caption + ": at most " + QString::fromUtf8(whole.largest) + " can be typed."
+                                    << whole.before;
+            row("negative") << whole.field << "-1" << false << "1" << caption + ": negative numbers cannot be typed." << 1.0;
+        }
+    }
+    void typedNumbersKeptOrRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, keys);
+        QFETCH(bool, paste);
+        if (!Items::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        const References r = makeReferences();
+        MessageRecorder messages;
+        {
+            TrunkItemEditorDlg window(&TB::mainDbConnection);
+            fillValidForm(window, r, QStringLiteral("NUM"));
+            window.onBtnSave();
+            QVERIFY2(messages.contains(QStringLiteral("Saved successfully")), qPrintable(messages.all()));
+        }
+        const QString column = field == QLatin1String("edNetPrice")          ? QStringLiteral("FDEFBESZAR")
+                               : field == QLatin1String("edTotal")           ? QStringLiteral("FDEFELADAR")
+                               : field == QLatin1String("edAcquisitionTime") ? QStringLiteral("FBESZIDO")
+                                                                             : QStringLiteral("FMINKESZLET");
+        const QString before = columnsOf(QStringLiteral("NUM"));
+        TrunkItemEditorDlg window(&TB::mainDbConnection);
+        window.show();
+        typeStorageCode(window, QStringLiteral("NUM"));
+        auto* edit = window.findChild<QLineEdit*>(field);
+        QVERIFY(edit);
+        const QString opened = edit->text();
+        const TypedInto typed = typeInto(edit, keys, paste);
+        QFETCH(QString, shown);
+        QFETCH(QString, refusal);
+        QCOMPARE(typed.shown, shown.isEmpty() ? opened : shown);
+        QCOMPARE(typed.refusals.isEmpty() ? QString() : typed.refusals.last(), refusal);
+        QCOMPARE(TB::shownRefusal(), refusal);
+        window.onBtnSave();
+        QVERIFY2(messages.contains(QStringLiteral("Saved successfully")), qPrintable(messages.all()));
+        QFETCH(double, stored);
+        QCOMPARE(Items::value(QStringLiteral("SELECT %1 FROM TTORZS").arg(column)).toDouble(), stored);
+        if (shown.isEmpty())
+            QCOMPARE(columnsOf(QStringLiteral("NUM")), before);
+    }
+
+    // The sales price typed with nine decimals is stored as typed on every kind of database, and
+    // a delivery note of 50 of the item comes to 50 times it: 6,17, not 50 times 0,12.
+    void deliveryNoteTakesTheTypedPrice_data() { addDriverRows(); }
+    void deliveryNoteTakesTheTypedPrice()
+    {
+        QFETCH(QString, driver);
+        if (!Items::useDatabase(driver))
+            return;
+        const References r = makeReferences();
+        MessageRecorder messages;
+        {
+            TrunkItemEditorDlg window(&TB::mainDbConnection);
+            window.show();
+            fillValidForm(window, r, QStringLiteral("MECSES"));
+            typeInto(window.edTotal, QStringLiteral("0,123456789"));
+            // The most a double column keeps: fifteen digits, ten of them decimals.
+            typeInto(window.edNetPrice, QStringLiteral("12345.1234567891"));
+            window.onBtnSave();
+            QVERIFY2(messages.contains(QStringLiteral("Saved successfully")), qPrintable(messages.all()));
+        }
+        QCOMPARE(Items::value(QStringLiteral("SELECT FDEFELADAR FROM TTORZS")).toDouble(), 0.123456789);
+        QCOMPARE(Items::value(QStringLiteral("SELECT FDEFBESZAR FROM TTORZS")).toDouble(), 12345.1234567891);
+        TrunkItemEditorDlg window(&TB::mainDbConnection);
+        typeStorageCode(window, QStringLiteral("MECSES"));
+        QCOMPARE(window.edTotal->text(), QStringLiteral("0,123456789"));
+        QCOMPARE(window.edNetPrice->text(), QStringLiteral("12345,1234567891"));
+
+        TB::DocumentItemList lines;
+        lines.append(TB::DocumentItem());
+        TB::DocumentItemListTableModel grid(&lines, &TB::mainDbConnection, true);
+        QVERIFY(grid.setData(grid.index(0, TB::DocumentItemListTableModel::ItemCode), QStringLiteral("MECSES")));
+        QVERIFY(grid.setData(grid.index(0, TB::DocumentItemListTableModel::Amount), 50.0));
+        QCOMPARE(lines.at(0).price(), 0.123456789);
+        QCOMPARE(lines.at(0).netAmount(), 6.17);
+        QCOMPARE(grid.data(grid.index(0, TB::DocumentItemListTableModel::ItemTotal)).toString(), QStringLiteral("6,17"));
+        QCOMPARE(grid.data(grid.index(0, TB::DocumentItemListTableModel::NetItemPrice)).toString(),
+                 QStringLiteral("0,123456789"));
+    }
+
     void checks_data()
     {
         QTest::addColumn<QString>("field");
@@ -244,13 +396,15 @@ private Q_SLOTS:
                                  << "Please, select from Group list!\nPlease, select from Group type list!";
         QTest::newRow("7 group type") << "cboGroupType" << QVariant(-1) << "Please, select from Group type list!";
         QTest::newRow("8 VAT") << "cboVAT" << QVariant(-1) << "Please, select from VAT list!";
-        QTest::newRow("9 net price") << "edNetPrice" << QVariant(QStringLiteral("12.5.3")) << "Invalid value in Net price field!";
-        QTest::newRow("10 total") << "edTotal" << QVariant(QStringLiteral("abc")) << "Invalid value in Total field!";
-        QTest::newRow("11 acquisition") << "edAcquisitionTime" << QVariant(QString())
-                                        << "Invalid value in Acquisition Time field!";
+        // Numbers name the field and say why (the validator refuses such a text as it is typed).
+        QTest::newRow("9 net price") << "edNetPrice" << QVariant(QStringLiteral("12.5.3"))
+                                     << "Purchasing price: only digits and one decimal comma or point can be typed.";
+        QTest::newRow("10 total") << "edTotal" << QVariant(QStringLiteral("abc"))
+                                  << "Nettó eladási ár: only digits and one decimal comma or point can be typed.";
+        QTest::newRow("11 acquisition") << "edAcquisitionTime" << QVariant(QString()) << "Acquisition time (day): type a number.";
         QTest::newRow("12 unit") << "edUnit" << QVariant(QString()) << "Unit can not be empty!";
         QTest::newRow("13 minimum stock") << "edMinimumStock" << QVariant(QStringLiteral("2,5"))
-                                          << "Invalid value in Minimum stock field!";
+                                          << "Minimum stock: only whole numbers can be typed.";
         QTest::newRow("14 customs code") << "edCustomsCode" << QVariant(QString()) << "Customs Code can not be empty!";
         QTest::newRow("15 description") << "edDescription" << QVariant(QString(256, QLatin1Char('d')))
                                         << "The description is too long (max. 255)!";
@@ -462,6 +616,73 @@ private Q_SLOTS:
         QVERIFY(!window.currentItem().propertyValues().entries().first().value().isValid());
         window.onBtnSave();
         QCOMPARE(Items::value(QStringLiteral("SELECT COUNT(*) FROM TTULAJERTEK")).toInt(), 0);
+    }
+
+    // A number property's value as the user types it: a decimal comma or point, more decimals
+    // than kept, what is no number, a number too large for a double to hold. The value is what
+    // the field shows; a refusal is told and changes nothing, and one standing when the field
+    // closes refuses the save, so that the value before is not saved as if chosen.
+    void propertyNumbersKeptOrRefused_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("stored"); // FSTRING after the save; empty: nothing saved
+        const int number = TrunkProperty::Double, whole = TrunkProperty::Integer;
+        QTest::newRow("number, comma") << number << "2,5" << false << ""
+                                       << "2.5";
+        QTest::newRow("number, point") << number << "0.1234567891" << false << ""
+                                       << "0.1234567891";
+        QTest::newRow("number, eleventh decimal")
+            << number << "0,12345678912" << false << "Súly: at most 10 decimals can be typed."
+            << "0.1234567891";
+        QTest::newRow("number, garbage pasted")
+            << number << "abc" << true << "Súly: only digits, a minus sign in front and one decimal comma or point can be typed."
+            << "";
+        QTest::newRow("number, sixteen digits pasted")
+            << number << "1234567890123456" << true
+            << "Súly: a number from -999\u00A0999\u00A0999\u00A0999\u00A0999 to 999\u00A0999\u00A0999\u00A0999\u00A0999 can be "
+               "typed."
+            << "";
+        QTest::newRow("number, negative taken") << number << "-2,5" << false << ""
+                                                << "-2.5";
+        QTest::newRow("number, minus alone at the save") << number << "-" << false << "Súly: \"-\" is not a number."
+                                                         << "";
+        QTest::newRow("whole, point") << whole << "1.5" << false << "Súly: only whole numbers can be typed."
+                                      << "15";
+    }
+    void propertyNumbersKeptOrRefused()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, keys);
+        QFETCH(bool, paste);
+        QFETCH(QString, refusal);
+        QFETCH(QString, stored);
+        if (!Items::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        const References r = makeReferences();
+        Items::property(QStringLiteral("Súly"), type);
+        MessageRecorder messages;
+        TrunkItemEditorDlg window(&TB::mainDbConnection);
+        window.show();
+        fillValidForm(window, r, QStringLiteral("VAL"));
+        QAbstractItemModel* values = window.tvProperties->model();
+        QAbstractItemDelegate* delegate = window.tvProperties->itemDelegate();
+        std::unique_ptr<QWidget> editor(
+            delegate->createEditor(window.tvProperties->viewport(), QStyleOptionViewItem(), values->index(0, 0)));
+        editor->show();
+        delegate->setEditorData(editor.get(), values->index(0, 0));
+        const TypedInto typed = typeInto(editor.get(), keys, paste);
+        delegate->setModelData(editor.get(), values, values->index(0, 0));
+        const bool atSave = typed.refusals.isEmpty() && !refusal.isEmpty();
+        QCOMPARE(typed.refusals.isEmpty() ? QString() : typed.refusals.last(), atSave ? QString() : refusal);
+        QCOMPARE(TB::shownRefusal(), refusal);
+        window.onBtnSave();
+        QCOMPARE(messages.all().contains(refusal) && !refusal.isEmpty(), atSave);
+        QCOMPARE(Items::value(QStringLiteral("SELECT COUNT(*) FROM TTORZS")).toInt(), atSave ? 0 : 1);
+        QCOMPARE(Items::rows(QStringLiteral("SELECT FSTRING FROM TTULAJERTEK")),
+                 stored.isEmpty() ? QStringList() : QStringList{stored});
     }
 
     // New asks only when the form shows something else than what was filled in or saved; what

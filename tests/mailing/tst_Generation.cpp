@@ -366,10 +366,19 @@ private Q_SLOTS:
         QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), 3);
     }
 
-    // Only a copy that came out counts: one that neither the printer nor the PDF file offered
-    // in its place took is not counted.
+    // Only a copy that came out counts, as many times as it did (the print dialog's copies of its
+    // job): one that neither the printer nor the PDF file offered in its place took is not counted.
+    void copyNotPrintedIsNotCounted_data()
+    {
+        QTest::addColumn<QList<int>>("times"); // each copy came out so many times
+        QTest::addColumn<int>("counted");
+        QTest::newRow("the second not printed") << QList<int>{1, 0} << 1;
+        QTest::newRow("the first twice") << QList<int>{2, 1} << 3;
+    }
     void copyNotPrintedIsNotCounted()
     {
+        QFETCH(QList<int>, times);
+        QFETCH(int, counted);
         if (!Mailing::useDatabase(QStringLiteral("QSQLITE")))
             return;
         Mailing::PartnerSpec spec;
@@ -379,12 +388,12 @@ private Q_SLOTS:
         QVERIFY(partners.loadFromDB(Docs::db()));
         Outputs outputs;
         auto generator = makeGenerator(partners, outputs);
-        generator->setCopyPrinter([](QWidget*, const TB::Document&, int copy) { return copy == 1; });
+        generator->setCopyPrinter([&times](QWidget*, const TB::Document&, int copy) { return times.value(copy - 1); });
         TB::GenerationOptions options;
         options.toPrinter = true;
         QCOMPARE(generator->run(march2025(), options), 1);
         QCOMPARE(Docs::rows(QStringLiteral("SELECT FNYOMTATVA, FPELDANY FROM TBIZONYLATFEJ WHERE FBIZTIP = 1")),
-                 QStringList{QStringLiteral("1|2")});
+                 QStringList{QStringLiteral("%1|2").arg(counted)});
     }
 
     // Each copy's files come from the invoice's save, then the copy is printed and counted. A

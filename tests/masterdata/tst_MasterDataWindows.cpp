@@ -441,6 +441,82 @@ private Q_SLOTS:
         QCOMPARE(type.groupId(), 4);
     }
 
+    // The numbers of the VAT rate and payment method editors as the user types them: a decimal
+    // comma or point, more decimals than kept, what is no number, a number too large, a minus
+    // sign. The record gets what the field shows; a refusal is told in a sentence and leaves the
+    // record as it was, and one standing at the OK refuses the OK.
+    void typedNumbersKeptOrRefused_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<double>("stored");
+        const QString why =
+            QStringLiteral(" The tax authority's invoice data takes a VAT rate below 100 % with at most two decimals.");
+        QTest::newRow("rate, comma") << "vat"
+                                     << "12,5" << false << "" << 12.5;
+        QTest::newRow("rate, point") << "vat"
+                                     << "12.5" << false << "" << 12.5;
+        QTest::newRow("rate, third decimal") << "vat"
+                                             << "5,125" << false << "Persentage: at most 2 decimals can be typed." + why << 5.12;
+        QTest::newRow("rate, garbage pasted")
+            << "vat"
+            << "abc" << true << "Persentage: only digits and one decimal comma or point can be typed." << 27.0;
+        QTest::newRow("rate, 100") << "vat"
+                                   << "100" << false << "Persentage: at most 99,99 can be typed." + why << 10.0;
+        QTest::newRow("rate, negative") << "vat"
+                                        << "-5" << false << "Persentage: negative numbers cannot be typed." << 5.0;
+        QTest::newRow("rate, comma alone at the OK") << "vat"
+                                                     << "," << false << "Persentage: \",\" is not a number." << 27.0;
+        QTest::newRow("days, whole") << "days"
+                                     << "30" << false << "" << 30.0;
+        QTest::newRow("days, comma") << "days"
+                                     << "1,5" << false << "Prompt: only whole numbers can be typed." << 15.0;
+        QTest::newRow("days, point") << "days"
+                                     << "2.5" << false << "Prompt: only whole numbers can be typed." << 25.0;
+        QTest::newRow("days, garbage pasted")
+            << "days"
+            << "abc" << true << "Prompt: only digits and one decimal comma or point can be typed." << 8.0;
+        QTest::newRow("days, too many") << "days"
+                                        << "400" << false << "Prompt: at most 365 can be typed." << 40.0;
+        QTest::newRow("days, negative") << "days"
+                                        << "-3" << false << "Prompt: negative numbers cannot be typed." << 3.0;
+        QTest::newRow("days, emptied at the OK") << "days"
+                                                 << "" << true << "Prompt: type a number." << 8.0;
+    }
+    void typedNumbersKeptOrRefused()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, keys);
+        QFETCH(bool, paste);
+        QFETCH(QString, refusal);
+        QFETCH(double, stored);
+        MessageRecorder messages;
+        Vat vat(1, QStringLiteral("Áfa"), 0, 27);
+        VatItemTableModel vatModel(&vat);
+        PaymentMethod method(1, QStringLiteral("Átutalás"), 8, 1);
+        PaymentMethodItemTableModel methodModel(&method);
+        std::unique_ptr<AbstractItemEditorDlg> dialog;
+        if (editor == QLatin1String("vat")) {
+            dialog = std::make_unique<VatItemEditorDlg>();
+            dialog->setModel(&vatModel);
+            dialog->tviewItemEditor->setItemDelegate(new VatItemEditorDelegate(dialog.get()));
+        } else {
+            dialog = std::make_unique<PaymentMethodItemEditorDlg>();
+            dialog->setModel(&methodModel);
+            dialog->tviewItemEditor->setItemDelegate(new PaymentMethodItemEditorDelegate(dialog.get()));
+        }
+        dialog->show();
+        const TypedAtOk typed = typeIntoRowAndOk(dialog.get(), 1, keys, paste);
+        // Said while typing, or at the OK, which the dialog then refuses.
+        const bool atOk = typed.typed.refusals.isEmpty() && !refusal.isEmpty();
+        QCOMPARE(typed.typed.refusals.isEmpty() ? QString() : typed.typed.refusals.last(), atOk ? QString() : refusal);
+        QCOMPARE(typed.accepted, !atOk);
+        QCOMPARE(messages.all(), atOk ? refusal : QString());
+        QCOMPARE(editor == QLatin1String("vat") ? vat.percentage() : double(method.deadlineDays()), stored);
+    }
+
     // The number editors: Hungarian decimals; a value beyond the range shown clamped but kept.
     void numberEditors()
     {

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "KM/PublicPlaceTypeComboBox.h"
+#include "NumberTyping.h"
 #include "PartnerFixtures.h"
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/Settings.h"
@@ -530,6 +531,69 @@ private Q_SLOTS:
         QCOMPARE(partnerRows(), accepted ? 1 : 0);
         QCOMPARE(added.count(), accepted ? 1 : 0);
         QVERIFY(window.findChildren<QDialog*>().isEmpty());
+    }
+
+    // The partner's numbers as the user types them: a decimal comma or point, more decimals
+    // than kept, what is no number, a number too large, a minus sign. The partner gets what the
+    // field shows; a refusal is told in a sentence and leaves the partner as it was, and one
+    // standing when the field closes is held for the OK.
+    void typedNumbersKeptOrRefused_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<double>("stored");
+        const int discount = Row::DiscountRow, deadline = Row::DeadlineRow, copies = Row::CopiesRow;
+        const QString why =
+            QStringLiteral(" The tax authority's invoice data takes a discount below 100 % with at most two decimals.");
+        QTest::newRow("discount, comma") << discount << "7,5" << false << "" << 7.5;
+        QTest::newRow("discount, point") << discount << "7.5" << false << "" << 7.5;
+        QTest::newRow("discount, third decimal")
+            << discount << "1,125" << false << "Preference: at most 2 decimals can be typed." + why << 1.12;
+        QTest::newRow("discount, garbage pasted")
+            << discount << "abc" << true << "Preference: only digits and one decimal comma or point can be typed." << 12.5;
+        QTest::newRow("discount, 100") << discount << "100" << false << "Preference: at most 99,99 can be typed." + why << 10.0;
+        QTest::newRow("discount, negative") << discount << "-5" << false << "Preference: negative numbers cannot be typed."
+                                            << 5.0;
+        QTest::newRow("deadline, point") << deadline << "2.5" << false << "Def. prompt: only whole numbers can be typed." << 25.0;
+        QTest::newRow("deadline, too many") << deadline << "400" << false << "Def. prompt: at most 365 can be typed." << 40.0;
+        QTest::newRow("deadline, emptied when it closes") << deadline << "" << true << "Def. prompt: type a number." << 15.0;
+        QTest::newRow("copies, comma") << copies << "1,5" << false << "Def. copy: only whole numbers can be typed." << 15.0;
+        QTest::newRow("copies, too many") << copies << "25" << false << "Def. copy: at most 20 can be typed." << 2.0;
+        QTest::newRow("copies, negative") << copies << "-3" << false << "Def. copy: negative numbers cannot be typed." << 3.0;
+    }
+    void typedNumbersKeptOrRefused()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, keys);
+        QFETCH(bool, paste);
+        TB::CountryList countries;
+        TB::CurrencyList currencies;
+        Partner partner = validPartner();
+        partner.setDiscount(12.5);
+        partner.setPaymentDeadline(15);
+        partner.setCopies(2);
+        TB::PartnerItemTableModel model(&partner, &currencies);
+        TB::PartnerItemEditorDelegate delegate(&countries, &currencies);
+        QWidget parent;
+        parent.show();
+        const QModelIndex cell = model.index(row, 0);
+        std::unique_ptr<QWidget> editor(delegate.createEditor(&parent, QStyleOptionViewItem(), cell));
+        editor->show();
+        delegate.setEditorData(editor.get(), cell);
+        const TypedInto typed = typeInto(editor.get(), keys, paste);
+        delegate.setModelData(editor.get(), &model, cell);
+        QFETCH(QString, refusal);
+        const bool atClose = typed.refusals.isEmpty() && !refusal.isEmpty();
+        QCOMPARE(typed.refusals.isEmpty() ? QString() : typed.refusals.last(), atClose ? QString() : refusal);
+        QCOMPARE(TB::shownRefusal(), refusal);
+        QCOMPARE(delegate.refusal(), atClose ? refusal : QString());
+        QFETCH(double, stored);
+        const double value = row == Row::DiscountRow   ? partner.getDiscount()
+                             : row == Row::DeadlineRow ? double(partner.getPaymentDeadline())
+                                                       : double(partner.getCopies());
+        QCOMPARE(value, stored);
     }
 
     // The editor of each row: what it offers and what it writes back.

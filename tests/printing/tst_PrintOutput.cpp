@@ -1,6 +1,7 @@
 #include "TestRegistry.h"
 
 #include "FakeDocumentPainter.h"
+#include "FakePrintSystem.h"
 #include "KM/PrintDialogs.h"
 #include "KM/PrintPreview.h"
 #include "PdfTools.h"
@@ -61,7 +62,18 @@ class PrintOutputTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { KM::setPrintDialogs({}); }
+    // Whatever printers this machine has: none, unless a test brings its own.
+    void init()
+    {
+        KM::PrintSystem none;
+        none.printers = [] { return QStringList(); };
+        KM::setPrintSystem(none);
+    }
+    void cleanup()
+    {
+        KM::setPrintDialogs({});
+        KM::setPrintSystem({});
+    }
 
     // Every layout's geometry is measured in this font: it must be the metric twin of Helvetica.
     void helveticaIsNimbusSans()
@@ -340,6 +352,140 @@ private Q_SLOTS:
         QVERIFY(written.isEmpty() || preview.lastOutputIsFile());
         for (const QString& file : written)
             QVERIFY(PdfTools::text(dir.filePath(file)).contains(QLatin1String("Row 003 of INV-8")));
+    }
+
+    // Qt hands a job to the print system without a word of whether it was taken: a printer that
+    // refuses jobs, found so before the job or when it is handed over, fails the print with the
+    // sentence that names it and its state, and no job counts as printed.
+    void refusedJob_data()
+    {
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<bool>("handedOver");
+        QTest::newRow("taken") << int(FakePrintSystem::Takes) << true;
+        QTest::newRow("refused before the job") << int(FakePrintSystem::RefusesBefore) << false;
+        QTest::newRow("refused when handed over") << int(FakePrintSystem::RefusesWhenHandedOver) << true;
+    }
+    void refusedJob()
+    {
+        QFETCH(int, refusal);
+        QFETCH(bool, handedOver);
+        addDocument(9, 3);
+        QTemporaryDir dir;
+        FakePrintSystem printers(dir.filePath(QStringLiteral("Irodai.pdf")));
+        printers.refusal = FakePrintSystem::Refusal(refusal);
+        int dialogs = 0;
+        KM::PrintDialogs seams;
+        seams.print = [&](QPrinter*, QWidget*) { return ++dialogs, true; };
+        KM::setPrintDialogs(seams);
+        FakeDocumentPainter prototype;
+        KM::PrintPreview preview(&prototypeFor(prototype, 9));
+        Jobs jobs(preview);
+
+        const bool taken = refusal == FakePrintSystem::Takes;
+        QCOMPARE(preview.printToDevice(true), taken);
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(preview.errorText(), taken ? QString()
+                                            : QStringLiteral("The printer Irodai refuses new jobs: it is idle and set not to "
+                                                             "accept any. Nothing was printed or counted."));
+        QCOMPARE(jobs.after.size(), taken ? 1 : 0);
+        QCOMPARE(preview.lastCopies(), taken ? 1 : 0);
+        QCOMPARE(QFile::exists(printers.output), handedOver);
+        if (taken)
+            QVERIFY(!preview.lastOutputIsFile());
+    }
+
+    // The copies set in the print dialog are those of the job it was shown for: the copies that
+    // follow without it come out once each, and each job says how many it put out.
+    void dialogCopiesBelongToTheirJob()
+    {
+        addDocument(10, 3);
+        QTemporaryDir dir;
+        FakePrintSystem printers(dir.filePath(QStringLiteral("Irodai.pdf")));
+        QList<int> shownWith;
+        KM::PrintDialogs seams;
+        seams.print = [&](QPrinter* printer, QWidget*) {
+            shownWith << printer->copyCount();
+            printer->setCopyCount(2);
+            return true;
+        };
+        KM::setPrintDialogs(seams);
+        FakeDocumentPainter prototype;
+        KM::PrintPreview preview(&prototypeFor(prototype, 10));
+
+        QVERIFY2(preview.printToDevice(true), qPrintable(preview.errorText()));
+        QCOMPARE(preview.lastCopies(), 2);
+        QVERIFY2(preview.printToDevice(false), qPrintable(preview.errorText()));
+        QCOMPARE(preview.lastCopies(), 1);
+        QVERIFY2(preview.printToDevice(true), qPrintable(preview.errorText()));
+        QCOMPARE(shownWith, (QList<int>{1, 1}));
+        QCOMPARE(printers.copies, (QList<int>{2, 1, 2}));
+    }
+
+    // A preview looks for printers at each print: when its printer went away it offers a PDF file
+    // named as the document's print job (no '/' taken for a folder), and when a printer is there
+    // again it prints to it.
+    void printersAreLookedForAtEachPrint()
+    {
+        addDocument(11, 3);
+        QTemporaryDir dir;
+        FakePrintSystem printers(dir.filePath(QStringLiteral("Irodai.pdf")));
+        QStringList offered;
+        int dialogs = 0;
+        KM::PrintDialogs seams;
+        seams.print = [&](QPrinter*, QWidget*) { return ++dialogs, true; };
+        seams.notice = [](QWidget*, const QString&, const QString&) {};
+        seams.saveFileNameIn = [&](QWidget*, const QString&, const QString& file, const QString&) {
+            offered << file;
+            return file;
+        };
+        KM::setPrintDialogs(seams);
+        FakeDocumentPainter prototype;
+        KM::PrintPreview preview(&prototypeFor(prototype, 11));
+        preview.setOutputFolder(dir.path());
+        preview.setDocName(QStringLiteral("SZ_2026_0002_01"));
+        QVERIFY(!preview.noPrinterAvailable());
+
+        printers.present = false;
+        QVERIFY2(preview.printToDevice(true), qPrintable(preview.errorText()));
+        QCOMPARE(dialogs, 0);
+        QCOMPARE(offered, QStringList{dir.filePath(QStringLiteral("SZ_2026_0002_01.pdf"))});
+        QVERIFY(preview.lastOutputIsFile());
+        QVERIFY(!QFile::exists(printers.output));
+
+        printers.present = true;
+        QVERIFY2(preview.printToDevice(true), qPrintable(preview.errorText()));
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(offered.size(), 1);
+        QVERIFY(!preview.lastOutputIsFile());
+        QVERIFY(PdfTools::text(printers.output).contains(QLatin1String("Row 003 of INV-11")));
+    }
+
+    void refusalSentences_data()
+    {
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<bool>("accepting");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("rejecting jobs, idle")
+            << true << false << 3
+            << "The printer PDF refuses new jobs: it is idle and set not to accept any. Nothing was printed or counted.";
+        QTest::newRow("rejecting jobs, stopped")
+            << true << false << 5
+            << "The printer PDF refuses new jobs: it is stopped and set not to accept any. Nothing was printed or counted.";
+        QTest::newRow("taking jobs, yet this one refused")
+            << true << true << 4
+            << "The print system did not take the job for the printer PDF (it is printing). Nothing was printed or counted.";
+        QTest::newRow("gone") << false << true << 3
+                              << "The print system did not take the job: the printer PDF is no longer there. Nothing was "
+                                 "printed or counted.";
+    }
+    void refusalSentences()
+    {
+        QFETCH(bool, found);
+        QFETCH(bool, accepting);
+        QFETCH(int, state);
+        QFETCH(QString, sentence);
+        QCOMPARE(KM::refusalText(QStringLiteral("PDF"), found, accepting, state), sentence);
     }
 
     void saveToPdfFile_data()

@@ -466,8 +466,16 @@ private Q_SLOTS:
                                            << "the invoice has no final number";
         QTest::newRow("no issue date") << Change([](Document& d) { d.setIssueDate(QDate()); }) << first
                                        << "the issue date is missing or invalid";
-        QTest::newRow("issue date before 2010") << Change([](Document& d) { d.setIssueDate(QDate(2009, 12, 31)); }) << first
-                                                << "the issue date is missing or invalid";
+        QTest::newRow("issue date before 2010")
+            << Change([](Document& d) { d.setIssueDate(QDate(2009, 12, 31)); }) << first
+            << "the issue date 2009.12.31 is earlier than 2010.01.01, the first date the tax authority takes";
+        // Numbered in the year of its date, as the editor saves it: the date is the reason.
+        QTest::newRow("issue date in 1900") << Change([](Document& d) {
+            d.setIssueDate(QDate(1900, 1, 1));
+            d.setYear(1900);
+        }) << "The unnumbered invoice #"
+                                            << "the issue date 1900.01.01 is earlier than 2010.01.01, the first date the tax "
+                                               "authority takes";
         QTest::newRow("no delivery date") << Change([](Document& d) { d.setFulfilmentDate(QDate()); }) << first
                                           << "the delivery date is missing or invalid";
         QTest::newRow("no lines") << Change([](Document& d) { d.items().clear(); }) << first << "the invoice has no lines";

@@ -145,8 +145,12 @@ void enterCredentials()
     TB::settings.setNAVOnlineInvoicePwdTechnicalUser(QStringLiteral("secret"));
     TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("signing-key"));
     TB::settings.setNAVOnlineInvoiceXMLExchangeKey(QStringLiteral("exchange-key"));
-    if (TB::mainDbConnection.database() && TB::mainDatabase().isOpen())
-        storeSettings(TB::settings);
+    if (TB::mainDbConnection.database() && TB::mainDatabase().isOpen() && storeSettings(TB::settings)) {
+        // Stored behind the save's back: the key file the save would keep is written here.
+        QString error;
+        if (!TB::keepDatabaseKey(TB::settings.secretsKey(), error))
+            qWarning().noquote() << error;
+    }
 }
 
 TB::DocumentItem line(const QString& name, double price, double quantity, double vatPercent, int vatId)

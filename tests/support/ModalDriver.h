@@ -1,9 +1,11 @@
 #pragma once
 
+#include "NumberTyping.h"
 #include "TB/listframework/gui/AbstractItemEditorDlg.h"
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <functional>
 
@@ -57,4 +59,28 @@ inline void pressOk(TB::AbstractItemEditorDlg* dialog)
     QPushButton* ok = dialog->buttonBox->button(QDialogButtonBox::Ok);
     if (ok->isEnabled())
         ok->click();
+}
+
+// Opens the editor of a row as a click on it does, types into it as a user does (everything
+// selected, then the keys, or the text pasted at once) and presses OK: what the number field
+// said while typing, what it showed, and whether the dialog was accepted.
+struct TypedAtOk
+{
+    TypedInto typed;
+    bool accepted = false;
+};
+inline TypedAtOk typeIntoRowAndOk(TB::AbstractItemEditorDlg* dialog, int row, const QString& keys, bool paste)
+{
+    TypedAtOk result;
+    QTableView* view = dialog->tviewItemEditor;
+    const QModelIndex cell = view->model()->index(row, 0);
+    // Making the cell current opens its editor, as the dialog's edit triggers say.
+    view->setCurrentIndex(cell);
+    QWidget* editor = view->indexWidget(cell);
+    if (!editor)
+        return result;
+    result.typed = typeInto(editor, keys, paste);
+    pressOk(dialog);
+    result.accepted = dialog->result() == QDialog::Accepted;
+    return result;
 }

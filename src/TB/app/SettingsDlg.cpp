@@ -8,6 +8,7 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Seams.h"
 #include "TB/foundation/gui/BusyWindow.h"
+#include "TB/foundation/gui/NumberFields.h"
 #include "TB/foundation/gui/OpenFileChooser.h"
 #include "TB/listframework/gui/StaleRecord.h"
 #include "TB/mailing/MailTemplate.h"
@@ -123,6 +124,11 @@ SettingsDlg::SettingsDlg(QSettings* settingsFile, QWidget* parent, Qt::WindowFla
     shownOnly.setColor(QPalette::Base, shownOnly.color(QPalette::Window));
     ui.edNAVOnlineShortTAXNumber->setPalette(shownOnly);
     ui.edNAVOnlineShortTAXNumber->setFocusPolicy(Qt::NoFocus);
+    // Numbers are kept as typed or refused as they are typed, the field saying why.
+    ui.edRabat->setRule(NumberRules::discount().named(ui.labelRabat->text()));
+    ui.edCopy->setField(ui.labelCopy->text());
+    ui.sb_InvLeadZeros->setField(ui.labelInvLeadZeros->text());
+    ui.sb_SMTPPort->setField(ui.labelSMTPPort->text());
     ui.edNAVOnlineSoftwareDevName->setPlaceholderText(tr("not set"));
     ui.edNAVOnlineSoftwareDevContact->setPlaceholderText(tr("not set"));
 
@@ -267,7 +273,7 @@ void SettingsDlg::declareFields()
                       s.defaultCurrency = wanted;
               }},
         Field{ui.edCopy, [this](S& s) { s.copies = ui.edCopy->value(); }},
-        Field{ui.edRabat, [this](S& s) { s.defaultRabat = ui.edRabat->value(); }},
+        Field{ui.edRabat, [this](S& s) { s.defaultRabat = ui.edRabat->number(); }},
         // Password security
         Field{ui.cboSec_Algorithm,
               [this](S& s) {
@@ -340,7 +346,7 @@ void SettingsDlg::settingsToForm()
     ui.edFax->setText(s.fax);
     ui.edPhone->setText(s.phone);
     ui.edPromptDays->setValue(s.defaultPaymentDeadline);
-    ui.edRabat->setValue(s.defaultRabat);
+    ui.edRabat->showNumber(s.defaultRabat);
     ui.edSelfEmployeeID->setText(s.registrationId);
     ui.edTaxNumber->setText(s.taxNumber);
     ui.edTaxNumberEU->setText(s.taxNumberEU);
@@ -469,6 +475,8 @@ void SettingsDlg::showSecretNotes()
         note->setText(notes.value(note).join(QLatin1Char('\n')));
         note->setVisible(notes.contains(note));
     }
+    // When the key the database names is lost, an administrator can start afresh.
+    ui.pushButtonNewSecretsKey->setVisible(currentUser.hasRight(User::RIGHT_ADMIN) && !working.secretsKeyError().isEmpty());
 }
 
 void SettingsDlg::showUnencryptedPasswordNote()
@@ -536,7 +544,14 @@ bool SettingsDlg::checksPass(const QSet<QWidget*>& changed)
          {ui.edNAVOnlinePwdOfTechnicalUser, ui.edNAVOnlineXMLSigningKey, ui.edNAVOnlineXMLExchangekey, ui.ed_SMTPPassword})
         if (!secretWithoutKey && !keyMissing.isEmpty() && changed.contains(edit) && !edit->text().trimmed().isEmpty())
             secretWithoutKey = edit;
+    // A number left unfinished (emptied, "-", below its least) is not saved as the one before.
+    QWidget* unfinishedNumber = nullptr;
+    for (QWidget* number : std::initializer_list<QWidget*>{ui.edCopy, ui.edRabat, ui.sb_InvLeadZeros, ui.sb_SMTPPort})
+        if (!unfinishedNumber && number->isEnabled() && !numberRefusal(number).isEmpty())
+            unfinishedNumber = number;
     const QList<Check> checks{
+        {unfinishedNumber != nullptr, MessageKind::Warning, unfinishedNumber ? numberRefusal(unfinishedNumber) : QString(),
+         unfinishedNumber ? unfinishedNumber : ui.edCopy},
         {secretWithoutKey != nullptr, MessageKind::Warning, keyMissing, secretWithoutKey ? secretWithoutKey : ui.ed_SMTPPassword},
         {s.defaultCurrency.getId() < 0, MessageKind::Warning,
          tr("Default currency is not set!") + QLatin1Char(' ') +
@@ -689,6 +704,11 @@ void SettingsDlg::showStoredWithEdits(const QString& refusal)
             refusal + QStringLiteral("\n\n") +
                 tr("The settings show what is stored now, with your changes to the fields you edited: check them and save "
                    "again."));
+    refillKeepingEdits();
+}
+
+void SettingsDlg::refillKeepingEdits()
+{
     QList<QPair<QWidget*, QVariant>> edits;
     for (int i = 0; i < fields.size(); ++i) {
         const QVariant shown = shownValue(fields.at(i).widget);
@@ -711,6 +731,43 @@ void SettingsDlg::showStoredWithEdits(const QString& refusal)
     // Put back in the order of the fields: a payment method fills the deadline, which follows it.
     for (const auto& [widget, value] : std::as_const(edits))
         showValue(widget, value);
+}
+
+void SettingsDlg::on_pushButtonNewSecretsKey_clicked()
+{
+    const DatabaseKeyRecord lost = filled.secretsKey();
+    const QStringList lostSecrets = filled.secretsUnderMissingKey();
+    const QString whatIsLost = lostSecrets.isEmpty()
+                                   ? tr("No password or key is stored under it now.")
+                                   : tr("Lost for good, as no workstation can read them without that key file: %1.")
+                                         .arg(lostSecrets.join(QStringLiteral(", ")));
+    if (!askYesNo(tr("Question"),
+                  tr("Start afresh with a new key for the stored passwords and keys?\n\nThey are enciphered with the key %1, "
+                     "made on the workstation \"%2\" on %3, which this workstation does not hold. %4\n\nA new key is made "
+                     "here and the database names it; the passwords and keys are then entered again, and every other "
+                     "workstation of this database needs a copy of the new key file.\n\nDo it only if no workstation and no "
+                     "backup holds the key file %5 any longer: otherwise copy that file here instead.")
+                      .arg(lost.fingerprint, lost.workstation, lost.made, whatIsLost,
+                           QFileInfo(databaseKeyFile(lost.fingerprint)).fileName()),
+                  Button::No))
+        return;
+    // Replaced only while the database names the key this window read.
+    Settings current(filled);
+    QString error;
+    const bool replaced = current.startAfreshWithNewKey(mainDatabase(), error);
+    refillKeepingEdits();
+    if (!replaced) {
+        warning(tr("Warning"), error);
+        return;
+    }
+    const DatabaseKeyRecord made = current.secretsKey();
+    const auto tabTitle = [this](QWidget* tab) { return plainCaption(ui.tabWidget->tabText(ui.tabWidget->indexOf(tab))); };
+    information(tr("Information"),
+                tr("The database names the new key %1, made on this workstation. Enter the passwords and keys again (tabs "
+                   "\"%2\" and \"%3\") and save. Then copy the key file %4 to every other workstation of this database, "
+                   "readable by its owner only.")
+                    .arg(made.fingerprint, tabTitle(ui.tab), tabTitle(ui.tabAutoMail),
+                         QDir::toNativeSeparators(databaseKeyFile(made.fingerprint))));
 }
 
 void SettingsDlg::on_btnLoadLogo_clicked()

@@ -55,6 +55,7 @@ private slots:
     void on_btn_TestNAVOnlineConnection_clicked();
     void on_btn_PdfDocumentDir_clicked();
     void on_pushButtonSave_clicked();
+    void on_pushButtonNewSecretsKey_clicked();
     void on_cboSec_Algorithm_currentIndexChanged(int index);
     void on_cbSec_UseSalt_stateChanged(int state);
 
@@ -84,6 +85,8 @@ private:
     // After a save refused because another workstation changed a field this user changed too:
     // tells so, and fills the form with what is stored now, with the user's edits put back.
     void showStoredWithEdits(const QString& refusal);
+    // Fills the form with what is stored now and puts the user's edits back.
+    void refillKeepingEdits();
 
     Ui::TBSettingsDlg ui;
     PaymentMethodList paymentMethods;

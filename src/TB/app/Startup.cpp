@@ -109,19 +109,120 @@ QString copySQLiteDb2UserHome(const QString& settingsDir)
     return userDb;
 }
 
+namespace {
+enum class IniProblem { None, Folder, Unreadable, Damaged, NoDatabaseKind };
+
+IniProblem problemOf(const QString& iniPath, const QSettings* ini)
+{
+    const QFileInfo file(iniPath);
+    if (file.isDir())
+        return IniProblem::Folder;
+    if (!file.isReadable() || ini->status() == QSettings::AccessError)
+        return IniProblem::Unreadable;
+    QString driver;
+    {
+        QMutexLocker lock(&Settings::iniMutex());
+        driver = ConnectionParameters::read(*ini).driver;
+    }
+    if (DatabaseKind::of(driver))
+        return IniProblem::None;
+    return ini->status() == QSettings::FormatError ? IniProblem::Damaged : IniProblem::NoDatabaseKind;
+}
+
+// A name beside the file that nothing has yet; an earlier copy of the same bytes is named instead.
+QString asideName(const QString& iniPath, const QByteArray& bytes)
+{
+    const QFileInfo file(iniPath);
+    const QString prefix = file.fileName() + QStringLiteral(".broken-");
+    if (!bytes.isNull())
+        for (const QFileInfo& earlier : file.dir().entryInfoList({prefix + QLatin1Char('*')}, QDir::Files)) {
+            QFile copy(earlier.filePath());
+            if (copy.size() == bytes.size() && copy.open(QIODevice::ReadOnly) && copy.readAll() == bytes)
+                return earlier.filePath();
+        }
+    const QString stamped = file.dir().filePath(prefix + currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    QString name = stamped;
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = stamped + QLatin1Char('-') + QString::number(n);
+    return name;
+}
+
+// The file is kept aside for whoever wants what it held: renamed where it cannot stay in the way,
+// copied where its other settings stay in use. The sentence says where it went.
+QString setAside(const QString& iniPath, IniProblem problem)
+{
+    QByteArray bytes;
+    if (problem == IniProblem::NoDatabaseKind) {
+        QFile file(iniPath);
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+    }
+    const QString aside = asideName(iniPath, bytes);
+    if (problem == IniProblem::NoDatabaseKind) {
+        if (QFileInfo::exists(aside) || QFile::copy(iniPath, aside)) {
+            makePrivate(aside);
+            return QCoreApplication::translate("Main", "A copy of it is kept as %1; its other settings stay in use.")
+                .arg(QDir::toNativeSeparators(aside));
+        }
+    } else if (QDir().rename(iniPath, aside)) {
+        return QCoreApplication::translate("Main", "It was renamed to %1.").arg(QDir::toNativeSeparators(aside));
+    }
+    return QCoreApplication::translate("Main", "It could not be set aside as %1, so choose a database and then remove or "
+                                               "rename the file yourself.")
+        .arg(QDir::toNativeSeparators(aside));
+}
+}
+
 QSettings* loadSettings(const QString& iniPath, const QString& sqlitePath)
 {
     qDebug() << "loadSettings";
     defaultSQLiteDbPath = sqlitePath;
     if (QFileInfo::exists(iniPath)) {
-        makePrivate(iniPath);
-        auto* ini = new QSettings(iniPath, QSettings::IniFormat);
-        if (ini->status() != QSettings::NoError)
-            warning(QCoreApplication::translate("Main", "Warning"),
-                    QCoreApplication::translate(
-                        "Main", "The configuration file could not be read:\n%1.\n\nPlease, check the database connection "
-                                "parameters!")
-                        .arg(iniPath));
+        const bool folder = QFileInfo(iniPath).isDir();
+        if (!folder)
+            makePrivate(iniPath);
+        auto* ini = folder ? nullptr : new QSettings(iniPath, QSettings::IniFormat);
+        const IniProblem problem = folder ? IniProblem::Folder : problemOf(iniPath, ini);
+        if (problem == IniProblem::None) {
+            if (ini->status() != QSettings::NoError)
+                warning(QCoreApplication::translate("Main", "Warning"),
+                        QCoreApplication::translate(
+                            "Main", "The configuration file could not be read:\n%1.\n\nPlease, check the database connection "
+                                    "parameters!")
+                            .arg(iniPath));
+            return ini;
+        }
+        // A file that names no database is no choice the user made: it is set aside, and the
+        // connection window is offered as at a first start.
+        const QString file = QDir::toNativeSeparators(iniPath);
+        QString what;
+        switch (problem) {
+        case IniProblem::Folder:
+            what = QCoreApplication::translate("Main", "The connection file %1 is a folder, not a file.").arg(file);
+            break;
+        case IniProblem::Unreadable:
+            what = QCoreApplication::translate("Main", "The connection file %1 cannot be read.").arg(file);
+            break;
+        case IniProblem::Damaged:
+            what = QCoreApplication::translate("Main", "The connection file %1 is damaged: the program cannot read it as "
+                                                       "settings.")
+                       .arg(file);
+            break;
+        case IniProblem::NoDatabaseKind:
+        case IniProblem::None:
+            what =
+                QCoreApplication::translate("Main", "The connection file %1 names no database kind the program knows.").arg(file);
+            break;
+        }
+        if (problem != IniProblem::NoDatabaseKind)
+            delete ini;
+        const QString aside = setAside(iniPath, problem);
+        if (problem != IniProblem::NoDatabaseKind)
+            ini = new QSettings(iniPath, QSettings::IniFormat);
+        warning(QCoreApplication::translate("Main", "Warning"),
+                what + QLatin1Char(' ') + aside + QStringLiteral("\n\n") +
+                    QCoreApplication::translate("Main", "Choose the database in the connection window, as at a first start."));
+        updateConnectionSetting(ini);
         return ini;
     }
     information(QCoreApplication::translate("Main", "Information"),
@@ -146,8 +247,9 @@ int initDbConnection(QSettings* ini)
             mainDbConnection.setStatementTimeout(DBConnection::statementTimeoutOf(*ini));
         }
         mainDbConnection.close();
-        if (parameters.driver.trimmed().isEmpty()) {
-            // The connection dialog was cancelled before any database was chosen.
+        if (!DatabaseKind::of(parameters.driver)) {
+            // The connection dialog was cancelled before any database was chosen (a file that
+            // names none was offered it at loadSettings).
             information(QCoreApplication::translate("Main", "Information"),
                         QCoreApplication::translate("Main", "No database was chosen, so the program stops. Start it again "
                                                             "to choose a database."));

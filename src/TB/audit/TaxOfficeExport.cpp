@@ -5,7 +5,6 @@
 #include "TB/document/DocumentTotals.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Money.h"
-#include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
 #include "TB/masterdata/DocumentFormatTable.h"
 
@@ -251,11 +250,11 @@ Szamla TaxOfficeExport::invoiceRecord(const Document& invoice)
     seller.setKisadozo(Kisadozo(invoice.taxPolicy() == QLatin1String("KATA")));
     seller.setNev(Nev(issuer.name));
     seller.setCim(addressOf<Cim>(issuer));
-    const bool singleEntrepreneur = settings.isSingleEntrepreneur();
-    seller.setEgyeniVallalkozo(EgyeniVallalkozo(singleEntrepreneur));
-    if (singleEntrepreneur) {
-        seller.setEvNyilvTartSzam(EvNyilvTartSzam(settings.registrationId));
-        seller.setEvNeve(EvNeve(settings.companyName));
+    // As the invoice was issued (and printed), whatever the company's settings say today.
+    seller.setEgyeniVallalkozo(EgyeniVallalkozo(invoice.singleEntrepreneur()));
+    if (invoice.singleEntrepreneur()) {
+        seller.setEvNyilvTartSzam(EvNyilvTartSzam(issuer.registrationNumber));
+        seller.setEvNeve(EvNeve(issuer.name));
     }
     record.setSzamlakibocsato(seller);
 

@@ -330,6 +330,7 @@ SqlTable<Document> Document::describeTable(DocumentFields fields)
     text("FSZSZAMSZOVEG", &Data::issuedNumber, 100);
     text("FSTORNOSZLASZOVEG", &Data::stornoReferenceNumber, 100);
     flag("FALANYIADOMENTES", &Data::individualExemption);
+    flag("FEGYENIVALLALKOZO", &Data::singleEntrepreneur);
     return t;
 }
 

@@ -143,6 +143,10 @@ public:
     // invoice data state, whenever they are built.
     bool individualExemption() const { return d.individualExemption; }
     void setIndividualExemption(bool value) { d.individualExemption = value; }
+    // Whether the company was a single entrepreneur when the document was numbered: with the
+    // seller's name and registration number, what the audit file states of the issuer.
+    bool singleEntrepreneur() const { return d.singleEntrepreneur; }
+    void setSingleEntrepreneur(bool value) { d.singleEntrepreneur = value; }
     QDate periodStart() const { return d.periodStart; }
     void setPeriodStart(const QDate& value) { d.periodStart = value; }
     QDate periodEnd() const { return d.periodEnd; }
@@ -227,6 +231,10 @@ public:
     QString pdfFileName(const QString& folder, int copyIndex) const;
     QString xmlFileName(const QString& folder, int copyIndex) const;
     QString hashFileName(const QString& folder) const;
+    // The name of a print job of the copy, and of the PDF file a print dialog proposes for it:
+    // the PDF output's file name without folder and extension, so that no '/' of the number is
+    // taken for a folder; for a document without a final number, its number text so made safe.
+    QString printJobName(int copyIndex) const;
     // The names of the document types, states and periods (and the VAT rates they show with).
     static void initTypeNames();
 
@@ -275,6 +283,7 @@ private:
         bool cashAccounting = false;
         QString numberPrefix;
         bool individualExemption = false;
+        bool singleEntrepreneur = false;
         QString issuedNumber;
         QString stornoReferenceNumber;
         QDate periodStart;

@@ -2,6 +2,7 @@
 
 #include "KM/TAbstractID.h"
 #include "TB/foundation/SqlTable.h"
+#include "TB/foundation/TypedNumber.h"
 #include "TB/masterdata/Vat.h"
 
 #include <QSqlDatabase>
@@ -27,9 +28,8 @@ enum class DocumentFields { All, Listed, Amounts };
 class DocumentItem : public KM::TAbstractID<int, QString>
 {
 public:
-    // The largest quantity, unit price or amount a line may carry either way: twelve digits
-    // before the point, as many as the tax authority's quantities take.
-    static constexpr double maxAmount = 999999999999.99;
+    // The largest quantity, unit price or amount a line may carry either way.
+    static constexpr double maxAmount = NumberRules::maxLineAmount;
 
     DocumentItem();
     DocumentItem(const DocumentItem& other);

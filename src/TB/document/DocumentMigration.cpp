@@ -133,6 +133,21 @@ bool migrateHeadersTo121(QSqlDatabase& db, QString& errorText)
     return flag.exec(errorText);
 }
 
+// 1.23 fixes whether the seller was a single entrepreneur. The documents stored before it get the
+// flag of the company record at the upgrade; its name and registration number are the seller's,
+// which every document stores already.
+bool migrateHeadersTo123(QSqlDatabase& db, QString& errorText)
+{
+    Statement company(db, QStringLiteral("SELECT FEGYENIVALLALKOZO FROM TBEALLIT"));
+    if (!company.exec(errorText))
+        return false;
+    const bool single = company.next() && company.value(0).toInt() != 0;
+    company.finish();
+    Statement flag(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FEGYENIVALLALKOZO = :EGYENIVALLALKOZO"));
+    flag.bind(QStringLiteral(":EGYENIVALLALKOZO"), single ? 1 : 0);
+    return flag.exec(errorText);
+}
+
 // 1.15 makes the final number of a document unique per type and year. Documents that share one
 // would make the new index fail half-way: they are named before the step changes anything.
 bool finalNumbersAreUnique(QSqlDatabase& db, QString& problem)
@@ -173,6 +188,7 @@ DbVersion::DataSteps documentDataSteps()
     DbVersion::DataSteps steps;
     steps.migrations.insert(qMakePair(quint16(1), quint16(8)), migrateHeadersTo18);
     steps.migrations.insert(qMakePair(quint16(1), quint16(21)), migrateHeadersTo121);
+    steps.migrations.insert(qMakePair(quint16(1), quint16(23)), migrateHeadersTo123);
     steps.checks.insert(qMakePair(quint16(1), quint16(15)), finalNumbersAreUnique);
     return steps;
 }

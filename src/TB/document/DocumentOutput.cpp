@@ -54,4 +54,14 @@ QString Document::hashFileName(const QString& folder) const
     return outputFileName(folder, QStringLiteral(QT_TRANSLATE_NOOP("QApplication", "Inv")), QStringLiteral("hash.txt"), 1);
 }
 
+QString Document::printJobName(int copyIndex) const
+{
+    if (d.serialNumber < 1)
+        return fileNamePart(numberText().trimmed());
+    const QString file =
+        outputFileName(QString(), QStringLiteral(QT_TRANSLATE_NOOP("QApplication", "Inv")), QString(), copyIndex);
+    // "/" + name + "."
+    return file.mid(1, file.size() - 2);
+}
+
 } // namespace TB

@@ -205,21 +205,20 @@ bool printRun(Document& document, bool checkingByIssue, const QSqlDatabase& db, 
     const int copies = numbered ? document.copies() : 1;
     int onPaper = 0;
     for (int copy = 1; copy <= copies; ++copy) {
-        QString name = document.numberText() + QLatin1Char('_') + QString::number(copy);
-        name.replace(QLatin1Char('/'), QLatin1Char('-'));
-        const CopyOutput output = printCopy(name, copy == 1);
-        if (output == CopyOutput::Nothing)
+        const CopyPrinted printed = printCopy(document.printJobName(copy), copy == 1);
+        if (printed.output == CopyOutput::Nothing)
             return true;
         if (!numbered)
             continue;
-        if (output == CopyOutput::Paper && checkingByIssue &&
+        if (printed.output == CopyOutput::Paper && checkingByIssue &&
             !askYesNo(trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Question")),
                       trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Printing of this copy was correct?")), Button::Yes))
             return true;
-        if (!DocumentState::countPrinted(document, db, error))
+        const int times = printed.output == CopyOutput::Paper ? qMax(1, printed.times) : 1;
+        if (!DocumentState::countPrinted(document, db, error, times))
             return false;
-        if (output == CopyOutput::Paper)
-            ++onPaper;
+        if (printed.output == CopyOutput::Paper)
+            onPaper += times;
     }
     if (!numbered || checkingByIssue || onPaper == 0)
         return true;

@@ -90,14 +90,22 @@ bool saveDocument(Document& document, const SaveRequest& request, const QSqlData
                   const DocumentList& deliveryNotes = DocumentList(), QString* filesWarning = nullptr);
 
 // Prints the copies of a stored document and counts them: a numbered document prints its
-// copies, any other one copy. printCopy prints one copy under the name given (the dialog only
-// for the first) and says where it went; nothing ends the run. Each copy is counted by itself
-// in the database. A copy on paper may have come out wrong: with checkingByIssue the user
-// confirms each before it counts, otherwise confirms the run at the end and a "No" takes this
-// run's paper copies off the count again. A copy saved as a file counts as it is. False with
-// the reason when a count could not be stored.
+// copies, any other one copy. printCopy prints one copy under the name given (the document's
+// print job name, see Document::printJobName; the dialog only for the first) and says where it
+// went and how many times (the copies set in the dialog, for its job only); nothing ends the
+// run. Each copy is counted by itself in the database, as many times as it came out. A copy on
+// paper may have come out wrong: with checkingByIssue the user confirms each before it counts,
+// otherwise confirms the run at the end and a "No" takes this run's paper copies off the count
+// again. A copy saved as a file counts as it is. False with the reason when a count could not
+// be stored.
 enum class CopyOutput { Nothing, Paper, File };
-using PrintCopy = std::function<CopyOutput(const QString& documentName, bool showDialog)>;
+struct CopyPrinted
+{
+    CopyPrinted(CopyOutput output = CopyOutput::Nothing, int times = 1) : output(output), times(times) {}
+    CopyOutput output;
+    int times;
+};
+using PrintCopy = std::function<CopyPrinted(const QString& documentName, bool showDialog)>;
 bool printRun(Document& document, bool checkingByIssue, const QSqlDatabase& db, const PrintCopy& printCopy, QString& error);
 
 } // namespace DocumentEditing

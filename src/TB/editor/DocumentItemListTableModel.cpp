@@ -19,6 +19,14 @@ QString trList(const char* text) { return QCoreApplication::translate("DocumentI
 QString trModel(const char* text) { return QCoreApplication::translate("TB::DocumentItemListTableModel", text); }
 
 bool fits(double value) { return std::isfinite(value) && std::fabs(value) <= DocumentItemListTableModel::maxAmount; }
+
+// A quantity or price with the decimals it carries (at least two, at most as many as it can be
+// typed with), so that 0,123456789 does not show as 0,12.
+QString carriedText(double value)
+{
+    const CarriedDecimals carried = carriedDecimals(value, 2, maxQuantityDecimals);
+    return formatDecimal(carried.value, carried.decimals);
+}
 }
 
 DocumentItemListTableModel::DocumentItemListTableModel(DocumentItemList* items, DBConnection* connection, bool editable)
@@ -61,17 +69,17 @@ QVariant DocumentItemListTableModel::data(const QModelIndex& index, int role) co
         case Amount:
             if (edit)
                 return item.quantity();
-            return formatDecimal(item.quantity(), 2) + QLatin1Char(' ') + item.unit();
+            return carriedText(item.quantity()) + QLatin1Char(' ') + item.unit();
         case UnitPrice:
-            return edit ? QVariant(discounted) : QVariant(moneyText(discounted));
+            return edit ? QVariant(discounted) : QVariant(carriedText(discounted));
         case Preference:
             return edit ? QVariant(item.discountPercent()) : QVariant(percentText(item.discountPercent()));
         case NetItemPrice:
-            return edit ? QVariant(item.price()) : QVariant(moneyText(item.price()));
+            return edit ? QVariant(item.price()) : QVariant(carriedText(item.price()));
         case VatColumn:
             return item.vat().shownRate();
         case ItemTotal:
-            return moneyText(discounted * item.quantity());
+            return edit ? QVariant(discounted * item.quantity()) : QVariant(moneyText(discounted * item.quantity()));
         case MediatedService:
             return item.intermediatedService() ? trList(QT_TRANSLATE_NOOP("DocumentItemList", "Yes"))
                                                : trList(QT_TRANSLATE_NOOP("DocumentItemList", "No"));
@@ -150,8 +158,23 @@ bool DocumentItemListTableModel::setData(const QModelIndex& index, const QVarian
     bool edited = false;
     bool totals = false;
     if (role == Qt::EditRole) {
+        // A text is read as it is typed, with a decimal comma or point; one that is no number
+        // changes nothing and is held as refused.
         bool number = false;
-        const double v = value.toDouble(&number);
+        double v = 0;
+        const NumberRule rule = numberRule(index.column());
+        if (value.typeId() == QMetaType::QString && !rule.field.isEmpty()) {
+            const TypedNumber typed = readTypedNumber(value.toString(), rule, true);
+            if (!typed.isNumber()) {
+                refuseCell(index, typed.refusal);
+                return false;
+            }
+            forgetRefusal(index);
+            number = true;
+            v = typed.value;
+        } else {
+            v = value.toDouble(&number);
+        }
         // Infinity and NaN convert "successfully"; no line may carry them.
         number = number && std::isfinite(v);
         switch (index.column()) {
@@ -188,8 +211,9 @@ bool DocumentItemListTableModel::setData(const QModelIndex& index, const QVarian
         case UnitPrice:
             if (!number)
                 return false;
-            // Without a unit price there is no discount to work out.
-            if (item.price() != 0 && item.price() >= v) {
+            // Without a unit price there is no discount to work out; the price it already has
+            // leaves the discount as it is.
+            if (item.price() != 0 && item.price() >= v && v != item.price() * (1.0 - item.discountPercent() / 100.0)) {
                 item.setDiscountPercent((1.0 - v / item.price()) * 100.0);
                 totals = true;
             }
@@ -212,7 +236,9 @@ bool DocumentItemListTableModel::setData(const QModelIndex& index, const QVarian
             const double remaining = 1.0 - item.discountPercent() / 100.0;
             if (!number || item.quantity() == 0 || remaining == 0)
                 return false;
-            item.setPrice((v / item.quantity()) / remaining);
+            // The total it already has leaves the price as it is.
+            if (v != item.price() * remaining * item.quantity())
+                item.setPrice((v / item.quantity()) / remaining);
             edited = totals = true;
             break;
         }
@@ -241,6 +267,38 @@ bool DocumentItemListTableModel::setData(const QModelIndex& index, const QVarian
     return true;
 }
 
+NumberRule DocumentItemListTableModel::numberRule(int column) const
+{
+    const QString caption = headerData(column, Qt::Horizontal).toString();
+    switch (column) {
+    case Amount:
+        return NumberRules::lineQuantity().named(caption);
+    case UnitPrice:
+    case NetItemPrice:
+        return NumberRules::lineUnitPrice().named(caption);
+    case Preference:
+        return NumberRules::discount().named(caption);
+    case ItemTotal:
+        return NumberRules::lineTotal().named(caption);
+    }
+    return NumberRule();
+}
+
+void DocumentItemListTableModel::refuseCell(const QModelIndex& index, const QString& sentence)
+{
+    refusals.insert({index.row(), index.column()}, sentence);
+}
+
+void DocumentItemListTableModel::forgetRefusal(const QModelIndex& index) { refusals.remove({index.row(), index.column()}); }
+
+QString DocumentItemListTableModel::refusal() const
+{
+    return refusals.isEmpty() ? QString()
+                              : trModel(QT_TRANSLATE_NOOP("TB::DocumentItemListTableModel", "Line %1: %2"))
+                                    .arg(refusals.firstKey().first + 1)
+                                    .arg(refusals.first());
+}
+
 void DocumentItemListTableModel::refresh()
 {
     if (!items)
@@ -254,6 +312,12 @@ bool DocumentItemListTableModel::removeItem(int row)
     if (!items || row < 0 || row >= items->size())
         return false;
     items->removeAt(row);
+    // The refusals of the line go with it; those of the lines below move up.
+    QMap<QPair<int, int>, QString> kept;
+    for (auto it = refusals.cbegin(); it != refusals.cend(); ++it)
+        if (it.key().first != row)
+            kept.insert({it.key().first > row ? it.key().first - 1 : it.key().first, it.key().second}, it.value());
+    refusals = kept;
     return true;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "TB/document/DocumentItem.h"
+#include "TB/foundation/TypedNumber.h"
 #include "TB/listframework/AbstractListTableModel.h"
 
 #include <QColor>
 #include <QList>
 #include <QLoggingCategory>
+#include <QMap>
+#include <QPair>
 
 namespace TB {
 
@@ -58,6 +61,14 @@ public:
     QList<int> invalidColumns() const { return invalidColumnList; }
     int firstInvalidRow() const { return firstInvalidRowIndex; }
 
+    // What a number column takes, named with its caption; other columns have no rule (no name).
+    NumberRule numberRule(int column) const;
+    // A number typed into a cell that was not taken: the line keeps its value and a save refuses
+    // the document, naming the line, until the cell is typed again or left as shown.
+    void refuseCell(const QModelIndex& index, const QString& sentence);
+    void forgetRefusal(const QModelIndex& index);
+    QString refusal() const;
+
     bool isEditable() const { return editable; }
     void setEditable(bool value) { editable = value; }
 
@@ -81,6 +92,7 @@ private:
     int firstInvalidRowIndex = -1;
     bool itemLoaded = false;
     bool editable;
+    QMap<QPair<int, int>, QString> refusals; // by row and column
 };
 
 } // namespace TB

@@ -1,6 +1,7 @@
 #include "TB/editor/DocumentItemTableModel.h"
 
 #include "TB/document/DocumentItem.h"
+#include "TB/foundation/Money.h"
 #include "TB/masterdata/Vat.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,11 @@ namespace {
 QString trItem(const char* text) { return QCoreApplication::translate("DocumentItem", text); }
 
 constexpr int maxRemarkLength = 110;
+}
+
+QString DocumentItemTableModel::shown(double value) const
+{
+    return locale.toString(value, 'f', carriedDecimals(value, 2, 17).decimals);
 }
 
 DocumentItemTableModel::DocumentItemTableModel(DocumentItem* item, std::shared_ptr<const VatList> vatList)
@@ -40,13 +46,13 @@ QVariant DocumentItemTableModel::data(const QModelIndex& index, int role) const
     case Unit:
         return item->unit();
     case Amount:
-        return locale.toString(item->quantity(), 'f', 2);
+        return shown(item->quantity());
     case NetPrice:
-        return locale.toString(item->price(), 'f', 2);
+        return shown(item->price());
     case Vat:
         return user ? QVariant(item->vat().getId()) : QVariant(item->vat().getName());
     case Preference:
-        return locale.toString(item->discountPercent(), 'f', 2);
+        return shown(item->discountPercent());
     case Description:
         return item->remarkLines().join(QLatin1Char('\n'));
     case Intermediated:
@@ -61,16 +67,17 @@ bool DocumentItemTableModel::setData(const QModelIndex& index, const QVariant& v
     if (!index.isValid() || index.row() >= RowCount || !item ||
         (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::UserRole))
         return false;
-    const auto number = [this, &value](double& result) {
-        bool ok = false;
-        result = locale.toDouble(value.toString().trimmed(), &ok);
-        // What a line cannot carry ("nan", "inf", 1e300) is no number here.
-        ok = ok && std::isfinite(result) && std::fabs(result) <= DocumentItem::maxAmount;
-        if (!ok)
-            result = 0;
-        return ok;
+    // A number that cannot be read or kept leaves the line as it was and says why.
+    const auto number = [&](void (DocumentItem::*store)(double)) {
+        const TypedNumber typed = readTypedNumber(value.toString(), numberRule(index.row()), true);
+        if (!typed.isNumber()) {
+            refusals.insert(index.row(), typed.refusal);
+            return false;
+        }
+        refusals.remove(index.row());
+        (item->*store)(typed.value);
+        return true;
     };
-    double parsed = 0;
     bool ok = true;
     switch (index.row()) {
     case ItemCode:
@@ -90,16 +97,13 @@ bool DocumentItemTableModel::setData(const QModelIndex& index, const QVariant& v
         item->setUnit(value.toString());
         break;
     case Amount:
-        ok = number(parsed);
-        item->setQuantity(parsed);
+        ok = number(&DocumentItem::setQuantity);
         break;
     case NetPrice:
-        ok = number(parsed);
-        item->setPrice(parsed);
+        ok = number(&DocumentItem::setPrice);
         break;
     case Preference:
-        ok = number(parsed);
-        item->setDiscountPercent(parsed);
+        ok = number(&DocumentItem::setDiscountPercent);
         break;
     case Vat:
         if (role == Qt::UserRole && vatList) {
@@ -141,6 +145,20 @@ QVariant DocumentItemTableModel::headerData(int section, Qt::Orientation orienta
     if (section == NetPrice && item)
         caption += QStringLiteral(" (") + item->currency() + QLatin1Char(')');
     return caption;
+}
+
+NumberRule DocumentItemTableModel::numberRule(int row) const
+{
+    const QString caption = headerData(row, Qt::Vertical).toString();
+    switch (row) {
+    case Amount:
+        return NumberRules::lineQuantity().named(caption);
+    case NetPrice:
+        return NumberRules::lineUnitPrice().named(caption);
+    case Preference:
+        return NumberRules::discount().named(caption);
+    }
+    return NumberRule();
 }
 
 Qt::ItemFlags DocumentItemTableModel::flags(const QModelIndex& index) const

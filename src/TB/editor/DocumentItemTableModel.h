@@ -1,8 +1,10 @@
 #pragma once
 
+#include "TB/foundation/TypedNumber.h"
 #include "TB/listframework/AbstractListTableModel.h"
 
 #include <QLocale>
+#include <QMap>
 #include <memory>
 
 namespace TB {
@@ -11,8 +13,10 @@ class DocumentItem;
 class VatList;
 
 // One document line as ten property rows (value in column 0) for the line editor dialog.
-// Numbers are shown and read in the application's locale (Hungarian: decimal comma). The line
-// is the caller's copy; it is adopted only when the dialog is accepted.
+// Numbers are shown in the application's locale (Hungarian: decimal comma) with every decimal
+// they carry, and read with a decimal comma or point; one that cannot be read or kept is refused
+// and the line keeps its value. The line is the caller's copy; it is adopted only when the
+// dialog is accepted.
 class DocumentItemTableModel : public AbstractListTableModel
 {
     Q_OBJECT
@@ -30,15 +34,28 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     DocumentItem* line() const { return item; }
+    // What a number row (amount, price, discount) takes, named with its caption; a row of another
+    // kind has no rule (no field name).
+    NumberRule numberRule(int row) const;
+    // Why the last number given to a row was not taken; empty once every number was taken.
+    QString refusal() const { return refusals.isEmpty() ? QString() : refusals.first(); }
+    QString refusal(int row) const { return refusals.value(row); }
+    // The user left the row's number as shown: it is kept.
+    void forgetRefusal(int row) { refusals.remove(row); }
     const VatList* vats() const { return vatList.get(); }
 
     // The first reason the line cannot be taken, in the order users fix them; true when none.
     static bool validate(const DocumentItem& line, QString& message);
 
 private:
+    // A number with every decimal it carries, at least two.
+    QString shown(double value) const;
+
     DocumentItem* item;
     std::shared_ptr<const VatList> vatList;
     QLocale locale;
+    // By row: a refused number leaves the line as it was and stops the dialog's OK.
+    QMap<int, QString> refusals;
 };
 
 } // namespace TB

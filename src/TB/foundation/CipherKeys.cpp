@@ -157,8 +157,27 @@ QString fingerprintOf(const QByteArray& key)
 QString keyFolder() { return QFileInfo(cipherKeyFile()).absolutePath(); }
 
 QMutex databaseKeyMutex;
-// The database keys found, by fingerprint: a key once read stays the same.
+// The database keys found or made, by fingerprint: a key once read stays the same.
 QHash<QString, QByteArray> databaseKeys;
+
+constexpr QFile::Permissions kNotOwnerOnly =
+    QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+
+bool othersMayRead(const QString& path) { return (QFile::permissions(path) & kNotOwnerOnly) != QFile::Permissions(); }
+
+// A key file copied with loose permissions is made its owner's only before it is used; false
+// when that cannot be done (another user owns it).
+bool keyFileMadePrivate(const QString& path)
+{
+    if (!othersMayRead(path))
+        return true;
+    if (!makePrivate(path) || othersMayRead(path))
+        return false;
+    qInfo().noquote() << "cipherKey: the key file" << path << "was readable by others: now by its owner only";
+    return true;
+}
+
+QString thisWorkstation() { return QSysInfo::machineHostName().remove(QLatin1Char(';')); }
 
 bool looksFormerCipher(const QString& stored)
 {
@@ -212,7 +231,7 @@ QByteArray databaseKey(const DatabaseKeyRecord& record)
     if (known != databaseKeys.constEnd())
         return *known;
     QFile file(databaseKeyFile(record.fingerprint));
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    if (!file.exists() || !keyFileMadePrivate(file.fileName()) || !file.open(QIODevice::ReadOnly))
         return QByteArray();
     const QList<QByteArray> lines = file.read(4096).split('\n');
     for (const QByteArray& line : lines) {
@@ -229,54 +248,78 @@ QByteArray databaseKey(const DatabaseKeyRecord& record)
     return QByteArray();
 }
 
-bool makeDatabaseKey(DatabaseKeyRecord& record, QString& errorText)
+DatabaseKeyRecord makeDatabaseKey()
 {
     const QByteArray key = randomKey();
     DatabaseKeyRecord made;
     made.fingerprint = fingerprintOf(key);
     made.made = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-    made.workstation = QSysInfo::machineHostName().remove(QLatin1Char(';'));
-    const QString path = databaseKeyFile(made.fingerprint);
+    made.workstation = thisWorkstation();
+    QMutexLocker lock(&databaseKeyMutex);
+    databaseKeys.insert(made.fingerprint, key);
+    return made;
+}
+
+bool keepDatabaseKey(const DatabaseKeyRecord& record, QString& errorText)
+{
+    QByteArray key;
+    {
+        QMutexLocker lock(&databaseKeyMutex);
+        key = databaseKeys.value(record.fingerprint);
+    }
+    const QString path = databaseKeyFile(record.fingerprint);
     QDir().mkpath(keyFolder());
     QSaveFile file(path);
-    const QByteArray content = "# The key of the secrets stored in a database, made on " + made.workstation.toUtf8() + " on " +
-                               made.made.toUtf8() + ".\n# Every workstation of that database needs a copy.\nKey=" + key.toHex() +
-                               "\n";
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        file.write(content) != content.size() || !file.commit()) {
+    const QByteArray content = "# The key of the secrets stored in a database, made on " + record.workstation.toUtf8() + " on " +
+                               record.made.toUtf8() +
+                               ".\n# Every workstation of that database needs a copy.\nKey=" + key.toHex() + "\n";
+    if (key.isEmpty() || !file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || file.write(content) != content.size() ||
+        !file.commit()) {
         errorText = QCoreApplication::translate("TB::CipherKeys", "The key file %1 cannot be written: %2")
                         .arg(QDir::toNativeSeparators(path), file.errorString());
         return false;
     }
     makePrivate(path);
-    {
-        QMutexLocker lock(&databaseKeyMutex);
-        databaseKeys.insert(made.fingerprint, key);
-    }
-    record = made;
     return true;
 }
 
 void dropDatabaseKey(const DatabaseKeyRecord& record)
 {
-    if (!record.named())
-        return;
-    {
-        QMutexLocker lock(&databaseKeyMutex);
-        databaseKeys.remove(record.fingerprint);
-    }
-    QFile::remove(databaseKeyFile(record.fingerprint));
+    if (record.named())
+        QFile::remove(databaseKeyFile(record.fingerprint));
 }
 
 QString missingDatabaseKeyText(const DatabaseKeyRecord& record)
 {
+    const QString fileName = QStringLiteral("databasekey-") + record.fingerprint + QStringLiteral(".key");
+    const QString path = databaseKeyFile(record.fingerprint);
+    if (QFileInfo::exists(path) && othersMayRead(path))
+        return QCoreApplication::translate(
+                   "TB::CipherKeys",
+                   "The key file %1 of the stored passwords and keys of the database can be read by other users of this "
+                   "computer, and this user cannot make it readable by its owner only, so it is not used. Have its owner "
+                   "make it so (for example: chmod 600 %1), then try again.")
+            .arg(QDir::toNativeSeparators(path));
+    const QString afresh = QCoreApplication::translate(
+        "TB::CipherKeys", "If no copy of the file is left anywhere, an administrator can start afresh with a new key in System > "
+                          "Settings (\"Start afresh with a new key...\"); the stored passwords and keys are then entered again.");
+    if (record.workstation == thisWorkstation())
+        return QCoreApplication::translate(
+                   "TB::CipherKeys",
+                   "The stored passwords and keys of the database are enciphered with its key %1, made on this workstation "
+                   "(\"%2\") on %3, but its key file %4 is no longer in the folder %5: they cannot be used or stored anew "
+                   "here. Restore the file from a backup, or copy it from another workstation of this database (readable by "
+                   "its owner only), then try again.")
+                   .arg(record.fingerprint, record.workstation, record.made, fileName, QDir::toNativeSeparators(keyFolder())) +
+               QLatin1Char(' ') + afresh;
     return QCoreApplication::translate(
                "TB::CipherKeys",
                "The stored passwords and keys of the database are enciphered with its key %1, made on the workstation "
                "\"%2\" on %3, and this workstation does not hold it: they cannot be used or stored anew here. Copy the key "
                "file %4 from that workstation into the folder %5 of this one (readable by its owner only), then try again.")
-        .arg(record.fingerprint, record.workstation, record.made,
-             QStringLiteral("databasekey-") + record.fingerprint + QStringLiteral(".key"), QDir::toNativeSeparators(keyFolder()));
+               .arg(record.fingerprint, record.workstation, record.made, fileName, QDir::toNativeSeparators(keyFolder())) +
+           QLatin1Char(' ') + afresh;
 }
 
 QString encipherDatabaseSecret(const QByteArray& key, const QString& propertyKey, const QString& plain)

@@ -29,15 +29,21 @@ struct DatabaseKeyRecord
     QString text() const;
 };
 // The key the record names, from this workstation's key folder; empty when the folder lacks it.
-// Reading never makes a file.
+// Reading never makes a file. A key file that others may read is made its owner's only first,
+// and not used when that cannot be done.
 QByteArray databaseKey(const DatabaseKeyRecord& record);
 QString databaseKeyFile(const QString& fingerprint);
-// Makes a new key and keeps it in a key file of its own (readable by its owner only); false with
-// a sentence when the file cannot be written. Only for a database that names no key.
-bool makeDatabaseKey(DatabaseKeyRecord& record, QString& errorText);
+// Makes a new key, known to this run only: its file is written by keepDatabaseKey once a
+// database names it, so that no key file is left for a key that no database names.
+DatabaseKeyRecord makeDatabaseKey();
+// Keeps a key made here in a key file of its own (readable by its owner only); false with a
+// sentence when the file cannot be written.
+bool keepDatabaseKey(const DatabaseKeyRecord& record, QString& errorText);
 // Removes the file of a key made here that the database did not take.
 void dropDatabaseKey(const DatabaseKeyRecord& record);
-// What a workstation that lacks the database's key is told: which key file to copy, and where.
+// What a workstation that cannot use the database's key is told: which key file to copy or
+// restore, and where, or why the file there is not used; and that an administrator can start
+// afresh when no copy is left.
 QString missingDatabaseKeyText(const DatabaseKeyRecord& record);
 // A secret of the database, stored under the property key it is bound to: values under the named
 // key are read with the property key as associated data; the former forms (in clear, the former

@@ -164,12 +164,28 @@ bool DBConnection::open(const QString& driverName, const QString& host, int port
         connName = connectionName;
         return false;
     }
-    init(name, connectionName);
-    if (kind() && !kind()->server && !QFileInfo::exists(databaseName)) {
-        errorText = QStringLiteral("SQLite: database file does not exist!");
+    // The driver would say it in English, or not at all.
+    if (known && known->server && (port < 0 || port > 65535)) {
+        errorText = QCoreApplication::translate("Main", "The port number %1 in the connection settings is not valid: give a "
+                                                        "number from 1 to 65535 (the usual port of %2 is %3).")
+                        .arg(port)
+                        .arg(known->title)
+                        .arg(known->defaultPort);
+        close();
+        driver = name;
+        connName = connectionName;
         return false;
     }
-    configure(host, port, databaseName, userName, password);
+    init(name, connectionName);
+    if (kind() && !kind()->server && !QFileInfo::exists(databaseName)) {
+        errorText =
+            databaseName.trimmed().isEmpty()
+                ? QCoreApplication::translate("Main", "No SQLite database file is set in the connection settings.")
+                : QCoreApplication::translate("Main", "The SQLite database file \"%1\" does not exist.").arg(databaseName);
+        return false;
+    }
+    // No port given (0): the driver's usual one, as MySQL's client takes 0 anyway.
+    configure(host, port > 0 ? port : -1, databaseName, userName, password);
     if (finishOpen(errorText))
         return true;
     forgetObject();
@@ -511,6 +527,11 @@ QString DBConnection::transactionFailure() const
                                                    "whether they were stored. Look them up (in the document lists, say) "
                                                    "before you enter them again; the program reconnects by itself.");
     return Statement::describe(transactionError, db);
+}
+
+bool DBConnection::beginWaitedForLock() const
+{
+    return hasObject && transactionDepth == 0 && transactionError.isValid() && kind() && kind()->isBusy(transactionError);
 }
 
 bool DBConnection::holdsTransaction(const QSqlDatabase& database)

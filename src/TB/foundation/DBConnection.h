@@ -88,6 +88,8 @@ public:
     // How the last watched wait of the database's wrapper ended.
     enum class WaitEnd { Answered, LockLimit, StatementLimit };
     static WaitEnd lastWaitEnd(const QSqlDatabase& database);
+    // The same for this wrapper, also when it is neither the main nor the partner system's.
+    WaitEnd lastWait() const { return waitEnd; }
     // Whether a failed statement gave up waiting for rows another session holds: the kind's lock
     // time-out, or the watch's cancel at the lock limit.
     static bool endedByLockWait(const QSqlDatabase& database, const QSqlError& error);
@@ -112,6 +114,8 @@ public:
     bool inTransaction() const { return transactionDepth > 0; }
     // Why the last begin failed, as a sentence for the user.
     QString transactionFailure() const;
+    // Whether the last begin failed because another program held the database (a file's write lock).
+    bool beginWaitedForLock() const;
     // Whether a wrapper holds a transaction open on the database (the caller's transaction).
     static bool holdsTransaction(const QSqlDatabase& database);
     // Whether a wrapper holds the database at all (not a worker's or a test's own connection).

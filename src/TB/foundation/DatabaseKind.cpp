@@ -39,6 +39,8 @@ DatabaseKind sqlite()
     k.foreignKeysOffStatement = QStringLiteral("PRAGMA foreign_keys = OFF;");
     k.foreignKeysOnStatement = QStringLiteral("PRAGMA foreign_keys = ON;");
     k.upgradeLeavesCopies = true;
+    // BEGIN IMMEDIATE takes the file's write lock.
+    k.upgradeLock = DatabaseKind::UpgradeLock::Transaction;
     k.monthOfDate = QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)");
     return k;
 }
@@ -86,6 +88,16 @@ DatabaseKind postgreSql()
     k.ddlNeedsCommitBeforeUse = false;
     k.shareLock = QStringLiteral(" FOR SHARE");
     k.deleteLock = QStringLiteral(" FOR UPDATE");
+    // An advisory lock of the database (the keys are the program's own, used for nothing else).
+    k.upgradeLock = DatabaseKind::UpgradeLock::Session;
+    k.upgradeLockStatement = QStringLiteral("SELECT pg_try_advisory_lock(5469, 1105)");
+    k.upgradeUnlockStatement = QStringLiteral("SELECT pg_advisory_unlock(5469, 1105)");
+    k.upgradeLockHolderStatement = QStringLiteral(
+        "SELECT COALESCE(NULLIF(a.application_name, ''), a.client_hostname, host(a.client_addr)) FROM pg_locks l"
+        " JOIN pg_stat_activity a ON a.pid = l.pid WHERE l.locktype = 'advisory' AND l.granted AND l.classid = 5469"
+        " AND l.objid = 1105 AND l.objsubid = 2 AND l.database = (SELECT oid FROM pg_database WHERE datname = "
+        "current_database())");
+    k.workstationNameStatement = QStringLiteral("SELECT set_config('application_name', :NAME, false)");
     return k;
 }
 
@@ -131,6 +143,14 @@ DatabaseKind mySql()
     k.shareLock = QStringLiteral(" LOCK IN SHARE MODE");
     k.deleteLock = QStringLiteral(" FOR UPDATE");
     k.textKeysIgnoreCase = true;
+    // Named locks are the server's: the name holds the database's (at most 64 characters).
+    k.upgradeLock = DatabaseKind::UpgradeLock::Session;
+    k.upgradeLockStatement = QStringLiteral("SELECT GET_LOCK(CONCAT('tallowbridge-upgrade-', MD5(DATABASE())), 0)");
+    k.upgradeUnlockStatement = QStringLiteral("SELECT RELEASE_LOCK(CONCAT('tallowbridge-upgrade-', MD5(DATABASE())))");
+    // The client's host as the server sees it, without its port.
+    k.upgradeLockHolderStatement = QStringLiteral(
+        "SELECT CASE WHEN LOCATE(':', HOST) > 0 THEN LEFT(HOST, CHAR_LENGTH(HOST) - LOCATE(':', REVERSE(HOST))) ELSE HOST END"
+        " FROM information_schema.PROCESSLIST WHERE ID = IS_USED_LOCK(CONCAT('tallowbridge-upgrade-', MD5(DATABASE())))");
     return k;
 }
 
@@ -171,6 +191,11 @@ DatabaseKind firebird()
     k.ddlCommitsImplicitly = false;
     k.ddlNeedsCommitBeforeUse = true;
     k.shareLock = QStringLiteral(" WITH LOCK");
+    // A second inserter of the same key waits until the first transaction ends.
+    k.upgradeLock = DatabaseKind::UpgradeLock::Row;
+    k.upgradeLockTable = QStringLiteral("TUPGRADELOCK");
+    k.upgradeLockTableStatement = QStringLiteral("CREATE TABLE TUPGRADELOCK (FID INTEGER NOT NULL PRIMARY KEY)");
+    k.upgradeLockStatement = QStringLiteral("INSERT INTO TUPGRADELOCK (FID) VALUES (1)");
     return k;
 }
 

@@ -104,6 +104,26 @@ struct DatabaseKind
     QString deleteLock;
     // Whether the kind compares texts without case and trailing blanks (MySQL's collations).
     bool textKeysIgnoreCase = false;
+    // One upgrade of the schema at a time, held from before the version is read to the end of
+    // the upgrade. Session: a lock of the main session itself (advisory, named), which the server
+    // frees only when the session ends, so that a program killed in the middle of a structure
+    // change holds it until that statement is over on the server. Row: a row of a table of its
+    // own that a second connection inserts and never commits (the kind has no named lock, and its
+    // upgrade commits on the way). Transaction: the upgrade's own write transaction, which locks
+    // the file.
+    enum class UpgradeLock { Transaction, Session, Row };
+    UpgradeLock upgradeLock = UpgradeLock::Transaction;
+    // Session: one row, true when the lock was taken now, without waiting; Row: the insert of the
+    // lock row, which waits while another connection holds it.
+    QString upgradeLockStatement;
+    QString upgradeUnlockStatement;
+    // Row: the table, made when it is missing.
+    QString upgradeLockTable;
+    QString upgradeLockTableStatement;
+    // One row: the name of the workstation that holds the lock, where the server tells it.
+    QString upgradeLockHolderStatement;
+    // Binds :NAME: the session shows the workstation's name to the statement above.
+    QString workstationNameStatement;
     // The month (1 to 12) of a date column as an integer; %1 is the column.
     QString monthOfDate = QStringLiteral("EXTRACT(MONTH FROM %1)");
 

@@ -5,6 +5,7 @@
 #include "TB/foundation/DatabaseKind.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Statement.h"
+#include "TB/foundation/UpgradeLock.h"
 #include "TB/foundation/Version.h"
 
 #include <QCoreApplication>
@@ -70,7 +71,7 @@ const QList<UpgradeStep>& DbVersion::steps()
         {1, 12, "db_112_113_", 1, 13, false}, {1, 13, "db_113_114_", 1, 14, false}, {1, 14, "db_114_115_", 1, 15, false},
         {1, 15, "db_115_116_", 1, 16, false}, {1, 16, "db_116_117_", 1, 17, false}, {1, 17, "db_117_118_", 1, 18, false},
         {1, 18, "db_118_119_", 1, 19, false}, {1, 19, "db_119_120_", 1, 20, false}, {1, 20, "db_120_121_", 1, 21, true},
-        {1, 21, "db_121_122_", 1, 22, false},
+        {1, 21, "db_121_122_", 1, 22, false}, {1, 22, "db_122_123_", 1, 23, true},  {1, 23, "db_123_124_", 1, 24, false},
     };
     return list;
 }
@@ -100,6 +101,49 @@ QString DbVersion::driverSuffix(const QString& driverName)
     return kind ? kind->scriptSuffix : QString();
 }
 
+DbVersion::Stored DbVersion::readVersion(QString& errorText)
+{
+    // The version is read at once; the table list, slow to read on some servers, is only asked
+    // when that fails, to tell a database without the version table from a failing one.
+    Statement select(mainDb(), QStringLiteral("SELECT FMAJOR, FMINOR FROM TVERSION"));
+    if (!select.exec(errorText)) {
+        for (const QString& table : mainDb().tables(QSql::Tables))
+            if (table.compare(QLatin1String("TVERSION"), Qt::CaseInsensitive) == 0)
+                return Stored::Failed;
+        return Stored::NoTable;
+    }
+    if (!select.next()) {
+        errorText = QCoreApplication::translate("Main", "No record for DB version in the database");
+        return Stored::Failed;
+    }
+    dbMajor = quint16(select.value(0).toUInt());
+    dbMinor = quint16(select.value(1).toUInt());
+    return Stored::Found;
+}
+
+bool DbVersion::createVersionTable(QString& errorText)
+{
+    Statement create(mainDb(), QStringLiteral("CREATE TABLE TVERSION (FMAJOR INT, FMINOR INT)"));
+    Statement insert(mainDb(), QStringLiteral("INSERT INTO TVERSION (FMAJOR, FMINOR) VALUES (:MAJOR,:MINOR)"));
+    insert.bind(QStringLiteral(":MAJOR"), 1).bind(QStringLiteral(":MINOR"), 6);
+    return create.exec(errorText) && insert.exec(errorText);
+}
+
+bool DbVersion::isNewer() const { return dbMajor > major || (dbMajor == major && dbMinor > minor); }
+
+void DbVersion::refuseNewer()
+{
+    critical(QString(), QCoreApplication::translate("Main", "The version of the program (binary: %1.%2.%3 - database: %4.%5) is "
+                                                            "too old for the current version of the database (%6.%7)!")
+                            .arg(programMajor)
+                            .arg(programMinor)
+                            .arg(programPatch)
+                            .arg(major)
+                            .arg(minor)
+                            .arg(dbMajor)
+                            .arg(dbMinor));
+}
+
 bool DbVersion::checkDbVersion()
 {
     qDebug() << "checkDbVersion";
@@ -108,50 +152,34 @@ bool DbVersion::checkDbVersion()
         return false;
     }
 
-    // The version is read at once; the table list, slow to read on some servers, is only asked
-    // when that fails, to tell a database without the version table from a failing one.
     QString errorText;
-    Statement select(mainDb(), QStringLiteral("SELECT FMAJOR, FMINOR FROM TVERSION"));
-    if (!select.exec(errorText)) {
-        bool hasVersionTable = false;
-        for (const QString& table : mainDb().tables(QSql::Tables))
-            hasVersionTable = hasVersionTable || table.compare(QLatin1String("TVERSION"), Qt::CaseInsensitive) == 0;
-        if (hasVersionTable) {
-            critical(QString(), errorText);
+    Stored stored = readVersion(errorText);
+    if (stored == Stored::NoTable) {
+        // Two workstations starting on a new database at once would both make the table.
+        UpgradeLock lock(mainDbConnection);
+        if (!lock.take())
             return false;
+        stored = readVersion(errorText);
+        if (stored == Stored::NoTable) {
+            dbMajor = 1;
+            dbMinor = 6;
+            stored = createVersionTable(errorText) && (!lock.isTransaction() || mainDbConnection.commit()) ? Stored::Found
+                                                                                                           : Stored::Failed;
+            if (stored == Stored::Failed && lock.isTransaction() && errorText.isEmpty())
+                errorText = mainDbConnection.transactionFailure();
         }
-        Statement create(mainDb(), QStringLiteral("CREATE TABLE TVERSION (FMAJOR INT, FMINOR INT)"));
-        Statement insert(mainDb(), QStringLiteral("INSERT INTO TVERSION (FMAJOR, FMINOR) VALUES (:MAJOR,:MINOR)"));
-        dbMajor = 1;
-        dbMinor = 6;
-        insert.bind(QStringLiteral(":MAJOR"), 1).bind(QStringLiteral(":MINOR"), 6);
-        if (!create.exec(errorText) || !insert.exec(errorText) || !select.exec(errorText)) {
-            critical(QString(), errorText);
-            return false;
-        }
+        lock.release();
     }
-    if (!select.next()) {
-        critical(QString(), QCoreApplication::translate("Main", "No record for DB version in the database"));
+    if (stored != Stored::Found) {
+        critical(QString(), errorText);
         return false;
     }
-    dbMajor = quint16(select.value(0).toUInt());
-    dbMinor = quint16(select.value(1).toUInt());
-    select.finish();
 
     if (dbMajor == major && dbMinor == minor)
         return true;
 
-    if (dbMajor > major || (dbMajor == major && dbMinor > minor)) {
-        critical(QString(), QCoreApplication::translate(
-                                "Main", "The version of the program (binary: %1.%2.%3 - database: %4.%5) is too old for "
-                                        "the current version of the database (%6.%7)!")
-                                .arg(programMajor)
-                                .arg(programMinor)
-                                .arg(programPatch)
-                                .arg(major)
-                                .arg(minor)
-                                .arg(dbMajor)
-                                .arg(dbMinor));
+    if (isNewer()) {
+        refuseNewer();
         return false;
     }
 
@@ -170,10 +198,12 @@ bool DbVersion::checkDbVersion()
 
     // A database of 1.6 without any other table is a new one, also when an earlier start that
     // was declined or failed made its version table.
+    const DatabaseKind* kind = mainDbConnection.kind();
     emptyDatabase = dbMajor == 1 && dbMinor == 6;
     if (emptyDatabase)
         for (const QString& table : mainDb().tables(QSql::Tables))
-            emptyDatabase = emptyDatabase && table.compare(QLatin1String("TVERSION"), Qt::CaseInsensitive) == 0;
+            emptyDatabase = emptyDatabase && (table.compare(QLatin1String("TVERSION"), Qt::CaseInsensitive) == 0 ||
+                                              (kind && table.compare(kind->upgradeLockTable, Qt::CaseInsensitive) == 0));
     const bool confirmed =
         emptyDatabase
             ? askYesNo(QString(),
@@ -188,17 +218,51 @@ bool DbVersion::checkDbVersion()
                            .arg(dbMajor)
                            .arg(dbMinor),
                        Button::No);
-    if (!confirmed || !upgrade())
+    return confirmed && upgradeAlone();
+}
+
+bool DbVersion::upgradeAlone()
+{
+    const DatabaseKind* kind = mainDbConnection.kind();
+    // Where the lock is the upgrade's transaction, what must run outside a transaction runs first.
+    QSqlQuery query(mainDb());
+    if (kind && !kind->foreignKeysOffStatement.isEmpty() && !query.exec(kind->foreignKeysOffStatement))
         return false;
-    if (emptyDatabase && dataSteps.setUp) {
-        // The schema stands and is committed: a failure here leaves a database to fill in by hand.
-        QString text;
-        if (!dataSteps.setUp(mainDb(), text))
-            warning(QString(), QCoreApplication::translate("Main", "The database is set up, but its starting master data "
-                                                                   "could not be written: %1\nAdd the currencies, countries, "
-                                                                   "VAT rates and payment methods in their lists.")
-                                   .arg(text));
+    const auto foreignKeysBack = [&]() {
+        return !kind || kind->foreignKeysOnStatement.isEmpty() || query.exec(kind->foreignKeysOnStatement);
+    };
+
+    UpgradeLock lock(mainDbConnection);
+    if (!lock.take())
+        return false;
+    // Read again under the lock: another workstation may have upgraded the database meanwhile.
+    QString errorText;
+    if (readVersion(errorText) != Stored::Found) {
+        lock.release();
+        critical(QString(), errorText);
+        return false;
     }
+    if (dbMajor == major && dbMinor == minor) {
+        lock.release();
+        return foreignKeysBack();
+    }
+    if (isNewer()) {
+        lock.release();
+        refuseNewer();
+        return false;
+    }
+    if (!upgrade(lock))
+        return false;
+    // The starting master data are written before another workstation finds the schema current.
+    QString setUpProblem;
+    const bool setUpFailed = emptyDatabase && dataSteps.setUp && !dataSteps.setUp(mainDb(), setUpProblem);
+    lock.release();
+    // The schema stands and is committed: a failure here leaves a database to fill in by hand.
+    if (setUpFailed)
+        warning(QString(), QCoreApplication::translate("Main", "The database is set up, but its starting master data "
+                                                               "could not be written: %1\nAdd the currencies, countries, "
+                                                               "VAT rates and payment methods in their lists.")
+                               .arg(setUpProblem));
     return true;
 }
 
@@ -209,7 +273,7 @@ bool DbVersion::countStatement()
     return !interrupted;
 }
 
-bool DbVersion::upgrade()
+bool DbVersion::upgrade(UpgradeLock& lock)
 {
     statementsRun = 0;
     interrupted = false;
@@ -218,11 +282,10 @@ bool DbVersion::upgrade()
     // commits every structure change at once: there the data a step moves is committed
     // together with the step's version, so that a failure leaves a version that tells the truth.
     const bool commitAroundMigration = kind && (kind->ddlNeedsCommitBeforeUse || kind->ddlCommitsImplicitly);
-    QSqlQuery query(mainDb());
-    if (kind && !kind->foreignKeysOffStatement.isEmpty() && !query.exec(kind->foreignKeysOffStatement))
-        return false;
 
-    if (!mainDbConnection.transaction()) {
+    // Where the lock is a transaction, the upgrade runs in it.
+    if (!lock.isTransaction() && !mainDbConnection.transaction()) {
+        lock.release();
         critical(QString(), QCoreApplication::translate("QApplication", "Could not start SQL transaction"));
         return false;
     }
@@ -234,6 +297,8 @@ bool DbVersion::upgrade()
     bool refusedByCheck = false;
     const auto fail = [&]() {
         mainDbConnection.rollback();
+        // The next workstation need not wait while the user reads why.
+        lock.release();
         deferMessages = false;
         if (interrupted)
             pending.clear();
@@ -276,9 +341,11 @@ bool DbVersion::upgrade()
 
     deferMessages = false;
     if (!mainDbConnection.commit()) {
+        const QString failure = mainDb().lastError().text();
+        lock.release();
         flushMessages();
-        critical(QString(), QCoreApplication::translate("QApplication", "Could not commit SQL transaction") + QLatin1Char('\n') +
-                                mainDb().lastError().text());
+        critical(QString(),
+                 QCoreApplication::translate("QApplication", "Could not commit SQL transaction") + QLatin1Char('\n') + failure);
         return false;
     }
     flushMessages();

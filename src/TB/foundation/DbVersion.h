@@ -12,6 +12,8 @@
 
 namespace TB {
 
+class UpgradeLock;
+
 // One step of the schema upgrade: the script that takes the database from one version to the
 // next, and whether the step also moves data into its new structure.
 struct UpgradeStep
@@ -71,13 +73,21 @@ public:
     static QString driverSuffix(const QString& driverName);
 
 private:
+    enum class Stored { Found, NoTable, Failed };
+    // Reads dbMajor and dbMinor; errorText says why when they are not found.
+    Stored readVersion(QString& errorText);
+    bool createVersionTable(QString& errorText);
+    bool isNewer() const;
+    void refuseNewer();
+    // The upgrade under the lock that keeps every other workstation's upgrade out.
+    bool upgradeAlone();
     struct PendingMessage
     {
         int kind;
         QString title;
         QString text;
     };
-    bool upgrade();
+    bool upgrade(UpgradeLock& lock);
     bool migrateData(const UpgradeStep& step);
     bool checkData(const UpgradeStep& step);
     bool runHook(const DataMigration& hook, MessageKind failure);

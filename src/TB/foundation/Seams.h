@@ -55,6 +55,12 @@ struct Seams
     // and choice boxes follow what other workstations change); negative: no looks.
     int tableChangesMs = 3000;
     ReportingTimings reporting;
+    // How long a start waits for another workstation's upgrade of the database before it gives up.
+    int upgradeWaitMs = 15 * 60 * 1000;
+    // Shown while the program waits for another workstation: the sentence, given again as the wait
+    // goes on, and an empty text when the wait is over. False: the user stopped waiting. Empty: the
+    // sentence is logged and the wait goes on.
+    std::function<bool(const QString& text)> waitNotice;
     // Told of every password digest the login and the user editor compute; tests count the work.
     std::function<void()> passwordDigested;
 };

@@ -317,16 +317,15 @@ const SqlTable<Settings>& companyTable()
     return table;
 }
 
-// What a document takes from the company row: the seller block with the accounts to choose from.
-// Left out are the editors' defaults, the logo and the printing's copies; the default currency is
-// joined to the row.
+// What a document takes from the company row: the seller block with the accounts to choose from
+// and the single-entrepreneur flag. Left out are the editors' defaults, the logo and the
+// printing's copies; the default currency is joined to the row.
 const SqlTable<Settings>& companyRowForDocuments()
 {
     static const auto table =
         companyTable().without({QStringLiteral("FDEFRAKTAR"), QStringLiteral("FDEFKTGH"), QStringLiteral("FDEFFIZHATARIDO"),
                                 QStringLiteral("FDEFFIZMOD"), QStringLiteral("FDEFSZAMLAMEGJEGYZ"), QStringLiteral("FDEFVALUTA"),
-                                QStringLiteral("FDEFARRES"), QStringLiteral("FSZLAEMBLEMA"), QStringLiteral("FSZLAPELDANY"),
-                                QStringLiteral("FEGYENIVALLALKOZO")});
+                                QStringLiteral("FDEFARRES"), QStringLiteral("FSZLAEMBLEMA"), QStringLiteral("FSZLAPELDANY")});
     return table;
 }
 
@@ -378,7 +377,8 @@ const QStringList& Settings::administratorKeys()
                                   NAV_ONLINE_INVOICE_TEST_URL,
                                   NAV_ONLINE_INVOICE_SOFTWARE_DEV_NAME,
                                   NAV_ONLINE_INVOICE_SOFTWARE_DEV_CONTACT,
-                                  NAV_ONLINE_INVOICE_SOFTWARE_DEV_TAX_NUMBER};
+                                  NAV_ONLINE_INVOICE_SOFTWARE_DEV_TAX_NUMBER,
+                                  SECRETS_KEY};
     return keys;
 }
 
@@ -439,34 +439,38 @@ void Settings::rememberRead()
 
 namespace {
 // Names the database's key of its secrets: one guarded statement, which changes the row only
-// while the database names none. taken tells whether this workstation's key is the one now.
-bool claimSecretsKey(const QSqlDatabase& db, const DatabaseKeyRecord& record, bool& taken, QString& error, QSqlError& failure)
+// while the database names what was read (expected; empty: none). taken tells whether this
+// workstation's key is the one named now; its file is then kept, in the same transaction, so
+// that a key file exists only for a key a database names.
+AttemptResult claimSecretsKey(const QSqlDatabase& db, const QString& expected, const DatabaseKeyRecord& record, bool& taken,
+                              QString& error)
 {
     taken = false;
-    Statement claim(db, QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = :SZOVEG"
-                                       " WHERE FKOD = :KOD AND (FSZOVEG IS NULL OR FSZOVEG = '')"));
+    Statement claim(db, expected.isEmpty() ? QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = :SZOVEG"
+                                                            " WHERE FKOD = :KOD AND (FSZOVEG IS NULL OR FSZOVEG = '')")
+                                           : QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = :SZOVEG"
+                                                            " WHERE FKOD = :KOD AND FSZOVEG = :EXPECTED"));
     claim.bind(QStringLiteral(":SZOVEG"), record.text()).bind(QStringLiteral(":KOD"), SECRETS_KEY);
-    if (!claim.exec(error)) {
-        failure = claim.sqlQuery().lastError();
-        return false;
-    }
+    if (!expected.isEmpty())
+        claim.bind(QStringLiteral(":EXPECTED"), expected);
+    if (!claim.exec(error))
+        return attemptOfWrite(db, false, claim.sqlQuery().lastError());
     taken = claim.rowsAffected() == 1;
-    return true;
+    if (taken && !keepDatabaseKey(record, error))
+        return AttemptResult::Failed;
+    return AttemptResult::Done;
 }
 
-// The key's name and the secrets as stored now, property key to stored text.
-bool readStoredSecrets(const QSqlDatabase& db, QHash<QString, QString>& stored, QString& error)
+// The stored properties, key to stored text, of which keep says to.
+bool readStoredTexts(const QSqlDatabase& db, const std::function<bool(const QString& key, const QString& text)>& keep,
+                     QHash<QString, QString>& stored, QString& error)
 {
-    Statement named(db,
-                    QStringLiteral("SELECT FKOD, FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD IN (:K0, :K1, :K2, :K3, :K4)"));
-    const QStringList keys{SECRETS_KEY, SMTP_PASWORD, NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, NAV_ONLINE_INVOICE_XML_SIGNING_KEY,
-                           NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY};
-    for (int i = 0; i < keys.size(); ++i)
-        named.bind(QStringLiteral(":K%1").arg(i), keys.at(i));
-    if (!named.exec(error))
+    Statement all(db, QStringLiteral("SELECT FKOD, FSZOVEG FROM TRENDSZERTULAJDONSAGOK"));
+    if (!all.exec(error))
         return false;
-    while (named.next())
-        stored.insert(named.value(0).toString(), named.value(1).toString());
+    while (all.next())
+        if (keep(all.value(0).toString(), all.value(1).toString()))
+            stored.insert(all.value(0).toString(), all.value(1).toString());
     return true;
 }
 
@@ -519,6 +523,12 @@ QString otherKeyTakenText()
                                                        "and keys of the database. Nothing was saved: enter the passwords and "
                                                        "keys again.");
 }
+
+QString keyNotBySaveText()
+{
+    return QCoreApplication::translate("TB::Settings", "The key of the stored passwords and keys is replaced only by an "
+                                                       "administrator starting afresh with a new key. Nothing was saved.");
+}
 }
 
 bool Settings::saveChanges(QSqlDatabase& db, const QString& userId, const QStringList* onlyKeys, bool rightsChecked,
@@ -558,6 +568,7 @@ bool Settings::saveChanges(QSqlDatabase& db, const QString& userId, const QStrin
     QString propertyError;
     bool propertiesFailed = false;
     bool clashed = false;
+    bool keyKept = false;
     const RetryOutcome outcome = runRetriedTransaction(
         db, defaultRetryLimitMs,
         [&](QString& error) {
@@ -575,6 +586,9 @@ bool Settings::saveChanges(QSqlDatabase& db, const QString& userId, const QStrin
             if (asRead) {
                 bool clash = !companyTable().clashes(*asRead, edited, stored).isEmpty();
                 for (const QString& key : std::as_const(keys)) {
+                    // A key named meanwhile is told of below, in its own words.
+                    if (key == SECRETS_KEY)
+                        continue;
                     const QVariant before = asRead->getProperty(key);
                     const QVariant theirs = stored.getProperty(key);
                     if (before.isValid() && theirs.isValid() && !sameValue(key, theirs, before, stored.secretsKey()) &&
@@ -607,30 +621,52 @@ bool Settings::saveChanges(QSqlDatabase& db, const QString& userId, const QStrin
                 merged.iniSettings = ini;
             }
             SystemPropertyList list;
-            bool namesKey = false;
             for (const QString& key : std::as_const(keys)) {
                 const auto it = edited.properties.constFind(key);
                 merged.addProperty(*it, true);
                 // The key of the secrets is named by its own guarded statement.
-                if (key == SECRETS_KEY)
-                    namesKey = true;
-                else
+                if (key != SECRETS_KEY)
                     list.append(*it);
             }
-            QSqlError failure;
-            if (namesKey && edited.secretsKey().fingerprint != stored.secretsKey().fingerprint) {
+            const DatabaseKeyRecord namedNow = stored.secretsKey();
+            const DatabaseKeyRecord editedKey = edited.secretsKey();
+            const bool naming = keys.contains(SECRETS_KEY) && editedKey.fingerprint != namedNow.fingerprint;
+            if (naming && (namedNow.named() || !editedKey.named())) {
+                // A key named meanwhile by another workstation's first secret, or a save that would
+                // replace or drop the key named.
+                const bool namedMeanwhile = asRead && !asRead->secretsKey().named();
+                error = namedMeanwhile ? otherKeyTakenText() : keyNotBySaveText();
+                clashed = namedMeanwhile;
+                return AttemptResult::Failed;
+            }
+            // A secret enciphered under a key the database no longer names would be lost.
+            const QString namedAfter = naming ? editedKey.fingerprint : namedNow.fingerprint;
+            for (const QString& key : std::as_const(keys)) {
+                if (editedKey.fingerprint != namedAfter && isUnderDatabaseKey(edited.getProperty(key).toString(), editedKey)) {
+                    error = otherKeyTakenText();
+                    clashed = true;
+                    return AttemptResult::Failed;
+                }
+            }
+            if (naming) {
                 // Named only while the database names none: two workstations storing their first
                 // secret at once do not both win.
                 bool taken = false;
-                if (!stored.secretsKey().named() && edited.secretsKey().named() &&
-                    !claimSecretsKey(db, edited.secretsKey(), taken, error, failure))
-                    return attemptOfWrite(db, false, failure);
+                if (databaseKey(editedKey).isEmpty()) {
+                    error = missingDatabaseKeyText(editedKey);
+                    return AttemptResult::Failed;
+                }
+                const AttemptResult claimed = claimSecretsKey(db, QString(), editedKey, taken, error);
+                if (claimed != AttemptResult::Done)
+                    return claimed;
+                keyKept = keyKept || taken;
                 if (!taken) {
                     error = otherKeyTakenText();
                     clashed = true;
                     return AttemptResult::Failed;
                 }
             }
+            QSqlError failure;
             if (!defaultsExist(db, merged, error, failure))
                 return failure.isValid() ? attemptOfWrite(db, false, failure) : AttemptResult::Failed;
             if (!companyTable().save(db, merged, userId, error, &failure))
@@ -642,6 +678,9 @@ bool Settings::saveChanges(QSqlDatabase& db, const QString& userId, const QStrin
             return AttemptResult::Done;
         },
         errorText);
+    // The key was not named after all: its file goes too.
+    if (keyKept && outcome.last != AttemptResult::Done)
+        dropDatabaseKey(edited.secretsKey());
     // Shown only after the transaction has ended.
     if (propertiesFailed) {
         errorText.clear();
@@ -1042,10 +1081,10 @@ QByteArray Settings::keyForStoringSecrets(QString& errorText)
             errorText = missingDatabaseKeyText(record);
         return key;
     }
-    // The database names no key yet: this object names the one made here, and the save that
-    // stores the first secret names it in the database, unless another workstation did first.
-    if (!makeDatabaseKey(record, errorText))
-        return QByteArray();
+    // The database names no key yet: this object names one made here, and the save that stores
+    // the first secret names it in the database (and writes its file), unless another
+    // workstation did first.
+    record = makeDatabaseKey();
     setProperty(SECRETS_KEY, record.text());
     return databaseKey(record);
 }
@@ -1092,6 +1131,17 @@ bool Settings::sameValue(const QString& key, const QVariant& one, const QVariant
     return plain(one, first) && plain(other, second) && first == second;
 }
 
+void Settings::adoptStored(const QString& key, const QString& value)
+{
+    QMutexLocker lock(objectMutex.get());
+    setProperty(key, value);
+    if (read) {
+        auto asRead = std::make_shared<Settings>(*read);
+        asRead->setProperty(key, value);
+        read = std::move(asRead);
+    }
+}
+
 bool Settings::renewStoredSecretForms(QSqlDatabase db, int& renewed, QString& errorText)
 {
     renewed = 0;
@@ -1106,38 +1156,28 @@ bool Settings::renewStoredSecretForms(QSqlDatabase db, int& renewed, QString& er
     if (older.isEmpty())
         return true;
     DatabaseKeyRecord record = secretsKey();
-    const auto adopt = [this](const QString& key, const QString& value) {
-        QMutexLocker lock(objectMutex.get());
-        setProperty(key, value);
-        if (read) {
-            auto asRead = std::make_shared<Settings>(*read);
-            asRead->setProperty(key, value);
-            read = std::move(asRead);
-        }
-    };
-    bool madeHere = false;
-    if (!record.named()) {
-        // The first workstation to store a secret of this database makes its key.
-        if (!makeDatabaseKey(record, errorText))
-            return false;
-        madeHere = true;
-    }
+    // The first workstation to store a secret of this database makes its key.
+    const bool madeHere = !record.named();
+    if (madeHere)
+        record = makeDatabaseKey();
     // A workstation without the database's key renews nothing: what it wrote nobody could read.
     const QByteArray cipherKey = databaseKey(record);
     if (cipherKey.isEmpty())
         return true;
     QList<QPair<QString, QString>> written;
     bool lost = false;
+    bool keyKept = false;
     const RetryOutcome outcome = runRetriedTransaction(
         db, defaultRetryLimitMs,
         [&](QString& error) {
             written.clear();
             lost = false;
-            QSqlError failure;
             if (madeHere) {
                 bool taken = false;
-                if (!claimSecretsKey(db, record, taken, error, failure))
-                    return attemptOfWrite(db, false, failure);
+                const AttemptResult claimed = claimSecretsKey(db, QString(), record, taken, error);
+                keyKept = keyKept || taken;
+                if (claimed != AttemptResult::Done)
+                    return claimed;
                 if (!taken) {
                     lost = true;
                     return AttemptResult::Failed;
@@ -1162,28 +1202,112 @@ bool Settings::renewStoredSecretForms(QSqlDatabase db, int& renewed, QString& er
             return AttemptResult::Done;
         },
         errorText);
-    if (lost) {
-        // Another workstation named its key first: this one's is dropped, and the database's is
-        // used from now on when this workstation holds it.
+    // A key this call made and the database did not take leaves no file behind.
+    if (keyKept && outcome.last != AttemptResult::Done)
         dropDatabaseKey(record);
+    if (lost) {
+        // Another workstation named its key first: the database's is used from now on when this
+        // workstation holds it.
         errorText.clear();
         QHash<QString, QString> stored;
-        if (!readStoredSecrets(db, stored, errorText))
+        const auto secretOrKey = [](const QString& key, const QString&) { return key == SECRETS_KEY || secretKeyOf(key); };
+        if (!readStoredTexts(db, secretOrKey, stored, errorText))
             return false;
         for (auto it = stored.constBegin(); it != stored.constEnd(); ++it)
-            adopt(it.key(), it.value());
+            adoptStored(it.key(), it.value());
         return databaseKey(secretsKey()).isEmpty() || renewStoredSecretForms(db, renewed, errorText);
     }
-    if (outcome.last != AttemptResult::Done) {
-        if (madeHere)
-            dropDatabaseKey(record);
+    if (outcome.last != AttemptResult::Done)
+        return false;
+    if (madeHere)
+        adoptStored(SECRETS_KEY, record.text());
+    for (const auto& [key, value] : std::as_const(written))
+        adoptStored(key, value);
+    renewed = int(written.size());
+    return true;
+}
+
+QStringList Settings::secretsUnderMissingKey() const
+{
+    QStringList names;
+    for (const SecretKey& secret : secretKeys())
+        if (storedSecret(secret.key).missingKey.named())
+            names << QCoreApplication::translate("TB::Settings", secret.name);
+    return names;
+}
+
+bool Settings::startAfreshWithNewKey(QSqlDatabase db, QString& errorText, bool* changedElsewhere)
+{
+    errorText.clear();
+    if (changedElsewhere)
+        *changedElsewhere = false;
+    // The right is the logged-in user's, whoever calls.
+    if (!loggedInUserHolds(QStringLiteral("Admin"))) {
+        errorText = QCoreApplication::translate("TB::Settings", "Only an administrator may start afresh with a new key of the "
+                                                                "stored passwords and keys. Nothing was changed.");
         return false;
     }
-    if (madeHere)
-        adopt(SECRETS_KEY, record.text());
-    for (const auto& [key, value] : std::as_const(written))
-        adopt(key, value);
-    renewed = int(written.size());
+    const QString expected = getProperty(SECRETS_KEY).toString();
+    const DatabaseKeyRecord lost = DatabaseKeyRecord::parse(expected);
+    if (!lost.named()) {
+        errorText = QCoreApplication::translate("TB::Settings", "The database names no key of stored passwords and keys yet: "
+                                                                "the first one stored names it. Nothing was changed.");
+        return false;
+    }
+    if (!databaseKey(lost).isEmpty()) {
+        errorText =
+            QCoreApplication::translate("TB::Settings", "This workstation holds the key of the stored passwords and "
+                                                        "keys of the database: nothing is lost, and nothing was changed.");
+        return false;
+    }
+    const DatabaseKeyRecord made = makeDatabaseKey();
+    QStringList emptied;
+    bool replaced = false;
+    bool keyKept = false;
+    const RetryOutcome outcome = runRetriedTransaction(
+        db, defaultRetryLimitMs,
+        [&](QString& error) {
+            emptied.clear();
+            // Every save of the settings takes the company row first: none of them stores a
+            // secret under the lost key while it is replaced.
+            Statement lock(db, QStringLiteral("UPDATE TBEALLIT SET FUSER = FUSER"));
+            if (!lock.exec(error))
+                return attemptOfWrite(db, false, lock.sqlQuery().lastError());
+            const AttemptResult claimed = claimSecretsKey(db, expected, made, replaced, error);
+            keyKept = keyKept || replaced;
+            if (claimed != AttemptResult::Done || !replaced)
+                return claimed == AttemptResult::Done ? AttemptResult::Failed : claimed;
+            // Whatever is stored under the lost key, among them secrets a later version keeps.
+            QHash<QString, QString> underLostKey;
+            const auto enciphered = [&lost](const QString&, const QString& text) { return isUnderDatabaseKey(text, lost); };
+            if (!readStoredTexts(db, enciphered, underLostKey, error))
+                return AttemptResult::Failed;
+            for (auto it = underLostKey.constBegin(); it != underLostKey.constEnd(); ++it) {
+                Statement empty(
+                    db, QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = '' WHERE FKOD = :KOD AND FSZOVEG = :LOST"));
+                empty.bind(QStringLiteral(":KOD"), it.key()).bind(QStringLiteral(":LOST"), it.value());
+                if (!empty.exec(error))
+                    return attemptOfWrite(db, false, empty.sqlQuery().lastError());
+                emptied << it.key();
+            }
+            return AttemptResult::Done;
+        },
+        errorText);
+    if (outcome.last != AttemptResult::Done) {
+        if (keyKept)
+            dropDatabaseKey(made);
+        if (!replaced && errorText.isEmpty()) {
+            errorText = QCoreApplication::translate("TB::Settings", "Another workstation has meanwhile changed the key of the "
+                                                                    "stored passwords and keys of the database. Nothing was "
+                                                                    "changed here.");
+            if (changedElsewhere)
+                *changedElsewhere = true;
+        }
+        return false;
+    }
+    adoptStored(SECRETS_KEY, made.text());
+    for (const QString& key : std::as_const(emptied))
+        adoptStored(key, QString());
     return true;
 }
 

@@ -131,8 +131,9 @@ public:
     // can log in: the same save without a right, refused once the database holds a user.
     bool saveStartingValues(QSqlDatabase db, const QString& userId, QString& errorText);
     // What only an administrator may change: the password security, the tax authority's access
-    // (technical user, its password and keys, endpoints, test mode, software block) and the mail
-    // server with its account and copy address.
+    // (technical user, its password and keys, endpoints, test mode, software block), the mail
+    // server with its account and copy address, and the key of the stored secrets (which a save
+    // only names while the database names none).
     static const QStringList& administratorKeys();
     // The keys whose value differs between the two objects (a key only one of them has counts).
     QStringList changedPropertyKeys(const Settings& other) const;
@@ -230,6 +231,15 @@ public:
     // named key writes nothing. renewed receives how many this call wrote; the object holds their
     // new form and the key's name.
     bool renewStoredSecretForms(QSqlDatabase db, int& renewed, QString& errorText);
+    // The names of the stored secrets that are enciphered under the key the database names and
+    // this workstation lacks: what starting afresh loses.
+    QStringList secretsUnderMissingKey() const;
+    // Starting afresh when the key the database names is lost: the database names a new key made
+    // here, and every stored secret under the lost key is emptied, to be entered again; the key
+    // file is written only for the key named. An administrator's action, refused with a sentence
+    // to anyone else, and when this workstation holds the named key. The key is replaced only if
+    // the database still names the one this object read (changedElsewhere tells it did not).
+    bool startAfreshWithNewKey(QSqlDatabase db, QString& errorText, bool* changedElsewhere = nullptr);
 
     // Users' passwords under the company-wide password configuration (SettingsPasswords.cpp).
     // The encoders' std::invalid_argument* pass through the two encodings; the test never throws.
@@ -251,6 +261,8 @@ private:
     QVariant iniValue(const QString& group, const QString& key, const QVariant& defaultValue) const;
     void setIniValue(const QString& group, const QString& key, const QVariant& value);
     StoredSecret storedSecret(const QString& key) const;
+    // Takes a value as stored now, also as read: a later save does not count it as an edit.
+    void adoptStored(const QString& key, const QString& value);
     QString secretProperty(const QString& key) const;
     void setSecretProperty(const QString& key, const QString& value);
     bool saveChanges(QSqlDatabase& db, const QString& userId, const QStringList* onlyKeys, bool rightsChecked, QString& errorText,

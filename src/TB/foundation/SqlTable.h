@@ -360,34 +360,14 @@ public:
     // False with a message when a text is wider than its column or holds a NUL character.
     bool textsFit(const Record& record, QString& errorText) const
     {
-        for (const Column& c : allColumns()) {
-            if (c.width <= 0 || !c.read)
-                continue;
-            const QString text = c.read(record).toString();
-            if (text.size() <= c.width && !text.contains(QChar(0)))
-                continue;
-            if (text.contains(QChar(0))) {
-                errorText = QCoreApplication::translate("TB::SqlTable", "%1 contains a NUL character, which cannot be "
-                                                                        "stored. Remove it and try again.")
-                                .arg(c.caption ? QCoreApplication::translate("Basic", c.caption)
-                                               : QLatin1Char('"') + shortened(text) + QLatin1Char('"'));
-                return false;
-            }
-            if (c.caption) {
-                errorText = QCoreApplication::translate("TB::AbstractItemEditorDlg", "%1 can be at most %2 characters long!")
-                                .arg(QCoreApplication::translate("Basic", c.caption))
-                                .arg(c.width);
-                return false;
-            }
-            errorText = QCoreApplication::translate("TB::SqlTable", "The text \"%1\" is too long: at most %2 characters "
-                                                                    "can be stored.")
-                            .arg(shortened(text))
-                            .arg(c.width);
+        // Walked in place, as bindRecord walks them: a save checks every line.
+        if (keyKind != KeyKind::None && !textFits(key, record, errorText))
             return false;
-        }
+        for (const Column& c : columns)
+            if (!textFits(c, record, errorText))
+                return false;
         return true;
     }
-
     // The update of the record's row; rows receives how many the database matched. failure,
     // when asked, receives the database's error (a row another workstation is writing, say).
     // On a versioned table a record read from the table updates the row only while it still has
@@ -628,6 +608,33 @@ private:
         return c;
     }
 
+    // The text of a column with a width fits it and holds no NUL; false with the sentence.
+    bool textFits(const Column& c, const Record& record, QString& errorText) const
+    {
+        if (c.width <= 0 || !c.read)
+            return true;
+        const QString text = c.read(record).toString();
+        if (text.size() <= c.width && !text.contains(QChar(0)))
+            return true;
+        if (text.contains(QChar(0))) {
+            errorText = QCoreApplication::translate("TB::SqlTable", "%1 contains a NUL character, which cannot be "
+                                                                    "stored. Remove it and try again.")
+                            .arg(c.caption ? QCoreApplication::translate("Basic", c.caption)
+                                           : QLatin1Char('"') + shortened(text) + QLatin1Char('"'));
+            return false;
+        }
+        if (c.caption) {
+            errorText = QCoreApplication::translate("TB::AbstractItemEditorDlg", "%1 can be at most %2 characters long!")
+                            .arg(QCoreApplication::translate("Basic", c.caption))
+                            .arg(c.width);
+            return false;
+        }
+        errorText = QCoreApplication::translate("TB::SqlTable", "The text \"%1\" is too long: at most %2 characters "
+                                                                "can be stored.")
+                        .arg(shortened(text))
+                        .arg(c.width);
+        return false;
+    }
     static const RowStamp& stampOf(const Record& record)
     {
         if constexpr (std::is_base_of_v<StampedRow, Record>) {

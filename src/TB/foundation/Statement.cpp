@@ -10,7 +10,11 @@
 
 namespace TB {
 
-Statement::Statement(const QSqlDatabase& database, const QString& text) : database(database), query(database), text(text) {}
+Statement::Statement(const QSqlDatabase& database, const QString& text) : database(database), query(database), text(text)
+{
+    const DatabaseKind* kind = DatabaseKind::of(database.driverName());
+    dateTimesAsText = kind && kind->id == DatabaseKind::Id::SQLite;
+}
 
 Statement::~Statement()
 {
@@ -42,6 +46,41 @@ Statement& Statement::bind(const QString& placeholder, const QVariant& value)
 }
 
 namespace {
+void putDigits(QChar*& out, int value, int digits)
+{
+    for (int i = digits - 1; i >= 0; --i, value /= 10)
+        out[i] = QChar(u'0' + value % 10);
+    out += digits;
+}
+
+// The text SQLite's driver stores for a local date and time, "yyyy-MM-ddTHH:mm:ss.zzz" (its ISO
+// form with milliseconds), made without the driver's general formatting: a save stamps every row
+// it writes. Any other date and time is left to the driver.
+QVariant sqliteDateTime(const QVariant& value)
+{
+    const QDateTime dateTime = value.toDateTime();
+    const QDate date = dateTime.date();
+    if (dateTime.timeSpec() != Qt::LocalTime || !date.isValid() || date.year() < 1 || date.year() > 9999)
+        return value;
+    const QTime time = dateTime.time();
+    QString text(23, Qt::Uninitialized);
+    QChar* out = text.data();
+    putDigits(out, date.year(), 4);
+    *out++ = u'-';
+    putDigits(out, date.month(), 2);
+    *out++ = u'-';
+    putDigits(out, date.day(), 2);
+    *out++ = u'T';
+    putDigits(out, time.hour(), 2);
+    *out++ = u':';
+    putDigits(out, time.minute(), 2);
+    *out++ = u':';
+    putDigits(out, time.second(), 2);
+    *out++ = u'.';
+    putDigits(out, time.msec(), 3);
+    return text;
+}
+
 QString nulText()
 {
     return QCoreApplication::translate("Main", "A text contains a NUL character, which the database can neither store nor "
@@ -78,7 +117,7 @@ bool Statement::exec(QString& errorText)
         prepared = true;
     }
     for (const auto& [placeholder, value] : std::as_const(values))
-        query.bindValue(placeholder, value);
+        query.bindValue(placeholder, dateTimesAsText && value.typeId() == QMetaType::QDateTime ? sqliteDateTime(value) : value);
     if (!query.exec()) {
         wait.end();
         errorText = failure();

@@ -57,6 +57,8 @@ private:
     QString text;
     QList<QPair<QString, QVariant>> values;
     bool prepared = false;
+    // SQLite's driver stores a date and time as text: the statement makes that text itself.
+    bool dateTimesAsText = false;
 };
 
 // The clock that workstations compare (leases, login waits), so that every workstation reads the

@@ -211,28 +211,28 @@ DocumentState::Outcome DocumentState::markPaid(const QSqlDatabase& db, int docum
     return Outcome::Done;
 }
 
-bool DocumentState::countPrinted(Document& document, const QSqlDatabase& db, QString& error)
+bool DocumentState::countPrinted(Document& document, const QSqlDatabase& db, QString& error, int copies)
 {
     error.clear();
-    if (document.d.serialNumber <= 0)
+    if (document.d.serialNumber <= 0 || copies <= 0)
         return true;
-    Statement update(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FNYOMTATVA = COALESCE(FNYOMTATVA, 0) + 1"
+    Statement update(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FNYOMTATVA = COALESCE(FNYOMTATVA, 0) + :COPIES"
                                         " WHERE FAZONOSITO = :AZONOSITO"));
-    update.bind(QStringLiteral(":AZONOSITO"), document.getId());
+    update.bind(QStringLiteral(":COPIES"), copies).bind(QStringLiteral(":AZONOSITO"), document.getId());
     if (!update.execChanging(error)) {
         if (error.isEmpty())
             error = documentNotFoundText();
         return false;
     }
-    ++document.d.printedCount;
+    document.d.printedCount += copies;
     readPrintedCount(document, db);
     return true;
 }
 
-void DocumentState::countPrinted(Document& document)
+void DocumentState::countPrinted(Document& document, int copies)
 {
     QString error;
-    if (!countPrinted(document, mainDatabase(), error))
+    if (!countPrinted(document, mainDatabase(), error, copies))
         critical(QCoreApplication::translate("QApplication", "Critical error"), QStringLiteral("saveToDB:\n") + error);
 }
 

@@ -22,11 +22,11 @@ public:
     // Needs the logged-in user's right "Documents", as removeUnfinished does.
     static Outcome markPaid(const QSqlDatabase& db, int documentId, const QString& userId, QString& error);
 
-    // Counts one printed copy of a numbered document in the database (atomically, whatever
-    // other workstations count) and takes the new count.
-    static bool countPrinted(Document& document, const QSqlDatabase& db, QString& error);
+    // Counts printed copies of a numbered document in the database (atomically, whatever other
+    // workstations count) and takes the new count.
+    static bool countPrinted(Document& document, const QSqlDatabase& db, QString& error, int copies = 1);
     // The same on the main connection; a failure is shown to the user.
-    static void countPrinted(Document& document);
+    static void countPrinted(Document& document, int copies = 1);
     // Takes back the copies of a print run that the user reports as failed, leaving the count
     // as it was before the run whatever other workstations counted meanwhile; never below 0.
     static bool withdrawPrinted(Document& document, const QSqlDatabase& db, int copies, QString& error);

@@ -154,6 +154,7 @@ void Issuer::freezeSettings(Document& document, const StoredCompany& company)
     document.d.taxPolicy = company.taxPolicy();
     document.d.cashAccounting = company.cashAccounting();
     document.d.individualExemption = company.individualExemption();
+    document.d.singleEntrepreneur = company.singleEntrepreneur();
     document.d.numberPrefix = company.numberPrefix(document.d.type, document.d.subtype);
 }
 
@@ -355,9 +356,12 @@ bool Issuer::validateContents(const Document& document, bool forContinue, QStrin
     const auto fits = [](double value) { return std::isfinite(value) && std::fabs(value) <= DocumentItem::maxAmount; };
     for (int i = 0; i < document.d.items.size(); ++i) {
         const DocumentItem& line = document.d.items.at(i);
-        const QString name = line.getName().trimmed();
-        const QString which = name.isEmpty() ? trDocument(QT_TRANSLATE_NOOP("Document", "Line %1")).arg(i + 1)
-                                             : trDocument(QT_TRANSLATE_NOOP("Document", "Line %1 (%2)")).arg(i + 1).arg(name);
+        // Named only in a refusal: the check passes every line of every save.
+        const auto which = [&line, i]() {
+            const QString name = line.getName().trimmed();
+            return name.isEmpty() ? trDocument(QT_TRANSLATE_NOOP("Document", "Line %1")).arg(i + 1)
+                                  : trDocument(QT_TRANSLATE_NOOP("Document", "Line %1 (%2)")).arg(i + 1).arg(name);
+        };
         const char* problem = nullptr;
         if (!fits(line.quantity()))
             problem = QT_TRANSLATE_NOOP("Document", "%1: the quantity must be a number from -%2 to %2.");
@@ -366,13 +370,14 @@ bool Issuer::validateContents(const Document& document, bool forContinue, QStrin
         // A discount below 0 would raise the price and one above 100 turn it round: neither is a
         // line the invoice data can state.
         if (!problem && !(line.discountPercent() >= 0 && line.discountPercent() <= 100)) {
-            error = trDocument(QT_TRANSLATE_NOOP("Document", "%1: the discount must be a percentage from 0 to 100.")).arg(which);
+            error =
+                trDocument(QT_TRANSLATE_NOOP("Document", "%1: the discount must be a percentage from 0 to 100.")).arg(which());
             return false;
         }
         if (!problem && (!fits(line.netAmount()) || !fits(line.grossAmount())))
             problem = QT_TRANSLATE_NOOP("Document", "%1: the amount of the line must be from -%2 to %2.");
         if (problem) {
-            error = trDocument(problem).arg(which, largest);
+            error = trDocument(problem).arg(which(), largest);
             return false;
         }
         // A rate that no longer exists comes without an id from the load (see DocumentItemList):
@@ -380,7 +385,7 @@ bool Issuer::validateContents(const Document& document, bool forContinue, QStrin
         if (line.vat().getId() <= 0) {
             error = trDocument(QT_TRANSLATE_NOOP("Document", "%1: its VAT rate \"%2\" was deleted, so the document was not "
                                                              "saved. Choose the rate of the line again."))
-                        .arg(which, line.vat().getName());
+                        .arg(which(), line.vat().getName());
             return false;
         }
         // A rate stored before its editor refused it: printed and reported as another rate than
@@ -389,7 +394,7 @@ bool Issuer::validateContents(const Document& document, bool forContinue, QStrin
             error = trDocument(QT_TRANSLATE_NOOP("Document", "%1: the VAT rate \"%2\" of %3 % cannot be reported as it is "
                                                              "(at most two decimals, from 0 to 100): correct it in the VAT "
                                                              "rates and choose it again for the line."))
-                        .arg(which, line.vat().getName(), locale.toString(line.vat().percentage(), 'g', 15));
+                        .arg(which(), line.vat().getName(), locale.toString(line.vat().percentage(), 'g', 15));
             return false;
         }
     }
@@ -425,13 +430,21 @@ int Issuer::nextSerialNumber(const Document& document, bool forContinue, const Q
         const qint64 seconds = currentDateTime().toSecsSinceEpoch();
         return -int(1 + (seconds > 0 ? seconds : -seconds) % 2147483646);
     }
-    Statement select(db, QStringLiteral("SELECT MAX(FSZSZAM) FROM TBIZONYLATFEJ WHERE FSZSZAM > 0 AND FBIZTIP = :BIZTIP"
-                                        " AND FSZEV = :SZEV"));
+    Statement select(db, highestNumberStatement(DatabaseKind::of(db.driverName())));
     select.bind(QStringLiteral(":BIZTIP"), document.d.type).bind(QStringLiteral(":SZEV"), document.d.year);
     if (!select.exec(error))
         return -1;
     const int highest = select.next() && !select.value(0).isNull() ? select.value(0).toInt() : 0;
     return qMax(0, highest) + 1;
+}
+
+QString Issuer::highestNumberStatement(const DatabaseKind* kind)
+{
+    // The first row from the top of the index on type, year and number: one entry read, also
+    // where the database has no statistics yet and would take MAX over every number of the year.
+    const QString select = QStringLiteral("SELECT FSZSZAM FROM TBIZONYLATFEJ WHERE FBIZTIP = :BIZTIP AND FSZEV = :SZEV"
+                                          " AND FSZSZAM > 0 ORDER BY FBIZTIP DESC, FSZEV DESC, FSZSZAM DESC");
+    return kind ? kind->limitRows(select, 1) : select;
 }
 
 bool Issuer::checkIssueDate(const Document& document, const QSqlDatabase& db, QString& error)
@@ -686,8 +699,8 @@ Issuer::Outcome Issuer::saveInTransaction(Document& document, const SaveOptions&
     if (!options.headerOnly && document.d.serialNumber <= 0) {
         if (options.freeze) {
             const auto taken = [](const Document& d) {
-                return std::make_tuple(d.d.seller, d.d.taxPolicy, d.d.cashAccounting, d.d.individualExemption, d.d.numberPrefix,
-                                       d.d.exchangeRate);
+                return std::make_tuple(d.d.seller, d.d.taxPolicy, d.d.cashAccounting, d.d.individualExemption,
+                                       d.d.singleEntrepreneur, d.d.numberPrefix, d.d.exchangeRate);
             };
             const auto validated = taken(document);
             const IssueRequest::SellerAccount account =

@@ -14,6 +14,8 @@
 
 namespace TB {
 
+struct DatabaseKind;
+
 // One save of a document: what kind of save it is and what the user already chose for it.
 struct IssueRequest
 {
@@ -122,6 +124,9 @@ public:
     // (negative) temporary number for a save to continue of an invoice or business document;
     // -1 on a database error.
     static int nextSerialNumber(const Document& document, bool forContinue, const QSqlDatabase& db, QString& error);
+    // The statement that reads the highest final number of a type and year (binds :BIZTIP and
+    // :SZEV) on the kind of database.
+    static QString highestNumberStatement(const DatabaseKind* kind);
     // Writes the invoice's reporting row in production mode (nothing in test mode). A row is
     // made once and never overwritten: an invoice already queued or reported is refused. The mode
     // and the registration are the company's settings as stored.

@@ -42,6 +42,8 @@ bool StoredCompany::cashAccounting() const { return values->isCashAccounting(); 
 
 bool StoredCompany::individualExemption() const { return values->isIndividualVatExemption(); }
 
+bool StoredCompany::singleEntrepreneur() const { return values->isSingleEntrepreneur(); }
+
 QString StoredCompany::numberPrefix(int type, int subtype) const { return Document::numberPrefixFor(*values, type, subtype); }
 
 int StoredCompany::numberLeadingZeros() const { return values->getDocumentNumberLeadingZeros(); }

@@ -12,7 +12,7 @@ class Settings;
 
 // What a document takes from the company when it is numbered, as it was read at one moment:
 // the seller block with the bank accounts, the number prefixes and digits, the tax policy, the
-// cash accounting, the individual VAT exemption, the home currency and the reporting mode with
+// cash accounting, the individual VAT exemption, the single entrepreneur, the home currency and the reporting mode with
 // its registration. Read only: nothing of it can be changed or written back as settings.
 class StoredCompany
 {
@@ -31,6 +31,7 @@ public:
     QString taxPolicy() const;
     bool cashAccounting() const;
     bool individualExemption() const;
+    bool singleEntrepreneur() const;
     QString numberPrefix(int type, int subtype) const;
     int numberLeadingZeros() const;
     QString homeCurrencyCode() const;

@@ -294,11 +294,12 @@ AutoInvoiceGenerator::Outcome AutoInvoiceGenerator::generate(const GenerationRow
             qCWarning(lcMailing) << "file not written:" << file.fileName << file.error;
     }
     for (int copy = 1; copy <= invoice.copies(); ++copy) {
-        const bool printed = options.toPrinter && copyPrinter && copyPrinter(parent, invoice, copy);
-        // Only a copy that came out counts: printed, or with the run's files written.
-        if (!printed && !options.toFile)
+        const int printed = options.toPrinter && copyPrinter ? copyPrinter(parent, invoice, copy) : 0;
+        // Only a copy that came out counts: printed (as many times as it was), or with the run's
+        // files written.
+        if (printed <= 0 && !options.toFile)
             continue;
-        if (!DocumentState::countPrinted(invoice, mainDatabase(), error)) {
+        if (!DocumentState::countPrinted(invoice, mainDatabase(), error, qMax(1, printed))) {
             message = QStringLiteral("doc.saveToDB:\n") + error;
             return Outcome::Stopped;
         }

@@ -79,8 +79,8 @@ public:
     // The customer's address split into its parts for this invoice; false when the user cancels.
     using AddressFixer = std::function<bool(Partner& partner)>;
     // Prints one copy of a saved invoice (or saves it as a file where no printer can be used);
-    // false when nothing came out.
-    using CopyPrinter = std::function<bool(QWidget* parent, const Document& invoice, int copy)>;
+    // the times it came out (the print dialog's copies), 0 when nothing came out.
+    using CopyPrinter = std::function<int(QWidget* parent, const Document& invoice, int copy)>;
     // Mails a generated invoice to its customer; false with the reason. serverSilent comes in
     // true when the mail server did not answer an earlier mail of the run (a mail that applies is
     // then not tried) and goes out true when it did not answer this one.

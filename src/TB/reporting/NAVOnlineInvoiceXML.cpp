@@ -143,9 +143,12 @@ private:
         return refuse(tr("the value %1 of %2 is outside what the tax authority accepts")
                           .arg(QString::number(value, 'g', 17), leaf.elementName()));
     }
-    template <class Pair, class A, class B>
-    bool setAmounts(Pair& pair, void (Pair::*setFirst)(const A&), void (Pair::*setSecond)(const B&), double amount,
-                    double amountHuf);
+    // An amount and its forint amount, each set where it stands in the tree.
+    template <class A, class B>
+    bool setAmounts(A& amount, B& amountHuf, double value, double valueHuf)
+    {
+        return setDecimal(amount, value) && setDecimal(amountHuf, valueHuf);
+    }
 
     bool buildInvoiceHead(NAVDATA::InvoiceHeadType& head);
     bool buildSupplierInfo(NAVDATA::SupplierInfoType& supplier);
@@ -175,8 +178,9 @@ private:
     bool reverseCharge = false;
     bool inHomeCurrency = true;
     double exchangeRate = 1.0;
-    // Where the builder is ("in line 3"), for the refusal.
-    QString place;
+    // The line the builder is in (its place in the document, from 1; 0: none), named by a
+    // refusal ("in line 3").
+    int lineInBuild = 0;
     QString reason;
 };
 
@@ -194,21 +198,8 @@ InvoiceDataAssembler::InvoiceDataAssembler(const Document& document, bool checkO
 bool InvoiceDataAssembler::refuse(const QString& why)
 {
     if (reason.isEmpty())
-        reason = place.isEmpty() ? why : place + QStringLiteral(", ") + why;
+        reason = lineInBuild == 0 ? why : tr("in line %1").arg(lineInBuild) + QStringLiteral(", ") + why;
     return false;
-}
-
-template <class Pair, class A, class B>
-bool InvoiceDataAssembler::setAmounts(Pair& pair, void (Pair::*setFirst)(const A&), void (Pair::*setSecond)(const B&),
-                                      double amount, double amountHuf)
-{
-    A first;
-    B second;
-    if (!setDecimal(first, amount) || !setDecimal(second, amountHuf))
-        return false;
-    (pair.*setFirst)(first);
-    (pair.*setSecond)(second);
-    return true;
 }
 
 double InvoiceDataAssembler::lineHuf(qint64 cents) const
@@ -219,14 +210,19 @@ double InvoiceDataAssembler::lineHuf(qint64 cents) const
 bool InvoiceDataAssembler::buildInvoiceData(NAVDATA::InvoiceDataType& data)
 {
     using namespace NAVDATA;
+    // The date first: an invoice dated long ago is numbered in that year, which no number has.
+    if (doc.issueDate().isValid() && doc.issueDate() < firstInvoiceDate)
+        return refuse(tr("the issue date %1 is earlier than %2, the first date the tax authority takes")
+                          .arg(doc.issueDate().toString(QStringLiteral("yyyy.MM.dd")),
+                               firstInvoiceDate.toString(QStringLiteral("yyyy.MM.dd"))));
+    if (!isInvoiceDate(doc.issueDate()))
+        return refuse(tr("the issue date is missing or invalid"));
     if (doc.serialNumber() < 1 || doc.year() <= 2000)
         return refuse(tr("the invoice has no final number"));
     const QString number = doc.numberText();
     // A cut number would report another invoice.
     if (number.size() > 50)
         return refuse(tr("the invoice number \"%1\" is longer than 50 characters").arg(number));
-    if (!isInvoiceDate(doc.issueDate()))
-        return refuse(tr("the issue date is missing or invalid"));
     if (doc.items().isEmpty())
         return refuse(tr("the invoice has no lines"));
 
@@ -438,12 +434,12 @@ bool InvoiceDataAssembler::buildLines(NAVDATA::LinesType& lines)
     QList<NAVDATA::LineType> built(checkOnly ? 1 : doc.items().size());
     uint number = 0;
     for (int index : totals.lineOrder()) {
-        place = tr("in line %1").arg(index + 1);
+        lineInBuild = index + 1;
         ++number;
         if (!buildLine(built[checkOnly ? 0 : number - 1], index, number))
             return false;
     }
-    place.clear();
+    lineInBuild = 0;
     lines.setMergedItemIndicator(flagLeaf<NAVDATA::MergedItemIndicator>(false));
     lines.setLine(built);
     return true;
@@ -478,50 +474,34 @@ bool InvoiceDataAssembler::buildLine(NAVDATA::LineType& line, int index, uint nu
         line.setUnitOfMeasureOwn(ownUnit);
     }
     line.setLineDescription(textLeaf<LineDescription>(item.getName()));
-    Quantity quantity;
-    UnitPrice unitPrice;
-    if (!setDecimal(quantity, item.quantity()) || !setDecimal(unitPrice, item.price()))
+    // The parts of a line are filled where they stand: a check fills every line into one tree.
+    if (!setDecimal(line.quantityToFill(), item.quantity()) || !setDecimal(line.unitPriceToFill(), item.price()))
         return false;
-    line.setQuantity(quantity);
-    line.setUnitPrice(unitPrice);
 
     const qint64 net = lineCents.at(index).net;
     // A negative discount would leave a line whose quantity and unit price do not give its net.
     if (!(item.discountPercent() >= 0 && item.discountPercent() <= 100))
         return refuse(tr("the discount %1 % is outside 0 to 100").arg(QString::number(item.discountPercent(), 'g', 15)));
     if (item.discountPercent() > 0) {
-        DiscountDataType discount;
-        DiscountRate discountRate;
-        DiscountValue discountValue;
-        if (!setDecimal(discountRate, item.discountPercent() / 100.0) ||
-            !setDecimal(discountValue, fromCents(toCents(item.quantity() * item.price()) - net)))
+        DiscountDataType& discount = line.lineDiscountDataToFill();
+        if (!setDecimal(discount.discountRateToFill(), item.discountPercent() / 100.0) ||
+            !setDecimal(discount.discountValueToFill(), fromCents(toCents(item.quantity() * item.price()) - net)))
             return false;
-        discount.setDiscountRate(discountRate);
-        discount.setDiscountValue(discountValue);
-        line.setLineDiscountData(discount);
     }
 
     const qint64 vat = lineCents.at(index).vat;
     const double netHuf = lineHuf(net);
     const double vatHuf = lineHuf(vat);
-    LineAmountsNormalType amounts;
-    LineNetAmountDataType netData;
-    LineVatRate vatRate;
-    LineVatDataType vatData;
-    LineGrossAmountDataType grossData;
-    if (!setAmounts(netData, &LineNetAmountDataType::setLineNetAmount, &LineNetAmountDataType::setLineNetAmountHUF,
-                    fromCents(net), netHuf) ||
-        !buildVatRate(vatRate, item.vat()) ||
-        !setAmounts(vatData, &LineVatDataType::setLineVatAmount, &LineVatDataType::setLineVatAmountHUF, fromCents(vat), vatHuf) ||
-        !setAmounts(grossData, &LineGrossAmountDataType::setLineGrossAmountNormal,
-                    &LineGrossAmountDataType::setLineGrossAmountNormalHUF, fromCents(net + vat),
+    LineAmountsNormalType& amounts = line.lineAmountsNormalToFill();
+    LineNetAmountDataType& netData = amounts.lineNetAmountDataToFill();
+    LineVatDataType& vatData = amounts.lineVatDataToFill();
+    LineGrossAmountDataType& grossData = amounts.lineGrossAmountDataToFill();
+    if (!setAmounts(netData.lineNetAmountToFill(), netData.lineNetAmountHUFToFill(), fromCents(net), netHuf) ||
+        !buildVatRate(amounts.lineVatRateToFill(), item.vat()) ||
+        !setAmounts(vatData.lineVatAmountToFill(), vatData.lineVatAmountHUFToFill(), fromCents(vat), vatHuf) ||
+        !setAmounts(grossData.lineGrossAmountNormalToFill(), grossData.lineGrossAmountNormalHUFToFill(), fromCents(net + vat),
                     fromCents(toCents(netHuf) + toCents(vatHuf))))
         return false;
-    amounts.setLineNetAmountData(netData);
-    amounts.setLineVatRate(vatRate);
-    amounts.setLineVatData(vatData);
-    amounts.setLineGrossAmountData(grossData);
-    line.setLineAmountsNormal(amounts);
 
     if (item.intermediatedService())
         line.setIntermediatedService(flagLeaf<IntermediatedService>(true));
@@ -562,13 +542,8 @@ bool InvoiceDataAssembler::buildVatRate(NAVDATA::VatRateType& rate, const Vat& v
         return refuse(tr("the VAT rate \"%1\" has the percentage %2, which the invoice data cannot carry: at most two "
                          "decimals")
                           .arg(vat.getName(), QString::number(percentage, 'g', 15)));
-    if (percentage > 0) {
-        VatPercentage vatPercentage;
-        if (!setDecimal(vatPercentage, percentage / 100.0))
-            return false;
-        rate.setVatPercentage(vatPercentage);
-        return true;
-    }
+    if (percentage > 0)
+        return setDecimal(rate.vatPercentageToFill(), percentage / 100.0);
     QString caseCode;
     bool outOfScope = false;
     if (Vat::reportedCase(vat.exemption(), caseCode, outOfScope)) {
@@ -596,24 +571,16 @@ bool InvoiceDataAssembler::buildSummary(NAVDATA::InvoiceSummary& summary)
     // are the sums of the groups (DocumentTotals).
     QList<SummaryByVatRateType> rows;
     for (const VatGroupTotal& group : totals.groups) {
-        SummaryByVatRateType row;
-        VatRateType rate;
-        VatRateNetDataType netData;
-        VatRateVatDataType vatData;
-        VatRateGrossDataType grossData;
-        if (!buildVatRate(rate, group.rate) ||
-            !setAmounts(netData, &VatRateNetDataType::setVatRateNetAmount, &VatRateNetDataType::setVatRateNetAmountHUF,
-                        group.net(), group.netHuf()) ||
-            !setAmounts(vatData, &VatRateVatDataType::setVatRateVatAmount, &VatRateVatDataType::setVatRateVatAmountHUF,
-                        group.vat(), group.vatHuf()) ||
-            !setAmounts(grossData, &VatRateGrossDataType::setVatRateGrossAmount, &VatRateGrossDataType::setVatRateGrossAmountHUF,
-                        group.gross(), group.grossHuf()))
+        SummaryByVatRateType& row = rows.emplaceBack();
+        VatRateNetDataType& netData = row.vatRateNetDataToFill();
+        VatRateVatDataType& vatData = row.vatRateVatDataToFill();
+        VatRateGrossDataType& grossData = row.vatRateGrossDataToFill();
+        if (!buildVatRate(row.vatRateToFill(), group.rate) ||
+            !setAmounts(netData.vatRateNetAmountToFill(), netData.vatRateNetAmountHUFToFill(), group.net(), group.netHuf()) ||
+            !setAmounts(vatData.vatRateVatAmountToFill(), vatData.vatRateVatAmountHUFToFill(), group.vat(), group.vatHuf()) ||
+            !setAmounts(grossData.vatRateGrossAmountToFill(), grossData.vatRateGrossAmountHUFToFill(), group.gross(),
+                        group.grossHuf()))
             return false;
-        row.setVatRate(rate);
-        row.setVatRateNetData(netData);
-        row.setVatRateVatData(vatData);
-        row.setVatRateGrossData(grossData);
-        rows.append(row);
     }
 
     SummaryNormalType normal;
@@ -624,8 +591,8 @@ bool InvoiceDataAssembler::buildSummary(NAVDATA::InvoiceSummary& summary)
     SummaryGrossDataType grossData;
     if (!setDecimal(netAmount, totals.net()) || !setDecimal(netAmountHuf, totals.netHuf()) ||
         !setDecimal(vatAmount, totals.vat()) || !setDecimal(vatAmountHuf, totals.vatHuf()) ||
-        !setAmounts(grossData, &SummaryGrossDataType::setInvoiceGrossAmount, &SummaryGrossDataType::setInvoiceGrossAmountHUF,
-                    totals.gross(), totals.grossHuf()))
+        !setAmounts(grossData.invoiceGrossAmountToFill(), grossData.invoiceGrossAmountHUFToFill(), totals.gross(),
+                    totals.grossHuf()))
         return false;
     normal.setSummaryByVatRate(rows);
     normal.setInvoiceNetAmount(netAmount);

@@ -108,14 +108,15 @@ void ImportInvoiceDlg::on_btnImportInvoices_clicked()
         return;
     }
 
-    QStringList imported, failed, warnings;
+    QStringList imported, failed;
+    ImportWarnings warnings;
     QString failureLog;
     int done = 0;
     for (int id : std::as_const(ids)) {
         progressBar->setValue(++done);
         Order order;
         QString error;
-        QStringList orderWarnings;
+        ImportWarnings orderWarnings;
         if (order.loadById(id, true, partnerDb, error) &&
             order.import(TB::mainDatabase(), partnerDb, partners, currencies, vats, error, orderWarnings, taxpayerCheck)) {
             imported << order.orderNumber();
@@ -123,17 +124,23 @@ void ImportInvoiceDlg::on_btnImportInvoices_clicked()
             failed << order.orderNumber();
             failureLog += QLatin1Char('\n') + error;
         }
-        warnings += orderWarnings;
+        warnings.notWrittenBack += orderWarnings.notWrittenBack;
+        warnings.filesNotWritten += orderWarnings.filesNotWritten;
     }
     if (!failed.isEmpty())
         TB::showMessage(TB::MessageKind::Warning, tr("Information"),
                         tr("Failed import(s)") + QStringLiteral(":\n\n") + orderNumbersText(failed) + QLatin1Char('\n') +
                             failureLog);
     if (!imported.isEmpty()) {
+        // Each outcome under its own heading: an invoice whose number reached the partner system
+        // but whose PDF was not written is not among those not written back.
         QString text = tr("Imported orders") + QStringLiteral(":\n\n") + orderNumbersText(imported);
-        if (!warnings.isEmpty())
+        if (!warnings.notWrittenBack.isEmpty())
             text += QStringLiteral("\n\n") + tr("Not written back to the partner system") + QStringLiteral(":\n") +
-                    warnings.join(QLatin1Char('\n'));
+                    warnings.notWrittenBack.join(QLatin1Char('\n'));
+        if (!warnings.filesNotWritten.isEmpty())
+            text += QStringLiteral("\n\n") + tr("Imported, but the invoice's PDF copy was not written") + QStringLiteral(":\n") +
+                    warnings.filesNotWritten.join(QLatin1Char('\n'));
         TB::showMessage(TB::MessageKind::Information, tr("Information"), text);
     }
     progressBar->hide();

@@ -42,6 +42,19 @@ QStringView withoutLeadingZeros(QStringView digits)
     return digits;
 }
 
+// The double nearest to a text that splitDecimal accepted, read as the C locale reads it, and as
+// fast: a check of an invoice's data reads back every rate it sets.
+double nearestDouble(QStringView text)
+{
+    QVarLengthArray<char, 64> latin;
+    for (QChar c : text)
+        if (c != u'+')
+            latin.append(char(c.unicode()));
+    double number = 0;
+    const auto [end, error] = std::from_chars(latin.cbegin(), latin.cend(), number);
+    return error == std::errc() && end == latin.cend() ? number : text.toDouble();
+}
+
 QStringView withoutTrailingZeros(QStringView digits)
 {
     while (!digits.isEmpty() && digits.back() == u'0')
@@ -76,10 +89,12 @@ bool GenericDecimalType::setDecimal(const double& value)
     if (text.isEmpty())
         return false;
     if (!m_facets.trailingZeros && text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
+        qsizetype end = text.size();
+        while (text.at(end - 1) == u'0')
+            --end;
+        if (text.at(end - 1) == u'.')
+            --end;
+        text.truncate(end);
     }
     if (!acceptsText(text))
         return false;
@@ -128,7 +143,7 @@ bool GenericDecimalType::acceptsText(QStringView text) const
     if (m_facets.totalDigits > 0 && digits > m_facets.totalDigits)
         return false;
     if (m_facets.hasMinimum || m_facets.hasMaximum) {
-        const double number = text.toDouble();
+        const double number = nearestDouble(text);
         if (m_facets.hasMinimum && (number < m_facets.minimum || (m_facets.minimumExclusive && number <= m_facets.minimum)))
             return false;
         if (m_facets.hasMaximum && number > m_facets.maximum)

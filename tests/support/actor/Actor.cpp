@@ -10,6 +10,13 @@
 //           settings ACTOR FIELD VALUE (a save of the settings loaded at start with one field
 //           changed: "phone", "fax" or a property key) |
 //           renew ACTOR (the secrets of the settings loaded at start stored in the current form) |
+//           smtppassword ACTOR VALUE (a save of the settings loaded at start with the SMTP password
+//           typed) |
+//           afresh ACTOR (a new key of the stored secrets for the one the settings loaded at start
+//           name, lost here) |
+//           upgrade (the schema check of a start, each question answered "Yes"; prints
+//           "ok ran=N waited=W": the statements it ran, 1 when it waited for another workstation;
+//           the messages it was shown after "refused: ") |
 //           reference CASE save|delete KEY (a save pointing at a record, or the delete of that
 //           record: see ReferenceCases)
 // The database password comes in the environment (TB_ACTOR_PASSWORD), not on the command line.
@@ -22,11 +29,16 @@
 #include "SampleDocument.h"
 #include "TB/app/Wiring.h"
 #include "TB/document/Document.h"
+#include "TB/document/DocumentMigration.h"
 #include "TB/document/NAVOnlineInvoice.h"
+#include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/DBConnection.h"
+#include "TB/foundation/DbVersion.h"
+#include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/Issuer.h"
+#include "TB/masterdata/StarterMasterData.h"
 #include "TB/shell/User.h"
 
 #include <QCoreApplication>
@@ -83,14 +95,42 @@ int saveInvoices(int count, int vatId, int limitMs)
     }
     return finish(0, QStringLiteral("ok retried=%1 attempts=%2 longest=%3").arg(retried).arg(mostAttempts).arg(longest));
 }
+
+// A start's schema check, as a user who answers every question "Yes" (a new database is set up
+// with its starting master data).
+int upgrade()
+{
+    QStringList said;
+    bool waited = false;
+    TB::setSeam(&TB::Seams::messages, [&said](TB::MessageKind kind, const QString&, const QString& text, int, int) {
+        if (kind == TB::MessageKind::Question)
+            return TB::Button::Yes;
+        said << text;
+        return TB::Button::Ok;
+    });
+    TB::setSeam(&TB::Seams::waitNotice, [&waited](const QString& text) {
+        waited = waited || !text.isEmpty();
+        return true;
+    });
+    TB::DbVersion::DataSteps steps = TB::documentDataSteps();
+    steps.setUp = TB::setUpNewDatabase;
+    TB::DbVersion version(steps);
+    const bool upgraded = version.checkDbVersion();
+    TB::mainDbConnection.close();
+    if (!upgraded || !said.isEmpty())
+        return finish(1, QStringLiteral("refused: ") + said.join(QStringLiteral(" | ")));
+    return finish(0, QStringLiteral("ok ran=%1 waited=%2").arg(version.statementsRun).arg(waited ? 1 : 0));
+}
 }
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // The upgrade scripts are installed beside the program, as the tests' are.
+    TB::applicationDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.warning=false"));
     const QStringList args = app.arguments();
-    if (args.size() < 8)
+    if (args.size() < 7 || (args.at(6) != QLatin1String("upgrade") && args.size() < 8))
         return finish(2, QStringLiteral("setup: too few arguments"));
     TB::wireLayers();
     TB::initUserRightNames();
@@ -98,10 +138,11 @@ int main(int argc, char** argv)
     if (!TB::mainDbConnection.open(args.at(1), args.at(2), args.at(3).toInt(), args.at(4), args.at(5),
                                    qEnvironmentVariable("TB_ACTOR_PASSWORD"), QStringLiteral("QtTallowbridge"), error))
         return finish(2, QStringLiteral("setup: ") + error);
-    if (!TB::settings.loadFromDB(TB::mainDatabase(), error))
+    const QString action = args.at(6);
+    // The schema is not the program's yet where it is to be upgraded.
+    if (action != QLatin1String("upgrade") && !TB::settings.loadFromDB(TB::mainDatabase(), error))
         return finish(2, QStringLiteral("setup: ") + error);
 
-    const QString action = args.at(6);
     const auto actAs = [](const QString& id) {
         TB::currentUser = TB::User(id, QString(), QString(), TB::User::allRights());
         TB::currentUserId = id;
@@ -112,7 +153,9 @@ int main(int argc, char** argv)
     if (!std::fgets(go, sizeof go, stdin))
         return finish(2, QStringLiteral("setup: never released"));
     bool done = false;
-    if (action == QLatin1String("delete")) {
+    if (action == QLatin1String("upgrade")) {
+        return upgrade();
+    } else if (action == QLatin1String("delete")) {
         actAs(args.at(7));
         TB::User target(args.value(8), QString(), QString(), QString());
         done = target.deleteFromDB(TB::mainDatabase(), error);
@@ -136,6 +179,13 @@ int main(int argc, char** argv)
         else if (!TB::settings.setProperty(field, args.value(9)))
             return finish(2, QStringLiteral("setup: unknown field ") + field);
         done = TB::settings.saveToDB(TB::mainDatabase(), args.at(7), error);
+    } else if (action == QLatin1String("smtppassword")) {
+        actAs(args.at(7));
+        TB::settings.setSmtpPassword(args.value(8));
+        done = TB::settings.saveToDB(TB::mainDatabase(), args.at(7), error);
+    } else if (action == QLatin1String("afresh")) {
+        actAs(args.at(7));
+        done = TB::settings.startAfreshWithNewKey(TB::mainDatabase(), error);
     } else if (action == QLatin1String("renew")) {
         actAs(args.at(7));
         int renewed = 0;

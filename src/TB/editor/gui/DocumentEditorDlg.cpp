@@ -14,6 +14,7 @@
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/TableChanges.h"
 #include "TB/foundation/gui/BusyWindow.h"
+#include "TB/foundation/gui/NumberFields.h"
 #include "TB/listframework/Numbers.h"
 #include "TB/listframework/gui/WorkspaceWindows.h"
 #include "TB/mailing/InvoiceMails.h"
@@ -75,7 +76,7 @@ void showPreview(const Document& document, QWidget* parent)
         return;
     }
     auto* preview = new KM::PrintPreview(painter, parent);
-    preview->setDocName(document.numberText());
+    preview->setDocName(document.printJobName(1));
     preview->setOutputFolder(settings.getDocumentAutoSaveDir());
     PrintedCopies::follow(preview);
     preview->setAttribute(Qt::WA_DeleteOnClose);
@@ -101,10 +102,12 @@ DocumentEditing::PrintCopy copyPrinter(const Document& document, QWidget* parent
     return [preview](const QString& name, bool showDialog) {
         preview->setDocName(name);
         if (preview->printToDevice(showDialog))
-            return preview->lastOutputIsFile() ? DocumentEditing::CopyOutput::File : DocumentEditing::CopyOutput::Paper;
+            return DocumentEditing::CopyPrinted(preview->lastOutputIsFile() ? DocumentEditing::CopyOutput::File
+                                                                            : DocumentEditing::CopyOutput::Paper,
+                                                preview->lastCopies());
         if (!preview->errorText().isEmpty())
             critical(trEditor(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Error")), preview->errorText());
-        return DocumentEditing::CopyOutput::Nothing;
+        return DocumentEditing::CopyPrinted();
     };
 }
 
@@ -173,6 +176,11 @@ DocumentEditorDlg::DocumentEditorDlg(Unbound, QWidget* parent, Qt::WindowFlags f
     // capitals ("Összesen", "ÁFA").
     for (QLabel* caption : {lbNetPrise, lbVatValue, lbTotal})
         caption->setContentsMargins(0, 3, 0, 0);
+    // Numbers are kept as typed or refused as they are typed, the field saying why.
+    edPreference->setRule(NumberRules::discount().named(lbPreference->text()));
+    edCopy->setField(lbCopy->text());
+    for (NumberSpinBox* amount : {edRatioDefCur, edRatioSelCur})
+        amount->setRule(NumberRules::exchangeRateAmount().named(tr("Exchange rate")));
 
     deleteTableItem = new QAction(tr("&Delete item"), this);
     deleteTableItem->setObjectName(QStringLiteral("deleteTableItem"));
@@ -353,7 +361,7 @@ void DocumentEditorDlg::initForm()
     // A new document names no customer until the user chooses one: a preselected first partner
     // would be invoiced whenever the box is overlooked.
     cboCustomer->setCurrentIndex(-1);
-    edPreference->setValue(settings.defaultRabat);
+    edPreference->showNumber(settings.defaultRabat);
     edCopy->setValue(qMax(1, settings.copies));
 
     {
@@ -378,8 +386,8 @@ void DocumentEditorDlg::initForm()
     {
         const QSignalBlocker blockDef(edRatioDefCur);
         const QSignalBlocker blockSel(edRatioSelCur);
-        edRatioSelCur->setValue(1.0);
-        edRatioDefCur->setValue(1.0);
+        edRatioSelCur->showNumber(1.0);
+        edRatioDefCur->showNumber(1.0);
     }
     Currency home;
     home.setId(settings.defaultCurrency.getId());
@@ -587,7 +595,7 @@ void DocumentEditorDlg::onCurrentIndexChangedCboCustomer(int index)
     onCurrentIndexChangedCboPaymentMethod(cboPaymentMethod->currentIndex());
     if (!partnerList->findById(partner))
         return;
-    edPreference->setValue(partner.getDiscount());
+    edPreference->showNumber(partner.getDiscount());
     edCopy->setValue(partner.getCopies() != 0 ? partner.getCopies() : qMax(1, settings.copies));
     cboCurrency->setCurrentIndex(cboCurrency->findData(partner.getDefaultCurrencyId()));
 }
@@ -631,8 +639,8 @@ void DocumentEditorDlg::onCurrentIndexChangedCboDocFormat(int index)
 
 double DocumentEditorDlg::exchangeRateFromForm() const
 {
-    // The spin boxes stop at 0.01: neither amount is ever 0.
-    return edRatioDefCur->value() / edRatioSelCur->value();
+    // Neither amount is ever 0: the boxes take no less than their rule.
+    return edRatioDefCur->number() / edRatioSelCur->number();
 }
 
 void DocumentEditorDlg::setRatesToGrid() { itemModel->setLineCurrency(cboCurrency->currentText(), exchangeRateFromForm()); }
@@ -655,7 +663,7 @@ DocumentItem DocumentEditorDlg::newLine() const
 {
     DocumentItem item;
     item.setQuantity(1);
-    item.setDiscountPercent(edPreference->value());
+    item.setDiscountPercent(edPreference->number());
     item.setCurrency(cboCurrency->currentText());
     item.setExchangeRateDivisor(exchangeRateFromForm());
     // A line typed without an item is taxed at the general rate, as a new item is; the first
@@ -1011,8 +1019,9 @@ void DocumentEditorDlg::fillFormFromDocument()
     {
         const QSignalBlocker blockDef(edRatioDefCur);
         const QSignalBlocker blockSel(edRatioSelCur);
-        edRatioSelCur->setValue(1.0);
-        edRatioDefCur->setValue(document.exchangeRate());
+        // The stored rate exactly, while the user leaves it: the amounts show six decimals.
+        edRatioSelCur->showNumber(1.0);
+        edRatioDefCur->showNumber(document.exchangeRate());
     }
     reloadDocumentType();
     edComment->setPlainText(document.remark());
@@ -1073,6 +1082,13 @@ void DocumentEditorDlg::fillDocumentFromForm()
 
 bool DocumentEditorDlg::validate(QString& error)
 {
+    // A number typed into the grid that was not taken: the line holds the one before, which the
+    // user did not choose.
+    error = itemModel->refusal();
+    if (!error.isEmpty()) {
+        tableItems->setFocus();
+        return false;
+    }
     if (cboCustomer->currentIndex() < 0)
         error = tr("You must select a customer!");
     else if (cboPaymentMethod->currentIndex() < 0)
@@ -1423,8 +1439,8 @@ QString DocumentEditorDlg::formState()
                       edPrompt->date().toString(Qt::ISODate),
                       QString::number(edCopy->value()),
                       cboCurrency->currentText(),
-                      QString::number(edRatioDefCur->value()),
-                      QString::number(edRatioSelCur->value()),
+                      QString::number(edRatioDefCur->number(), 'g', 17),
+                      QString::number(edRatioSelCur->number(), 'g', 17),
                       cboBankAccount->currentText(),
                       cboDocFormat->currentText(),
                       edComment->toPlainText(),

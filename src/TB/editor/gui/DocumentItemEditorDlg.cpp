@@ -4,6 +4,7 @@
 #include "TB/editor/DocumentItemTableModel.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/gui/NumberFields.h"
 #include "TB/foundation/gui/WindowSize.h"
 #include "TB/items/Trunk.h"
 #include "TB/items/gui/ItemCombos.h"
@@ -13,7 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleValidator>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,21 +25,11 @@ namespace TB {
 using Row = DocumentItemTableModel::Row;
 
 namespace {
-// The discount field takes a percentage from 0 to 100 in the locale's form: a minus sign or a
-// larger number cannot be typed at all.
-class DiscountValidator : public QDoubleValidator
-{
-public:
-    explicit DiscountValidator(QObject* parent) : QDoubleValidator(0, 100, 1000, parent) { setNotation(StandardNotation); }
+// What a number field showed when it was opened: a number the user left alone is not read back
+// (a stored price of more decimals than can be typed stays as it is).
+const char* const openedText = "tbOpenedText";
 
-    State validate(QString& input, int& pos) const override
-    {
-        const State state = QDoubleValidator::validate(input, pos);
-        bool number = false;
-        const double value = locale().toDouble(input.trimmed(), &number);
-        return state == Intermediate && number && value > top() ? Invalid : state;
-    }
-};
+bool isNumberRow(int row) { return row == Row::Amount || row == Row::NetPrice || row == Row::Preference; }
 } // namespace
 
 DocumentItemEditorDlg::DocumentItemEditorDlg(std::shared_ptr<const VatList> vatList, QWidget* parent, Qt::WindowFlags flags)
@@ -83,7 +74,12 @@ QPushButton* DocumentItemEditorDlg::itemPickerButton() const
 
 bool DocumentItemEditorDlg::validate(QString& error)
 {
-    if (!model || !DocumentItemTableModel::validate(*model->line(), error))
+    if (!model)
+        return false;
+    // A number that was not taken: the line still holds the one before, which the user did not
+    // choose to keep.
+    error = model->refusal();
+    if (!error.isEmpty() || !DocumentItemTableModel::validate(*model->line(), error))
         return false;
     // A rate deleted since the line took it is not replaced by another one behind the user's back.
     const Vat& rate = model->line()->vat();
@@ -162,9 +158,12 @@ QWidget* DocumentItemEditorDelegate::createEditor(QWidget* parent, const QStyleO
     }
     case Row::Intermediated:
         return new QCheckBox(parent);
+    case Row::Amount:
+    case Row::NetPrice:
     case Row::Preference: {
         auto* edit = new QLineEdit(parent);
-        edit->setValidator(new DiscountValidator(edit));
+        if (const auto* lineModel = qobject_cast<const DocumentItemTableModel*>(index.model()))
+            setNumberRule(edit, lineModel->numberRule(index.row()));
         return edit;
     }
     default:
@@ -202,6 +201,7 @@ void DocumentItemEditorDelegate::setEditorData(QWidget* editor, const QModelInde
         break;
     default:
         static_cast<QLineEdit*>(editor)->setText(text);
+        editor->setProperty(openedText, text);
         break;
     }
 }
@@ -227,10 +227,27 @@ void DocumentItemEditorDelegate::setModelData(QWidget* editor, QAbstractItemMode
     case Row::Intermediated:
         model->setData(index, static_cast<QCheckBox*>(editor)->isChecked(), Qt::UserRole);
         break;
-    default:
-        model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
+    default: {
+        const QString text = static_cast<QLineEdit*>(editor)->text();
+        auto* lineModel = qobject_cast<DocumentItemTableModel*>(model);
+        if (lineModel && isNumberRow(index.row()) && text == editor->property(openedText).toString()) {
+            // Left as it was shown: the line keeps its number, as the user saw it.
+            lineModel->forgetRefusal(index.row());
+            break;
+        }
+        if (!model->setData(index, text, Qt::EditRole) && lineModel)
+            showRefusal(editor, lineModel->refusal(index.row()));
         break;
     }
+    }
+}
+
+bool DocumentItemEditorDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        if (auto* edit = qobject_cast<QLineEdit*>(object); edit && !edit->hasAcceptableInput() && !numberRefusal(edit).isEmpty())
+            emit commitData(edit);
+    return QItemDelegate::eventFilter(object, event);
 }
 
 void DocumentItemEditorDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

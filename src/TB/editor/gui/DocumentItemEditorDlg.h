@@ -60,6 +60,11 @@ public:
 public slots:
     void onClickItemCodePushButton(bool checked = false);
 
+protected:
+    // A number left unfinished as the field loses the focus (a click on OK) reaches the model,
+    // which holds it as refused, instead of going with the editor unsaid.
+    bool eventFilter(QObject* object, QEvent* event) override;
+
 private:
     std::shared_ptr<const VatList> vatList;
     DocumentItemEditorDlg* dialog;

@@ -15,6 +15,7 @@ DocumentItemListTableView::DocumentItemListTableView(QWidget* parent) : QTableVi
     setItemDelegateForColumn(Model::UnitPrice, new DocumentItemListPriceDelegate(this));
     setItemDelegateForColumn(Model::Preference, new DocumentItemListPercentageDelegate(this));
     setItemDelegateForColumn(Model::NetItemPrice, new DocumentItemListPriceDelegate(this));
+    setItemDelegateForColumn(Model::ItemTotal, new DocumentItemListTotalDelegate(this));
 }
 
 void DocumentItemListTableView::setModel(QAbstractItemModel* model)

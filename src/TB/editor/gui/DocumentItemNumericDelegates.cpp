@@ -1,111 +1,90 @@
 #include "TB/editor/gui/DocumentItemNumericDelegates.h"
 
 #include "TB/editor/DocumentItemListTableModel.h"
+#include "TB/foundation/gui/NumberFields.h"
 
 namespace TB {
 
 namespace {
-// The model refuses more than this, so the spin box does not offer it.
-constexpr double largest = DocumentItemListTableModel::maxAmount;
-
-QDoubleSpinBox* spinBox(QDoubleSpinBox* box, double maximum, const QString& suffix)
+// The grid takes no negative number: a return is typed in the line editor.
+NumberRule positive(NumberRule rule)
 {
-    box->setMinimum(0);
-    box->setMaximum(maximum);
-    box->setSuffix(suffix);
-    return box;
+    rule.minimum = 0;
+    return rule;
 }
+
+QString afterNumber(const QModelIndex& index, int role) { return QLatin1Char(' ') + index.data(role).toString(); }
+QString unit(const QModelIndex& index) { return afterNumber(index, DocumentItemListTableModel::UnitRole); }
+QString currency(const QModelIndex& index) { return afterNumber(index, DocumentItemListTableModel::CurrencyRole); }
 } // namespace
 
-DocumentItemListPriceDoubleSpinBox::DocumentItemListPriceDoubleSpinBox(QWidget* parent) : QDoubleSpinBox(parent)
+DocumentItemListNumberDelegate::DocumentItemListNumberDelegate(const NumberRule& rule, Suffix suffix, QObject* parent)
+    : QStyledItemDelegate(parent), rule(rule), suffix(std::move(suffix))
 {
-    connect(this, qOverload<double>(&QDoubleSpinBox::valueChanged), this, &DocumentItemListPriceDoubleSpinBox::valueChangedSlot);
 }
 
-void DocumentItemListPriceDoubleSpinBox::valueChangedSlot(double value) { currentValue = value; }
-
-QWidget* DocumentItemListAmountDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+QWidget* DocumentItemListNumberDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                                       const QModelIndex& index) const
 {
-    return spinBox(new QDoubleSpinBox(parent), largest,
-                   QLatin1Char(' ') + index.data(DocumentItemListTableModel::UnitRole).toString());
+    auto* box = new NumberSpinBox(parent);
+    box->setRule(rule.named(index.model()->headerData(index.column(), Qt::Horizontal).toString()));
+    box->setSuffix(suffix(index));
+    return box;
 }
 
-void DocumentItemListAmountDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+void DocumentItemListNumberDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
-    static_cast<QDoubleSpinBox*>(editor)->setValue(index.data(Qt::EditRole).toDouble());
+    static_cast<NumberSpinBox*>(editor)->showNumber(index.data(Qt::EditRole).toDouble());
 }
 
-void DocumentItemListAmountDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+void DocumentItemListNumberDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
-    auto* box = static_cast<QDoubleSpinBox*>(editor);
-    box->interpretText();
-    if (box->value() != 0)
-        model->setData(index, box->value(), Qt::EditRole);
+    auto* box = static_cast<NumberSpinBox*>(editor);
+    auto* lines = qobject_cast<DocumentItemListTableModel*>(model);
+    if (!box->isTouched()) {
+        // Left as shown: the stored number goes back as it is, and the view hears of the edit.
+        if (lines)
+            lines->forgetRefusal(index);
+        model->setData(index, index.data(Qt::EditRole), Qt::EditRole);
+        return;
+    }
+    const TypedNumber typed = box->typed();
+    if (!typed.isNumber()) {
+        if (lines)
+            lines->refuseCell(index, typed.refusal);
+        showRefusal(box, typed.refusal);
+        return;
+    }
+    if (lines)
+        lines->forgetRefusal(index);
+    model->setData(index, typed.value, Qt::EditRole);
 }
 
-void DocumentItemListAmountDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+void DocumentItemListNumberDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                                                           const QModelIndex&) const
 {
     editor->setGeometry(option.rect);
 }
 
-QWidget* DocumentItemListPercentageDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
+DocumentItemListAmountDelegate::DocumentItemListAmountDelegate(QObject* parent)
+    : DocumentItemListNumberDelegate(positive(NumberRules::lineQuantity()), unit, parent)
 {
-    return spinBox(new QDoubleSpinBox(parent), 100, QStringLiteral(" %"));
 }
 
-void DocumentItemListPercentageDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+DocumentItemListPercentageDelegate::DocumentItemListPercentageDelegate(QObject* parent)
+    : DocumentItemListNumberDelegate(
+          NumberRules::discount(), [](const QModelIndex&) { return QStringLiteral(" %"); }, parent)
 {
-    static_cast<QDoubleSpinBox*>(editor)->setValue(index.data(Qt::EditRole).toDouble());
 }
 
-void DocumentItemListPercentageDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+DocumentItemListPriceDelegate::DocumentItemListPriceDelegate(QObject* parent)
+    : DocumentItemListNumberDelegate(positive(NumberRules::lineUnitPrice()), currency, parent)
 {
-    auto* box = static_cast<QDoubleSpinBox*>(editor);
-    box->interpretText();
-    if (box->value() < 100)
-        model->setData(index, box->value(), Qt::EditRole);
 }
 
-void DocumentItemListPercentageDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
-                                                              const QModelIndex&) const
+DocumentItemListTotalDelegate::DocumentItemListTotalDelegate(QObject* parent)
+    : DocumentItemListNumberDelegate(positive(NumberRules::lineTotal()), currency, parent)
 {
-    editor->setGeometry(option.rect);
-}
-
-QWidget* DocumentItemListPriceDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
-{
-    return spinBox(new DocumentItemListPriceDoubleSpinBox(parent), largest,
-                   QLatin1Char(' ') + index.data(DocumentItemListTableModel::CurrencyRole).toString());
-}
-
-void DocumentItemListPriceDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
-{
-    auto* box = static_cast<DocumentItemListPriceDoubleSpinBox*>(editor);
-    const double value = index.data(Qt::EditRole).toDouble();
-    box->setValue(value);
-    box->startValue = value;
-    box->currentValue = value;
-}
-
-void DocumentItemListPriceDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
-{
-    auto* box = static_cast<DocumentItemListPriceDoubleSpinBox*>(editor);
-    box->interpretText();
-    if (box->value() <= 0)
-        return;
-    // The box shows two decimals: a price the user left alone goes back as it was.
-    if (!qFuzzyCompare(box->currentValue, box->startValue))
-        model->setData(index, box->value(), Qt::EditRole);
-    else
-        model->setData(index, index.data(Qt::EditRole), Qt::EditRole);
-}
-
-void DocumentItemListPriceDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
-                                                         const QModelIndex&) const
-{
-    editor->setGeometry(option.rect);
 }
 
 } // namespace TB

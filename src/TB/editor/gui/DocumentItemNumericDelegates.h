@@ -1,64 +1,62 @@
 #pragma once
 
-#include <QDoubleSpinBox>
+#include "TB/foundation/TypedNumber.h"
+
 #include <QStyledItemDelegate>
+#include <functional>
 
 namespace TB {
 
-// The spin box of the price cells: remembers the value it was opened with, so that a price the
-// user did not touch is written back with all its decimals rather than as the two it shows.
-class DocumentItemListPriceDoubleSpinBox : public QDoubleSpinBox
+// The number cells of the grid: a spin box of the column's rule, with the line's unit or
+// currency after the number, typed with a decimal comma or point. A number left as it was shown
+// goes back as it is stored, every decimal kept, and is still reported to the view; one that
+// cannot be read or kept is refused under the cell and written nowhere, and the model holds the
+// refusal until the cell is typed again.
+class DocumentItemListNumberDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 
 public:
-    explicit DocumentItemListPriceDoubleSpinBox(QWidget* parent = nullptr);
+    using Suffix = std::function<QString(const QModelIndex& index)>;
+    DocumentItemListNumberDelegate(const NumberRule& rule, Suffix suffix, QObject* parent);
 
-    double startValue = 0;
-    double currentValue = 0;
-
-public Q_SLOTS:
-    void valueChangedSlot(double value);
-};
-
-// Quantity cells: a spin box with the line's unit; a quantity of 0 is not written.
-class DocumentItemListAmountDelegate : public QStyledItemDelegate
-{
-    Q_OBJECT
-
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    NumberRule rule;
+    Suffix suffix;
 };
 
-// Discount cells: 0 to below 100 percent; 100 is not written.
-class DocumentItemListPercentageDelegate : public QStyledItemDelegate
+// Quantity cells, with the line's unit; more than 0 (a negative quantity is typed in the line
+// editor).
+class DocumentItemListAmountDelegate : public DocumentItemListNumberDelegate
 {
-    Q_OBJECT
-
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
-    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    explicit DocumentItemListAmountDelegate(QObject* parent = nullptr);
 };
 
-// Unit and net price cells: a spin box with the line's currency; a price of 0 or less is not
-// written, an untouched one keeps its decimals.
-class DocumentItemListPriceDelegate : public QStyledItemDelegate
+// Discount cells: 0 to below 100 percent.
+class DocumentItemListPercentageDelegate : public DocumentItemListNumberDelegate
 {
-    Q_OBJECT
-
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
-    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    explicit DocumentItemListPercentageDelegate(QObject* parent = nullptr);
+};
+
+// Unit and net price cells, with the line's currency; more than 0.
+class DocumentItemListPriceDelegate : public DocumentItemListNumberDelegate
+{
+public:
+    explicit DocumentItemListPriceDelegate(QObject* parent = nullptr);
+};
+
+// Line total cells, with the line's currency: money, more than 0.
+class DocumentItemListTotalDelegate : public DocumentItemListNumberDelegate
+{
+public:
+    explicit DocumentItemListTotalDelegate(QObject* parent = nullptr);
 };
 
 } // namespace TB

@@ -21,11 +21,19 @@ ConnectionParameters dialogDefaults()
     defaults.databaseName = defaultSQLiteDbPath;
     return defaults;
 }
+
+// A kind the program does not know is no choice: the window starts from the default kind.
+ConnectionParameters storedOrDefaults(const QSettings& ini)
+{
+    ConnectionParameters stored = ConnectionParameters::read(ini, ConnectionParameters::Group::Main, dialogDefaults());
+    if (!DatabaseKind::of(stored.driver))
+        stored.driver = dialogDefaults().driver;
+    return stored;
+}
 }
 
 ConnSettingsDlg::ConnSettingsDlg(QSettings* ini, QWidget* parent)
-    : ConnSettingsDlg(
-          ini ? ConnectionParameters::read(*ini, ConnectionParameters::Group::Main, dialogDefaults()) : dialogDefaults(), parent)
+    : ConnSettingsDlg(ini ? storedOrDefaults(*ini) : dialogDefaults(), parent)
 {
 }
 
@@ -60,7 +68,7 @@ bool ConnSettingsDlg::editConnectionSettings(QSettings* ini, QWidget* parent)
     {
         QMutexLocker lock(&Settings::iniMutex());
         ini->sync();
-        stored = ConnectionParameters::read(*ini, ConnectionParameters::Group::Main, dialogDefaults());
+        stored = storedOrDefaults(*ini);
     }
     ConnSettingsDlg dialog(stored, parent);
     if (dialog.exec() != QDialog::Accepted)

@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QSpacerItem>
 
 namespace TB {
@@ -44,6 +47,33 @@ void installWidgetMessageHandler()
                 grid->rowCount(), 0, 1, grid->columnCount());
         const AskingCursor asking;
         return box.exec();
+    });
+    // A window of its own while the program waits for another workstation: shown at once, its
+    // sentence kept up to date, "Mégse" stops the wait.
+    setSeam(&Seams::waitNotice, [](const QString& text) {
+        static QPointer<QProgressDialog> shown;
+        if (text.isEmpty()) {
+            delete shown;
+            return true;
+        }
+        if (!shown) {
+            shown = new QProgressDialog(QApplication::activeWindow());
+            shown->setWindowTitle(QCoreApplication::translate("Main", "Database upgrade"));
+            auto* label = new QLabel(shown);
+            label->setWordWrap(true);
+            label->setTextFormat(Qt::PlainText);
+            shown->setLabel(label);
+            shown->setMinimumWidth(shown->fontMetrics().averageCharWidth() * 60);
+            shown->setRange(0, 0);
+            shown->setAutoClose(false);
+            shown->setAutoReset(false);
+            shown->setMinimumDuration(0);
+            shown->setWindowModality(Qt::ApplicationModal);
+            shown->show();
+        }
+        shown->setLabelText(text);
+        QCoreApplication::processEvents();
+        return !shown->wasCanceled();
     });
 }
 

@@ -1,28 +1,27 @@
 #include "TB/items/gui/PropertyValueEditors.h"
 
+#include "TB/foundation/gui/NumberFields.h"
 #include "TB/items/TrunkProperty.h"
 
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QTimeEdit>
 #include <limits>
 
 namespace TB {
 
-QWidget* createPropertyValueEditor(int type, QWidget* parent, const QValidator* textValidator)
+QWidget* createPropertyValueEditor(int type, QWidget* parent, const QValidator* textValidator, const QString& caption)
 {
     switch (type) {
     case TrunkProperty::Integer: {
-        auto* spin = new QSpinBox(parent);
+        auto* spin = new WholeSpinBox(parent);
         spin->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        spin->setField(caption);
         return spin;
     }
     case TrunkProperty::Double: {
-        auto* spin = new QDoubleSpinBox(parent);
-        spin->setDecimals(2);
-        spin->setRange(-1e16, 1e16);
+        auto* spin = new NumberSpinBox(parent);
+        spin->setRule(NumberRules::anyNumber().named(caption));
         return spin;
     }
     case TrunkProperty::Date: {
@@ -51,8 +50,8 @@ void setPropertyEditorValue(QWidget* editor, int type, const QVariant& value)
             spin->setValue(value.toInt());
         break;
     case TrunkProperty::Double:
-        if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor))
-            spin->setValue(value.toDouble());
+        if (auto* spin = qobject_cast<NumberSpinBox*>(editor))
+            spin->showNumber(value.toDouble());
         break;
     case TrunkProperty::Date:
         if (auto* edit = qobject_cast<QDateEdit*>(editor))
@@ -73,15 +72,15 @@ QVariant propertyEditorValue(QWidget* editor, int type)
 {
     switch (type) {
     case TrunkProperty::Integer:
-        if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
-            spin->interpretText();
-            return spin->value();
+        if (auto* spin = qobject_cast<WholeSpinBox*>(editor)) {
+            const TypedNumber typed = spin->typed();
+            return typed.isNumber() ? int(typed.value) : spin->value();
         }
         break;
     case TrunkProperty::Double:
-        if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor)) {
-            spin->interpretText();
-            return spin->value();
+        if (auto* spin = qobject_cast<NumberSpinBox*>(editor)) {
+            const TypedNumber typed = spin->typed();
+            return typed.isNumber() ? typed.value : spin->number();
         }
         break;
     case TrunkProperty::Date:

@@ -8,6 +8,7 @@
 #include "TB/foundation/RetriedTransaction.h"
 #include "TB/foundation/Statement.h"
 #include "TB/foundation/TableChanges.h"
+#include "TB/foundation/gui/NumberFields.h"
 #include "TB/foundation/gui/OpenFileChooser.h"
 #include "TB/foundation/gui/PictureView.h"
 #include "TB/items/TrunkPropertyValueListTableModel.h"
@@ -67,8 +68,7 @@ QString quantityText(const QLocale& locale, double value)
 TrunkItemEditorDlg::TrunkItemEditorDlg(DBConnection* connection, QWidget* parent, Qt::WindowFlags flags)
     : QMdiSubWindow(parent, flags), connection(connection), partners(std::make_unique<PartnerList>()),
       groups(std::make_unique<GroupList>()), groupTypes(std::make_unique<GroupTypeList>(groups.get())),
-      vats(std::make_unique<VatList>()), form(new QWidget), acquisitionValidator(0, 365, this),
-      minimumStockValidator(0, 9999999, this), priceValidator(0.0, 999999999.99, 2, this), locale(hungarianLocale())
+      vats(std::make_unique<VatList>()), form(new QWidget), locale(hungarianLocale())
 {
     setWidget(form);
     setupUi(form);
@@ -76,8 +76,6 @@ TrunkItemEditorDlg::TrunkItemEditorDlg(DBConnection* connection, QWidget* parent
     setWindowIcon(QIcon(QStringLiteral(":/icons/items.png")));
     // Typed numbers without group separators; the Hungarian decimal comma.
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    priceValidator.setLocale(locale);
-    priceValidator.setNotation(QDoubleValidator::StandardNotation);
 
     const QSqlDatabase db = database();
     partners->loadFromDB(db);
@@ -158,12 +156,22 @@ void TrunkItemEditorDlg::initControls()
     // naming the field.
     for (QLineEdit* edit : {edName, edUnit, edCustomsCode})
         edit->setValidator(&KM::sharedTextValidator);
-    edMinimumStock->setValidator(&minimumStockValidator);
-    edAcquisitionTime->setValidator(&acquisitionValidator);
-    edNetPrice->setValidator(&priceValidator);
-    edTotal->setValidator(&priceValidator);
+    // What cannot be read or kept is refused as it is typed, the field saying why.
+    for (QLineEdit* edit : {edNetPrice, edTotal, edAcquisitionTime, edMinimumStock})
+        setNumberRule(edit, numberRule(edit));
     showTrunk(false);
     selectGeneralVatRate();
+}
+
+NumberRule TrunkItemEditorDlg::numberRule(const QLineEdit* edit) const
+{
+    if (edit == edNetPrice)
+        return NumberRules::itemPrice().named(lblNetPrice->text());
+    if (edit == edTotal)
+        return NumberRules::itemPrice().named(lblTotal->text());
+    if (edit == edAcquisitionTime)
+        return NumberRules::whole(0, 365).named(lblAcquisitionTime->text());
+    return NumberRules::whole(0, 9999999).named(lblMinimumStock->text());
 }
 
 void TrunkItemEditorDlg::selectGeneralVatRate()
@@ -226,8 +234,9 @@ void TrunkItemEditorDlg::showTrunk(bool skipWithoutStorageCode)
         cboGroupType->setCurrentIndex(0);
     selectId(cboVAT, item.vatRate(), true);
 
-    setShownText(edNetPrice, locale.toString(item.purchasePrice(), 'f', 2));
-    setShownText(edTotal, locale.toString(item.salesPrice(), 'f', 2));
+    // Prices with every decimal they carry: 0,123456789 is not shown as 0,12.
+    setShownText(edNetPrice, typedNumberText(item.purchasePrice(), 2));
+    setShownText(edTotal, typedNumberText(item.salesPrice(), 2));
     setShownText(edAcquisitionTime, QString::number(item.procurementDays()));
     setShownText(edUnit, item.unit());
     setShownText(edMinimumStock, quantityText(locale, item.minimumStock()));
@@ -343,39 +352,24 @@ bool TrunkItemEditorDlg::validate(QString& error)
     if (chosen(cboVAT, tr("Please, select from VAT list!")))
         checked.setVatRate(cboVAT->currentData().toInt());
 
-    // Numbers the user left alone keep every digit they had; typed ones are read the Hungarian way.
-    bool ok = true;
-    if (!isUntouched(edNetPrice, edNetPrice->text())) {
-        const double price = locale.toDouble(edNetPrice->text().trimmed(), &ok);
-        if (ok)
-            checked.setPurchasePrice(roundTo(2, price));
+    // Numbers the user left alone keep every digit they had; typed ones are kept as typed, with a
+    // decimal comma or point, or refused saying why.
+    const auto number = [&](QLineEdit* edit, auto store) {
+        if (isUntouched(edit, edit->text()))
+            return;
+        const TypedNumber typed = readTypedNumber(edit->text(), numberRule(edit), true);
+        if (typed.isNumber())
+            store(typed.value);
         else
-            fail(edNetPrice, tr("Invalid value in Net price field!"));
-    }
-    if (!isUntouched(edTotal, edTotal->text())) {
-        const double price = locale.toDouble(edTotal->text().trimmed(), &ok);
-        if (ok)
-            checked.setSalesPrice(roundTo(2, price));
-        else
-            fail(edTotal, tr("Invalid value in Total field!"));
-    }
-    if (!isUntouched(edAcquisitionTime, edAcquisitionTime->text())) {
-        const int days = edAcquisitionTime->text().trimmed().toInt(&ok);
-        if (ok)
-            checked.setProcurementDays(days);
-        else
-            fail(edAcquisitionTime, tr("Invalid value in Acquisition Time field!"));
-    }
+            fail(edit, typed.refusal);
+    };
+    number(edNetPrice, [&](double price) { checked.setPurchasePrice(price); });
+    number(edTotal, [&](double price) { checked.setSalesPrice(price); });
+    number(edAcquisitionTime, [&](double days) { checked.setProcurementDays(int(days)); });
     const QString unit = text(edUnit, item.unit());
     if (required(edUnit, lblUnit, unit, width("FEGYSEG"), tr("Unit can not be empty!")))
         checked.setUnit(unit);
-    if (!isUntouched(edMinimumStock, edMinimumStock->text())) {
-        const int quantity = edMinimumStock->text().trimmed().toInt(&ok);
-        if (ok)
-            checked.setMinimumStock(quantity);
-        else
-            fail(edMinimumStock, tr("Invalid value in Minimum stock field!"));
-    }
+    number(edMinimumStock, [&](double quantity) { checked.setMinimumStock(quantity); });
     const QString customsCode = text(edCustomsCode, item.statisticalCode());
     if (required(edCustomsCode, lblCustomsCode, customsCode, width("FITJ"), tr("Customs Code can not be empty!")))
         checked.setStatisticalCode(customsCode);
@@ -387,6 +381,8 @@ bool TrunkItemEditorDlg::validate(QString& error)
             checked.setDescription(description);
     }
     checked.setIntermediatedService(cboMediatedService->isChecked());
+    if (valueDelegate && !valueDelegate->refusal().isEmpty())
+        fail(tvProperties, valueDelegate->refusal());
 
     markInvalid(failed);
     if (!failed.isEmpty()) {

@@ -2,10 +2,9 @@
 
 #include "ui_TrunkItemEditorDlg.h"
 
+#include "TB/foundation/TypedNumber.h"
 #include "TB/items/Trunk.h"
 
-#include <QDoubleValidator>
-#include <QIntValidator>
 #include <QLocale>
 #include <QMap>
 #include <QMdiSubWindow>
@@ -101,6 +100,8 @@ public Q_SLOTS:
 
 private:
     void initControls();
+    // What the number field takes, named with its caption.
+    NumberRule numberRule(const QLineEdit* edit) const;
     // A new article starts at the general VAT rate (the first rate when there is none).
     void selectGeneralVatRate();
     // Fills the form from the current article (nothing for one without storage code when
@@ -147,9 +148,6 @@ private:
     QWidget* form;
     TrunkSearchWidget* searchWidget = nullptr;
     QHBoxLayout* searchLayout = nullptr;
-    QIntValidator acquisitionValidator;
-    QIntValidator minimumStockValidator;
-    QDoubleValidator priceValidator;
     QLocale locale;
     // What the form showed of the numbers and the description when the article was filled in.
     QMap<const QWidget*, QString> shownTexts;

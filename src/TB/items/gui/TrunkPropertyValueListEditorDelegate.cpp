@@ -1,5 +1,6 @@
 #include "TB/items/gui/TrunkPropertyValueListEditorDelegate.h"
 
+#include "TB/foundation/gui/NumberFields.h"
 #include "TB/items/TrunkPropertyValue.h"
 #include "TB/items/gui/PropertyValueEditors.h"
 
@@ -31,7 +32,9 @@ QWidget* TrunkPropertyValueListEditorDelegate::createEditor(QWidget* parent, con
     if (!index.isValid() || !index.model())
         return nullptr;
     const int type = typeOf(index);
-    return type < 0 ? nullptr : createPropertyValueEditor(type, parent, &textLength);
+    if (type < 0)
+        return nullptr;
+    return createPropertyValueEditor(type, parent, &textLength, values->entries().at(index.row()).property().getName());
 }
 
 void TrunkPropertyValueListEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
@@ -57,6 +60,9 @@ void TrunkPropertyValueListEditorDelegate::setModelData(QWidget* editor, QAbstra
         return;
     // Types without values (Undefined, or a code this program does not know) keep what they hold.
     if (type < TrunkProperty::Text || type > TrunkProperty::Time)
+        return;
+    // A number that cannot be read or kept leaves the value as it was, and the save refuses.
+    if (refusals.refuse(editor, index.row()))
         return;
     const QVariant value = propertyEditorValue(editor, type);
     if (value == editor->property(shownValueProperty))

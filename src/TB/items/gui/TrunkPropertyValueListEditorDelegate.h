@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KM/StringValidator.h"
+#include "TB/foundation/gui/NumberFields.h"
 
 #include <QItemDelegate>
 
@@ -22,11 +23,15 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    // Why a number typed into a value was not taken, the first by row; empty when every one was.
+    QString refusal() const { return refusals.first(); }
+
 private:
     int typeOf(const QModelIndex& index) const;
 
     TrunkPropertyValueList* values;
     KM::StringValidator textLength;
+    mutable HeldRefusals refusals;
 };
 
 } // namespace TB

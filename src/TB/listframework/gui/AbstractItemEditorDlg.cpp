@@ -1,6 +1,7 @@
 #include "TB/listframework/gui/AbstractItemEditorDlg.h"
 
 #include "TB/foundation/MessageService.h"
+#include "TB/listframework/gui/FieldEditorDelegate.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -37,8 +38,10 @@ void AbstractItemEditorDlg::accept()
     // also one on the first row, so that validate sees what the user typed.
     tviewItemEditor->setCurrentIndex(QModelIndex());
     tviewItemEditor->selectRow(0);
-    QString error;
-    if (!validate(error)) {
+    // A number that was not taken leaves the record as it was, which the user did not choose.
+    const auto* fields = qobject_cast<const FieldEditorDelegate*>(tviewItemEditor->itemDelegate());
+    QString error = fields ? fields->refusal() : QString();
+    if (!error.isEmpty() || !validate(error)) {
         // Input to correct: a warning, as the title says; nothing went wrong.
         if (!error.isEmpty())
             warning(QCoreApplication::translate("TB::AbstractItemEditorDlg", "Invalid input data"), error);

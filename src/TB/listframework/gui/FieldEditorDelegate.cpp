@@ -1,10 +1,9 @@
 #include "TB/listframework/gui/FieldEditorDelegate.h"
 
+#include "TB/foundation/gui/NumberFields.h"
 #include "TB/listframework/Numbers.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
-#include <QSpinBox>
 
 namespace TB {
 
@@ -50,39 +49,37 @@ RowEditor RowEditor::lineEdit(const QValidator* validator, QLineEdit::EchoMode e
             }};
 }
 
+namespace {
+QString rowCaption(const QModelIndex& index) { return index.model()->headerData(index.row(), Qt::Vertical).toString(); }
+}
+
 RowEditor RowEditor::spinBox(int minimum, int maximum)
 {
     return {[minimum, maximum](QWidget* parent) {
-                auto* spin = new QSpinBox(parent);
+                auto* spin = new WholeSpinBox(parent);
                 spin->setRange(minimum, maximum);
                 return static_cast<QWidget*>(spin);
             },
             [](QWidget* editor, const QModelIndex& index) {
-                static_cast<QSpinBox*>(editor)->setValue(index.data(Qt::DisplayRole).toInt());
+                auto* spin = static_cast<WholeSpinBox*>(editor);
+                spin->setField(rowCaption(index));
+                spin->setValue(index.data(Qt::DisplayRole).toInt());
             },
             [](QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) {
-                auto* spin = static_cast<QSpinBox*>(editor);
-                spin->interpretText();
-                model->setData(index, spin->value(), Qt::EditRole);
+                model->setData(index, int(static_cast<WholeSpinBox*>(editor)->typed().value), Qt::EditRole);
             }};
 }
 
-RowEditor RowEditor::doubleSpinBox(double minimum, double maximum, int decimals)
+RowEditor RowEditor::doubleSpinBox(const NumberRule& rule)
 {
-    return {[minimum, maximum, decimals](QWidget* parent) {
-                auto* spin = new QDoubleSpinBox(parent);
-                spin->setLocale(hungarianLocale());
-                spin->setRange(minimum, maximum);
-                spin->setDecimals(decimals);
-                return static_cast<QWidget*>(spin);
-            },
-            [](QWidget* editor, const QModelIndex& index) {
-                static_cast<QDoubleSpinBox*>(editor)->setValue(editValue(index).toDouble());
+    return {[](QWidget* parent) { return static_cast<QWidget*>(new NumberSpinBox(parent)); },
+            [rule](QWidget* editor, const QModelIndex& index) {
+                auto* spin = static_cast<NumberSpinBox*>(editor);
+                spin->setRule(rule.named(rowCaption(index)));
+                spin->showNumber(editValue(index).toDouble());
             },
             [](QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) {
-                auto* spin = static_cast<QDoubleSpinBox*>(editor);
-                spin->interpretText();
-                model->setData(index, spin->value(), Qt::EditRole);
+                model->setData(index, static_cast<NumberSpinBox*>(editor)->typed().value, Qt::EditRole);
             }};
 }
 
@@ -152,7 +149,12 @@ void FieldEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& inde
 void FieldEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     const QVariant opened = editor->property(openedState);
-    if (opened.isValid() && opened == editorState(editor))
+    if (opened.isValid() && opened == editorState(editor)) {
+        // Left as it was shown: what is stored stays, as the user saw it.
+        refusals.forget(index.row());
+        return;
+    }
+    if (refusals.refuse(editor, index.row()))
         return;
     const RowEditor* row = rowEditor(index);
     if (row && row->store)

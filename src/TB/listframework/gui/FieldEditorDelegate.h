@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KM/StringValidator.h"
+#include "TB/foundation/gui/NumberFields.h"
 
 #include <QItemDelegate>
 #include <QLineEdit>
@@ -25,9 +26,11 @@ struct RowEditor
     // A line edit of the display text, written back with the edit role. The validator is
     // not owned and must outlive the editor (the family's delegate keeps it).
     static RowEditor lineEdit(const QValidator* validator = nullptr, QLineEdit::EchoMode echo = QLineEdit::Normal);
-    // Spin boxes of the display value, written back with the edit role.
+    // Spin boxes of the display value, written back with the edit role; typed with a decimal
+    // comma or point, and what cannot be read or kept is refused under the box, named with the
+    // row's caption.
     static RowEditor spinBox(int minimum, int maximum);
-    static RowEditor doubleSpinBox(double minimum, double maximum, int decimals);
+    static RowEditor doubleSpinBox(const NumberRule& rule);
     // A fixed combo box of coded texts in code order: shows the entry whose code equals the
     // Qt::UserRole value and writes the chosen code with Qt::UserRole (nothing when none).
     static RowEditor codeComboBox(const QMap<int, QString>& names);
@@ -40,7 +43,9 @@ struct RowEditor
 // Item-table delegate whose rows are declared as a table of row editors; rows beyond the
 // table and columns other than 0 get a plain line edit. A cell editor that the user left as it
 // was opened writes nothing back, so a value the editor cannot show as stored (a code without
-// text, a number beyond a spin box's range or decimals) stays as stored.
+// text, a number beyond a spin box's range or decimals) stays as stored. A number that cannot be
+// read or kept is stored nowhere: the refusal shows under the box and the dialog's OK refuses
+// until the number is typed again or left as shown.
 class FieldEditorDelegate : public QItemDelegate
 {
     Q_OBJECT
@@ -53,6 +58,9 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // Why a row's editor was not stored, the first by row; empty when everything typed was.
+    QString refusal() const { return refusals.first(); }
 
 protected:
     void setRows(QList<RowEditor> rowEditors) { rows = std::move(rowEditors); }
@@ -72,6 +80,7 @@ protected:
 private:
     const RowEditor* rowEditor(const QModelIndex& index) const;
     QList<RowEditor> rows;
+    mutable HeldRefusals refusals;
 };
 
 } // namespace TB

@@ -106,7 +106,7 @@ KM::PrintPreview* DocumentListsDlg::openPreview(QWidget* parent, int documentId,
         return nullptr;
     painter->setParameter(documentId);
     auto* preview = new KM::PrintPreview(painter, parent);
-    preview->setDocName(document.numberText());
+    preview->setDocName(document.printJobName(1));
     preview->setOutputFolder(settings.getDocumentAutoSaveDir());
     PrintedCopies::follow(preview);
     // Printing and PDF need the right to work on documents.

@@ -50,20 +50,22 @@ QString askRunFolder(QWidget* parent, const QString& start)
     return dialog.selectedFiles().constFirst();
 }
 
-// One copy of a generated invoice through the print dialog; false when nothing came out.
-bool printCopy(QWidget* parent, const Document& invoice, int)
+// One copy of a generated invoice through the print dialog; the times it came out, 0 when
+// nothing did.
+int printCopy(QWidget* parent, const Document& invoice, int copy)
 {
     DocumentFormat format;
     format.setId(invoice.formatId());
     if (!documentFormats.findById(format) || !format.painter)
-        return false;
+        return 0;
     format.painter->setParameter(invoice.getId());
     KM::PrintPreview preview(format.painter, parent);
+    preview.setDocName(invoice.printJobName(copy));
     if (preview.printToDevice(true))
-        return true;
+        return qMax(1, preview.lastCopies());
     if (!preview.errorText().isEmpty())
         critical(GenAutoInvoice::tr("Error"), preview.errorText());
-    return false;
+    return 0;
 }
 
 QString monthName(int month) { return QLocale().monthName(month, QLocale::LongFormat); }

@@ -4,8 +4,8 @@ namespace TB {
 
 VatItemEditorDelegate::VatItemEditorDelegate(QObject* parent) : FieldEditorDelegate(parent)
 {
-    setRows(
-        {columnLineEdit(Vat::table(), "FNEV"), RowEditor::doubleSpinBox(0, 100, 2), RowEditor::codeComboBox(vatExemptionNames)});
+    setRows({columnLineEdit(Vat::table(), "FNEV"), RowEditor::doubleSpinBox(NumberRules::vatPercentage()),
+             RowEditor::codeComboBox(vatExemptionNames)});
 }
 
 bool VatItemEditorDlg::validate(QString& error)

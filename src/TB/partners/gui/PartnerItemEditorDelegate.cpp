@@ -149,7 +149,7 @@ PartnerItemEditorDelegate::PartnerItemEditorDelegate(CountryList* countries, Cur
              optional("FBANKSZLA"),
              optional("FADOSZAM"),
              optional("FKARTYASZAM"),
-             RowEditor::doubleSpinBox(0.0, 100.0, 2), // discount
+             RowEditor::doubleSpinBox(NumberRules::discount()), // discount
              currencyComboBox(currencies),
              RowEditor::spinBox(0, 365), // payment deadline
              RowEditor::spinBox(0, 20),  // copies

@@ -26,8 +26,9 @@ void count(const KM::PrintPreview& preview, const KM::DocumentPainter* job)
         critical(QCoreApplication::translate("TB::DocumentListsDlg", "Critical error"), error);
         return;
     }
-    // Only a numbered document counts its copies (the model's rule).
-    DocumentState::countPrinted(document);
+    // Only a numbered document counts its copies (the model's rule); paper as many times as the
+    // print dialog asked for.
+    DocumentState::countPrinted(document, preview.lastOutputIsFile() ? 1 : qMax(1, preview.lastCopies()));
 }
 
 void follow(KM::PrintPreview* preview)
