@@ -285,6 +285,16 @@ bool AutoInvoiceItemListDlg::saveItem()
         QString error;
         if (current->saveToDB(mainDatabase(), currentUserId, error))
             break;
+        // The customer or pattern chosen was deleted meanwhile: the editor opens again with what
+        // this user entered, to choose another.
+        bool refused = false;
+        QString gone;
+        if (!current->references().check(mainDatabase(), gone, nullptr, &refused, false) && refused) {
+            warning(windowTitle(), error);
+            if (!runEditor())
+                return false;
+            continue;
+        }
         // Changed on another workstation since it was read: the editor opens again on the stored
         // definition with the fields this user edited; deleted meanwhile: it leaves the list.
         StoredRecordView<AutoInvoice> view;
