@@ -153,6 +153,7 @@ private Q_SLOTS:
         const QList<int>& chosen = field == 0 ? customers : patterns;
         TB::AutoInvoiceItemListDlg window;
         QStringList kept;
+        QList<int> offered;
         int opened = 0;
         ModalDriver driver([&](TB::AbstractItemEditorDlg* dialog) {
             QAbstractItemModel* model = dialog->tviewItemEditor->model();
@@ -165,6 +166,12 @@ private Q_SLOTS:
                                    {chosen.at(0)}));
             } else {
                 kept << model->index(2, 0).data().toString();
+                // What was deleted is no longer offered.
+                std::unique_ptr<QWidget> editor(dialog->tviewItemEditor->itemDelegate()->createEditor(
+                    dialog, QStyleOptionViewItem(), model->index(field, 0)));
+                auto* combo = qobject_cast<QComboBox*>(editor.get());
+                for (int i = 0; combo && i < combo->count(); ++i)
+                    offered << combo->itemData(i).toInt();
                 setField(dialog, field, chosen.at(1), Qt::UserRole);
             }
             pressOk(dialog);
@@ -172,6 +179,7 @@ private Q_SLOTS:
         window.onAddItem();
         QCOMPARE(driver.shown, 2);
         QCOMPARE(kept, QStringList{QStringLiteral("R-7")});
+        QCOMPARE(offered, QList<int>{chosen.at(1)});
         QCOMPARE(recorder->messages.size(), 1);
         QCOMPARE(recorder->messages.at(0).text, refusal);
         QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZLAVEVO, FSZLAMINTA FROM TAUTOBIZONYLAT WHERE FSZLARENDSZAM = ?"),
