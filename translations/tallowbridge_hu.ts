@@ -1361,6 +1361,14 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <source>Mails the selected invoices to their customers, each as a copy</source>
         <translation>A kijelölt számlákat elküldi a vevőiknek, mindegyiket másolatként</translation>
     </message>
+    <message>
+        <source>Stop sending</source>
+        <translation>Küldés leállítása</translation>
+    </message>
+    <message>
+        <source>Stops after the mail in hand</source>
+        <translation>Az éppen küldött levél után leáll</translation>
+    </message>
 </context>
 <context>
     <name>FirstAdminDlg</name>
@@ -2940,6 +2948,14 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <source>Invalid input data</source>
         <translation>Érvénytelen adatok</translation>
     </message>
+    <message>
+        <source>Question</source>
+        <translation>Kérdés</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has changes that are not saved. Close the window and discard them?</source>
+        <translation>A(z) „%1” ablakban mentetlen módosítások vannak. Bezárja az ablakot, és elveti őket?</translation>
+    </message>
 </context>
 <context>
     <name>TB::AbstractItemListDlg</name>
@@ -3650,6 +3666,28 @@ Az eredeti bizonylatot másolja!</translation>
         <source>it is not an issued invoice</source>
         <translation>nem kiállított számla</translation>
     </message>
+    <message>
+        <source>%1 of %2 done.</source>
+        <translation>%2 számlából %1 kész.</translation>
+    </message>
+    <message>
+        <source>Stopping after the mail in hand.</source>
+        <translation>Az éppen küldött levél után leáll.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Mail is being sent from this window; its server is waited for at most %n second(s) a step. Stop sending after the mail in hand and close the window once its outcome is shown?</source>
+        <translation>
+            <numerusform>Ebből az ablakból levélküldés folyik; a levelezőszerverre lépésenként legfeljebb %n másodpercig vár. Az éppen küldött levél után leállítja a küldést, és bezárja az ablakot, miután az eredménye megjelent?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>it is waiting for the tax authority&apos;s answer</source>
+        <translation>az adóhatóság válaszára vár</translation>
+    </message>
+    <message>
+        <source>%1: %2.</source>
+        <translation>%1: %2.</translation>
+    </message>
 </context>
 <context>
     <name>TB::DocumentSearchDlg</name>
@@ -4206,6 +4244,36 @@ Az eredeti bizonylatot másolja!</translation>
         <source>Skipped, as %1: %2</source>
         <translation>Kihagyva, mert %1: %2</translation>
     </message>
+    <message>
+        <source>connecting to the mail server</source>
+        <translation>kapcsolódás a levelezőszerverhez</translation>
+    </message>
+    <message>
+        <source>logging in to the mail server</source>
+        <translation>bejelentkezés a levelezőszerverre</translation>
+    </message>
+    <message>
+        <source>sending the mail</source>
+        <translation>a levél küldése</translation>
+    </message>
+    <message>
+        <source>%1 will be sent, %2 skipped.</source>
+        <translation>%1 elküldésre kerül, %2 kimarad.</translation>
+    </message>
+    <message numerus="yes">
+        <source>No mail can be sent: all %n invoice(s) would be skipped.</source>
+        <translation>
+            <numerusform>Egy levél sem küldhető: mind a(z) %n számla kimaradna.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>preparing the mail</source>
+        <translation>a levél előkészítése</translation>
+    </message>
+    <message>
+        <source>Check the e-mail address of %1 (partner, E-mail).</source>
+        <translation>Ellenőrizze %1 e-mail címét (partner, E-mail).</translation>
+    </message>
 </context>
 <context>
     <name>TB::ItemizedExport</name>
@@ -4348,6 +4416,16 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>The program quits once the mail being sent has ended.</source>
         <translation>A program kilép, amint az éppen küldött levél végzett.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Figyelmeztetés</translation>
+    </message>
+    <message numerus="yes">
+        <source>Mail is being sent; its server is waited for at most %n second(s) a step. Log out once it has ended.</source>
+        <translation>
+            <numerusform>Levélküldés folyik; a levelezőszerverre lépésenként legfeljebb %n másodpercig vár. Jelentkezzen ki, miután véget ért.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -5658,6 +5736,12 @@ Folytatja?</translation>
         <source>Warning</source>
         <translation>Figyelmeztetés</translation>
     </message>
+    <message>
+        <source>You have not saved the modifications of the trunk item.
+Close the window and discard them?</source>
+        <translation>A cikk módosításai nincsenek elmentve.
+Bezárja az ablakot, és elveti őket?</translation>
+    </message>
 </context>
 <context>
     <name>TB::TrunkPropertyItemEditorDlg</name>
@@ -5882,6 +5966,17 @@ Folytatja?</translation>
     <message>
         <source>The VAT percentage can have at most two decimals: the invoice data reported to the tax authority carries no more.</source>
         <translation>Az áfakulcs legfeljebb két tizedesjegyet tartalmazhat: az adóhatóságnak jelentett számlaadat ennél többet nem hordoz.</translation>
+    </message>
+</context>
+<context>
+    <name>TB::WindowsClosing</name>
+    <message>
+        <source>it is waiting for work in progress to end</source>
+        <translation>egy folyamatban lévő művelet végére vár</translation>
+    </message>
+    <message>
+        <source>The window &quot;%1&quot; cannot be closed now: %2. Try again once it has ended.</source>
+        <translation>A(z) „%1” ablak most nem zárható be: %2. Próbálja újra, ha véget ért.</translation>
     </message>
 </context>
 <context>

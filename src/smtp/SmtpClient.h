@@ -67,6 +67,8 @@ public:
     // The last step failed because the server did not answer within its wait: asking it again
     // would wait as long.
     bool serverDidNotAnswer() const { return failure == Failure::NoAnswer || failure == Failure::NotConfirmed; }
+    // The recipient address the server refused when that ended the last mail; empty otherwise.
+    QString refusedRecipient() const { return failure == Failure::RecipientRefused ? refusedAddress : QString(); }
     // A connection attempt that failed so that another attempt cannot go otherwise.
     bool failedForGood() const { return failure != Failure::Other && failure != Failure::Unreachable; }
 

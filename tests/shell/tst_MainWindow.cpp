@@ -4,6 +4,8 @@
 
 #include "KM/PrintPreview.h"
 #include "TB/app/MainWindows.h"
+#include "TB/app/SettingsDlg.h"
+#include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/CipherKeys.h"
@@ -11,12 +13,17 @@
 #include "TB/foundation/PasswordEncoder.h"
 #include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
+#include "TB/foundation/gui/BusyWindow.h"
 #include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/foundation/gui/ElidedLabel.h"
+#include "TB/foundation/gui/GuardedWindow.h"
 #include "TB/foundation/gui/WindowSize.h"
+#include "TB/items/gui/TrunkItemEditorDlg.h"
 #include "TB/listframework/gui/AbstractItemListDlg.h"
 #include "TB/mailing/MailDelivery.h"
+#include "TB/partners/PartnerItemTableModel.h"
 #include "TB/partners/gui/AddressFixDialog.h"
+#include "TB/partners/gui/PartnerItemEditorDlg.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/ReportingSettings.h"
 #include "TB/shell/Login.h"
@@ -28,6 +35,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMargins>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -276,6 +284,148 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), kWaitLimitMs);
         else
             QVERIFY(window.isVisible());
+    }
+
+    // Quitting, a login as another user and the end of the desktop session ask every window that
+    // holds unsaved work (an invoice, an article, a partner, the settings) before any of them is
+    // closed: one "No" keeps every window as it was and the program as it runs. A window without
+    // unsaved work is not asked; a login keeps it open.
+    void unsavedWindowsAskedTogether_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<bool>("dropped");
+        const int yes = TB::Button::Yes;
+        const int no = TB::Button::No;
+        QTest::newRow("quit, all agreed") << "quit" << QList<int>{yes, yes, yes, yes} << 4 << true;
+        QTest::newRow("quit, No at the first") << "quit" << QList<int>{no} << 1 << false;
+        QTest::newRow("quit, No at the last") << "quit" << QList<int>{yes, yes, yes, no} << 4 << false;
+        QTest::newRow("login as another user, all agreed") << "login anna" << QList<int>{yes, yes, yes, yes} << 4 << true;
+        QTest::newRow("login as another user, No at the third") << "login anna" << QList<int>{yes, yes, no} << 3 << false;
+        QTest::newRow("login as another user, wrong password")
+            << "wrong password" << QList<int>{yes, yes, yes, yes} << 4 << false;
+        QTest::newRow("login as the same user") << "login boss" << QList<int>{} << 0 << false;
+        QTest::newRow("session end, all agreed") << "session end" << QList<int>{yes, yes, yes, yes} << 4 << true;
+        QTest::newRow("session end, No at the second") << "session end" << QList<int>{yes, no} << 2 << false;
+    }
+    void unsavedWindowsAskedTogether()
+    {
+        QFETCH(QString, how);
+        QFETCH(QList<int>, answers);
+        QFETCH(int, asked);
+        QFETCH(bool, dropped);
+        storeUser(QStringLiteral("anna"), QStringLiteral("Jelszó 1"), QStringLiteral("AdminDocumentsMaintenanceQueryStorage"));
+        MainWindows window(ini.get());
+        window.show();
+        typeLogin(window, {QStringLiteral("boss"), QStringLiteral("Főnök 1")});
+        auto* workspace = window.findChild<QMdiArea*>();
+        QVERIFY(workspace);
+
+        window.actionNew_invoice->trigger();
+        window.actionItems->trigger();
+        window.actionGroups->trigger();
+        QCOMPARE(workspace->subWindowList().size(), 3);
+        auto* editor = qobject_cast<TB::DocumentEditorDlg*>(workspace->subWindowList().at(0));
+        auto* items = qobject_cast<TB::TrunkItemEditorDlg*>(workspace->subWindowList().at(1));
+        QPointer<QMdiSubWindow> groups = workspace->subWindowList().at(2);
+        QVERIFY(editor && items && groups);
+        editor->edOrderId->setText(QStringLiteral("R-1"));
+        items->edName->setText(QStringLiteral("Gyertya"));
+        // The partner's editor as its list opens it: on its own, on a copy of the partner.
+        TB::Partner record;
+        TB::CurrencyList currencies;
+        TB::PartnerItemTableModel model(&record, &currencies);
+        TB::PartnerItemEditorDlg partner(nullptr);
+        partner.setWindowTitle(QStringLiteral("Partner editor"));
+        partner.setModel(&model);
+        partner.show();
+        QVERIFY(!partner.hasUnsavedWork());
+        model.setData(model.index(TB::PartnerItemTableModel::NameRow, 0), QStringLiteral("Delta Kft."));
+        TB::SettingsDlg settingsWindow(ini.get(), &window);
+        settingsWindow.show();
+        settingsWindow.form().edCompanyName->setText(QStringLiteral("Faggyú és Társa Kft."));
+        const QList<QPointer<QWidget>> unsaved{editor, items, &partner, &settingsWindow};
+        for (const QPointer<QWidget>& one : unsaved)
+            QVERIFY(TB::WindowsClosing::hasUnsavedWork(one));
+        QVERIFY(!TB::WindowsClosing::hasUnsavedWork(groups));
+
+        MessageRecorder messages;
+        messages.answers = answers;
+        bool sessionMayEnd = false;
+        if (how == QLatin1String("quit"))
+            window.close();
+        else if (how == QLatin1String("session end"))
+            sessionMayEnd = window.prepareSessionEnd();
+        else if (how == QLatin1String("wrong password"))
+            typeLogin(window, {QStringLiteral("anna"), QStringLiteral("rossz")});
+        else
+            typeLogin(window, {how.section(QLatin1Char(' '), 1),
+                               how.endsWith(QLatin1String("boss")) ? QStringLiteral("Főnök 1") : QStringLiteral("Jelszó 1")});
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QStringList questions;
+        for (const MessageRecorder::Message& message : std::as_const(messages.messages))
+            if (message.kind == TB::MessageKind::Question)
+                questions << message.text;
+        const QStringList expected{
+            QStringLiteral("The document has unsaved changes. Do you really want to close it?"),
+            QStringLiteral("You have not saved the modifications of the trunk item.\nClose the window and discard them?"),
+            QStringLiteral("\"Partner editor\" has changes that are not saved. Close the window and discard them?"),
+            QStringLiteral("The settings have changes that are not saved. Close the window and discard them?")};
+        QCOMPARE(questions, expected.mid(0, asked));
+        // Every window with unsaved work closed, or none.
+        for (const QPointer<QWidget>& one : unsaved)
+            QVERIFY2((one.isNull() || !one->isVisible()) == dropped, qPrintable(one ? one->windowTitle() : QString()));
+        const bool quit = how == QLatin1String("quit") && dropped;
+        QCOMPARE(window.isVisible(), !quit);
+        QCOMPARE(groups.isNull(), quit);
+        if (how.startsWith(QLatin1String("login")) && (dropped || how.endsWith(QLatin1String("boss"))))
+            QCOMPARE(TB::currentUser.getId(), how.section(QLatin1Char(' '), 1));
+        else
+            QCOMPARE(TB::currentUser.getId(), QStringLiteral("boss"));
+        QCOMPARE(sessionMayEnd, how == QLatin1String("session end") && dropped);
+        // What was typed is still there where the windows stayed.
+        if (!dropped) {
+            QCOMPARE(editor->edOrderId->text(), QStringLiteral("R-1"));
+            QCOMPARE(items->edName->text(), QStringLiteral("Gyertya"));
+            QCOMPARE(settingsWindow.form().edCompanyName->text(), QStringLiteral("Faggyú és Társa Kft."));
+        }
+        // The partner's editor belongs to its own run; it goes with the test.
+        partner.hide();
+    }
+
+    // A window that waits for a call (a save, a request to the tax authority) cannot go: the quit
+    // says so, asks nothing and closes nothing.
+    void quitWhileAWindowWaits()
+    {
+        MainWindows window(ini.get());
+        window.show();
+        typeLogin(window, {QStringLiteral("boss"), QStringLiteral("Főnök 1")});
+        window.actionItems->trigger();
+        window.actionNew_invoice->trigger();
+        auto* workspace = window.findChild<QMdiArea*>();
+        QCOMPARE(workspace->subWindowList().size(), 2);
+        const QPointer<QMdiSubWindow> items = workspace->subWindowList().at(0);
+        auto* editor = qobject_cast<TB::DocumentEditorDlg*>(workspace->subWindowList().at(1));
+        QVERIFY(editor);
+        editor->edOrderId->setText(QStringLiteral("R-2"));
+        MessageRecorder messages;
+        {
+            TB::BusyWindow busy(editor);
+            window.close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(window.isVisible());
+        QVERIFY(!items.isNull() && items->isVisible());
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.first().kind, TB::MessageKind::Warning);
+        QCOMPARE(messages.messages.first().text,
+                 QStringLiteral("The window \"%1\" cannot be closed now: it is waiting for work in progress to end. Try again "
+                                "once it has ended.")
+                     .arg(editor->windowTitle()));
+        QCOMPARE(editor->edOrderId->text(), QStringLiteral("R-2"));
     }
 
     // The tax office export opens as a window of its own beside the workspace, reached through
@@ -668,29 +818,73 @@ private Q_SLOTS:
         QCOMPARE(TB::settings.isNAVOnlineInvoiceTestMode(), !testModeBefore);
     }
 
-    // A window fits into the available screen: no larger (never below its minimum), moved in
-    // as far as it goes.
+    // A window fits into the available screen with its frame: no larger (never below its
+    // minimum), moved in as far as it goes.
     void fittedGeometry_data()
     {
         QTest::addColumn<QRect>("window");
         QTest::addColumn<QRect>("available");
+        QTest::addColumn<QMargins>("frame");
         QTest::addColumn<QRect>("fitted");
         const QRect laptop(0, 0, 1366, 740); // 1366 x 768 under a panel
-        QTest::newRow("1280 x 860 on 1366 x 768") << QRect(50, 50, 1280, 860) << laptop << QRect(50, 0, 1280, 740);
-        QTest::newRow("fits: kept") << QRect(120, 30, 1000, 700) << laptop << QRect(120, 30, 1000, 700);
-        QTest::newRow("off to the right: moved in") << QRect(1000, 100, 900, 650) << laptop << QRect(466, 90, 900, 650);
-        QTest::newRow("above the screen: moved down") << QRect(10, -40, 900, 650) << laptop << QRect(10, 0, 900, 650);
+        const QMargins none;
+        QTest::newRow("1280 x 860 on 1366 x 768") << QRect(50, 50, 1280, 860) << laptop << none << QRect(50, 0, 1280, 740);
+        QTest::newRow("fits: kept") << QRect(120, 30, 1000, 700) << laptop << none << QRect(120, 30, 1000, 700);
+        QTest::newRow("off to the right: moved in") << QRect(1000, 100, 900, 650) << laptop << none << QRect(466, 90, 900, 650);
+        QTest::newRow("above the screen: moved down") << QRect(10, -40, 900, 650) << laptop << none << QRect(10, 0, 900, 650);
         QTest::newRow("screen below the minimum: at its corner")
-            << QRect(50, 50, 1000, 700) << QRect(0, 0, 800, 600) << QRect(0, 0, 900, 650);
+            << QRect(50, 50, 1000, 700) << QRect(0, 0, 800, 600) << none << QRect(0, 0, 900, 650);
         QTest::newRow("a second screen to the left")
-            << QRect(-1200, 100, 1000, 700) << QRect(-1280, 0, 1280, 1024) << QRect(-1200, 100, 1000, 700);
+            << QRect(-1200, 100, 1000, 700) << QRect(-1280, 0, 1280, 1024) << none << QRect(-1200, 100, 1000, 700);
+        // A window manager's title bar and borders: the status bar stays above the bottom edge.
+        const QRect xga(0, 0, 1024, 768);
+        const QMargins framed(1, 22, 1, 4);
+        QTest::newRow("1024 x 768 filled, with a frame") << xga << xga << framed << QRect(0, 0, 1022, 742);
+        QTest::newRow("low on 1024 x 768, with a frame") << QRect(50, 50, 950, 700) << xga << framed << QRect(50, 42, 950, 700);
+        QTest::newRow("fits with its frame: kept") << QRect(10, 10, 950, 700) << xga << framed << QRect(10, 10, 950, 700);
     }
     void fittedGeometry()
     {
         QFETCH(QRect, window);
         QFETCH(QRect, available);
+        QFETCH(QMargins, frame);
         QFETCH(QRect, fitted);
-        QCOMPARE(TB::fittedGeometry(window, QSize(900, 650), available), fitted);
+        QCOMPARE(TB::fittedGeometry(window, QSize(900, 650), available, frame), fitted);
+    }
+
+    // The frame is known only once the window is shown: a window fitted to the whole screen
+    // before is fitted again with it. One made larger than the screen since is left alone.
+    void fitsOnceFramed_data()
+    {
+        QTest::addColumn<bool>("largerOnPurpose");
+        QTest::newRow("filling the screen") << false;
+        QTest::newRow("larger than the screen on purpose") << true;
+    }
+    void fitsOnceFramed()
+    {
+        QFETCH(bool, largerOnPurpose);
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget window;
+        window.resize(available.size());
+        window.move(available.topLeft());
+        TB::fitToScreen(&window);
+        // No frame known yet: the inside fills the screen.
+        QCOMPARE(QRect(window.pos(), window.size()), available);
+        TB::fitToScreenWhenFramed(&window);
+        if (largerOnPurpose)
+            window.resize(available.size() + QSize(100, 100));
+        const QSize before = window.size();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (window.frameGeometry() == window.geometry())
+            QSKIP("This platform puts no frame around windows.");
+        if (largerOnPurpose) {
+            QCoreApplication::processEvents();
+            QCOMPARE(window.size(), before);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(available.contains(window.frameGeometry()), kWaitLimitMs);
+            QVERIFY(window.width() < available.width() && window.height() < available.height());
+        }
     }
 
     void geometry_data()

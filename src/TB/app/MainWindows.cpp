@@ -18,6 +18,7 @@
 #include "TB/foundation/Version.h"
 #include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/foundation/gui/ElidedLabel.h"
+#include "TB/foundation/gui/GuardedWindow.h"
 #include "TB/foundation/gui/PngIcons.h"
 #include "TB/foundation/gui/WindowSize.h"
 #include "TB/items/gui/TrunkItemEditorDlg.h"
@@ -54,9 +55,11 @@
 #include <QMutexLocker>
 #include <QPixmap>
 #include <QScreen>
+#include <QSessionManager>
 #include <QSettings>
 #include <QTimer>
 #include <QtDebug>
+#include <algorithm>
 #include <functional>
 
 namespace TB {
@@ -173,6 +176,17 @@ MainWindows::MainWindows(QSettings* iniSettings, QWidget* parent, Qt::WindowFlag
 
     restoreWindowState();
     toolBar->setIconSize(QSize(24, 24));
+
+    // A logout of the desktop session asks as the quit does.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        // Without the session's leave nothing can be asked.
+        if (!manager.allowsInteraction())
+            return;
+        const bool mayEnd = prepareSessionEnd();
+        manager.release();
+        if (!mayEnd)
+            manager.cancel();
+    });
 
     fillDatabaseLabels();
     showReportingMode();
@@ -340,6 +354,8 @@ void MainWindows::restoreWindowState()
     resize(iniSettings->value(QStringLiteral("size"), fitting).toSize());
     move(iniSettings->value(QStringLiteral("pos"), QPoint(50, 50)).toPoint());
     fitToScreen(this);
+    // The frame is known only once the window is shown: the status bar stays on the screen.
+    fitToScreenWhenFramed(this);
     if (iniSettings->value(QStringLiteral("maximized"), false).toBool())
         setWindowState(windowState() | Qt::WindowMaximized);
     iniSettings->endGroup();
@@ -351,15 +367,49 @@ void MainWindows::resizeEvent(QResizeEvent* event)
     saveWindowState();
 }
 
+QList<QWidget*> MainWindows::openWindows() const
+{
+    QList<QWidget*> windows;
+    if (workspace)
+        for (QMdiSubWindow* window : workspace->subWindowList(QMdiArea::CreationOrder))
+            windows << window;
+    QList<QWidget*> freeStanding;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible() && WindowsClosing::guardOf(window))
+            freeStanding << window;
+    // Asked in the same order each time.
+    std::sort(freeStanding.begin(), freeStanding.end(),
+              [](const QWidget* a, const QWidget* b) { return a->windowTitle() < b->windowTitle(); });
+    return windows + freeStanding;
+}
+
+bool MainWindows::closable(const WindowsClosing& windows)
+{
+    const QString reason = windows.busyReason();
+    if (reason.isEmpty())
+        return true;
+    warning(tr("Warning"), reason);
+    return false;
+}
+
 void MainWindows::closeEvent(QCloseEvent* event)
 {
+    event->ignore();
+    MailActivity& mail = MailActivity::instance();
+    WindowsClosing windows(openWindows());
+    if (!quitAgreed) {
+        // A window that waits for a call cannot go; mail in flight is asked about below.
+        if (!mail.busy() && !closable(windows))
+            return;
+        // Every window with unsaved work is asked before any is closed: one "No" keeps them all.
+        if (!windows.askEach())
+            return;
+    }
     // Mail in flight: quitting now would drop the run and its notice while the server is still
     // waited for. Asked first; the program then quits once the mail has ended and told its
     // outcome.
-    MailActivity& mail = MailActivity::instance();
     if (mail.busy()) {
-        event->ignore();
-        if (quitAfterMail)
+        if (quitAgreed)
             return;
         if (!askYesNo(tr("Question"),
                       tr("Mail is being sent; its server is waited for at most %n second(s) a step. Stop sending after "
@@ -367,7 +417,7 @@ void MainWindows::closeEvent(QCloseEvent* event)
                          nullptr, qMax(1, seam(&Seams::mailWaitMs) / 1000)),
                       Button::No))
             return;
-        quitAfterMail = true;
+        quitAgreed = true;
         statusBar()->showMessage(tr("The program quits once the mail being sent has ended."));
         if (mail.busy()) {
             mail.requestStop();
@@ -379,12 +429,32 @@ void MainWindows::closeEvent(QCloseEvent* event)
         }
         return;
     }
-    if (workspace)
-        workspace->closeAllSubWindows();
+    if (!closable(windows) || !windows.closeAll()) {
+        quitAgreed = false;
+        return;
+    }
     saveWindowState();
     if (isVisible())
         hide();
     event->accept();
+}
+
+bool MainWindows::prepareSessionEnd()
+{
+    if (quitAgreed)
+        return true;
+    if (MailActivity::instance().busy()) {
+        warning(tr("Warning"),
+                tr("Mail is being sent; its server is waited for at most %n second(s) a step. Log out once it has ended.",
+                   nullptr, qMax(1, seam(&Seams::mailWaitMs) / 1000)));
+        return false;
+    }
+    WindowsClosing windows(openWindows());
+    if (!closable(windows) || !windows.askEach())
+        return false;
+    // The session may yet go on (another program may keep it): what the user agreed to drop is
+    // gone, the rest stays as it is.
+    return windows.closeAgreed();
 }
 
 void MainWindows::stopThread(KM::AbstractThread* thread)
@@ -415,8 +485,23 @@ void MainWindows::applyLoginToOpenWindows()
 
 void MainWindows::on_actionLogin_triggered()
 {
-    switch (runLogin(iniSettings)) {
+    // A login as another user: the windows with work the one signed in has not saved are asked
+    // first, and closed only when the login succeeds; one "No" keeps the session as it is.
+    std::unique_ptr<WindowsClosing> unsaved;
+    const auto beforeLogin = [this, &unsaved](const QString& userId) {
+        if (currentUser.getId().isEmpty() || userId == currentUser.getId())
+            return true;
+        QList<QWidget*> holding;
+        for (QWidget* window : openWindows())
+            if (WindowsClosing::hasUnsavedWork(window))
+                holding << window;
+        unsaved = std::make_unique<WindowsClosing>(holding);
+        return closable(*unsaved) && unsaved->askEach();
+    };
+    switch (runLogin(iniSettings, beforeLogin)) {
     case LoginResult::LoggedIn:
+        if (unsaved)
+            unsaved->closeAgreed();
         showLoggedInUser();
         break;
     case LoginResult::Failed:

@@ -25,6 +25,7 @@ class DBConnCheckerThread;
 class Settings;
 class ImgWorkspace;
 class NAVOnlineInvoiceThread;
+class WindowsClosing;
 
 // The one main window: menus, toolbar and status bar around the tabbed workspace. Until a
 // user logs in only Login, About and Exit can be used; afterwards the user's rights decide.
@@ -65,6 +66,11 @@ public:
     // and shows the tax authority's mode as stored. The look at the change counters runs it.
     void followStoredSettings();
 
+    // The desktop session is ending (a logout): asks as the quit does. True when it may end; the
+    // windows whose unsaved work the user agreed to drop are closed by then, the others stay
+    // until the program is ended.
+    bool prepareSessionEnd();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -88,6 +94,11 @@ private:
     void applyLoginToOpenWindows();
     void enableActionsByRights();
     void setActionUsable(QAction* action, bool enable);
+    // Every window the program closes when it quits: the workspace's, then the free-standing ones
+    // that hold work (the settings, a record's editor).
+    QList<QWidget*> openWindows() const;
+    // Tells the user when one of the windows cannot be closed now; false then.
+    static bool closable(const WindowsClosing& windows);
     void saveWindowState();
     void restoreWindowState();
     void fillDatabaseLabels();
@@ -112,8 +123,9 @@ private:
     // The settings the status bar, the banner and the reporting configuration show: another
     // window may read the stored ones before the look at them does (an editor when it opens).
     std::unique_ptr<Settings> shownSettings;
-    // The user chose to quit while mail was being sent: the window closes once it has ended.
-    bool quitAfterMail = false;
+    // The user agreed to quit (while mail was being sent): the window closes once it has ended,
+    // without asking again.
+    bool quitAgreed = false;
 };
 
 } // namespace TB

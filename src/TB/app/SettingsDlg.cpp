@@ -625,11 +625,15 @@ bool SettingsDlg::hasUnsavedChanges() const
     return false;
 }
 
+bool SettingsDlg::askToDropUnsavedWork()
+{
+    return askYesNo(tr("Question"), tr("The settings have changes that are not saved. Close the window and discard them?"),
+                    Button::No);
+}
+
 void SettingsDlg::reject()
 {
-    if (hasUnsavedChanges() &&
-        !askYesNo(tr("Question"), tr("The settings have changes that are not saved. Close the window and discard them?"),
-                  Button::No))
+    if (!mayClose())
         return;
     QDialog::reject();
 }

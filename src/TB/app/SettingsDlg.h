@@ -4,6 +4,7 @@
 
 #include "TB/foundation/Currency.h"
 #include "TB/foundation/Settings.h"
+#include "TB/foundation/gui/GuardedWindow.h"
 #include "TB/masterdata/Country.h"
 #include "TB/masterdata/PaymentMethod.h"
 #include "TB/masterdata/Storage.h"
@@ -24,7 +25,7 @@ namespace TB {
 // the user changed; what the form cannot show (a value outside a box's range, an entry a list
 // lacks, a secret this workstation cannot decipher) stays as it is stored. The password-security
 // tab and the tax authority's endpoints are for administrators only.
-class SettingsDlg : public QDialog
+class SettingsDlg : public QDialog, public GuardedWindow
 {
     Q_OBJECT
 
@@ -41,6 +42,8 @@ public:
     const Settings& workingCopy() const { return working; }
     // Whether a field shows something else than it was filled with, or the logo was changed.
     bool hasUnsavedChanges() const;
+    bool hasUnsavedWork() override { return hasUnsavedChanges(); }
+    bool askToDropUnsavedWork() override;
     // Close, Escape and the window's close button: changes not saved are dropped only after
     // the user agreed.
     void reject() override;

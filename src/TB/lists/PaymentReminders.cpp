@@ -18,10 +18,15 @@ QString refusal(const Document& invoice)
     return QString();
 }
 
-InvoiceMails::Outcome send(const QSqlDatabase& db, const QList<int>& invoiceIds, QWidget* parent,
-                           const std::function<bool(int, int)>& progress, const InvoiceMailTemplate::PdfMaker& pdfMaker)
+bool plan(const QSqlDatabase& db, const QList<int>& invoiceIds, InvoiceMails::Plan& plan, QString& error)
 {
-    return InvoiceMails::send(db, invoiceIds, InvoiceMailTemplate::PaymentReminder, refusal, parent, progress, pdfMaker);
+    return InvoiceMails::plan(db, invoiceIds, InvoiceMailTemplate::PaymentReminder, refusal, plan, error);
+}
+
+InvoiceMails::Outcome send(const QSqlDatabase& db, const InvoiceMails::Plan& plan, QWidget* parent,
+                           const InvoiceMails::ProgressReport& progress, const InvoiceMailTemplate::PdfMaker& pdfMaker)
+{
+    return InvoiceMails::send(db, plan, InvoiceMailTemplate::PaymentReminder, refusal, parent, progress, pdfMaker);
 }
 
 } // namespace PaymentReminders

@@ -22,11 +22,14 @@ namespace PaymentReminders {
 // Why the invoice gets no reminder (cancelled, a storno, paid); empty when it does.
 QString refusal(const Document& invoice);
 
-// progress gets the invoices done and returns false to stop; pdfMaker renders the attached
-// invoices (empty: with their formats' layouts). Runs no transaction.
-InvoiceMails::Outcome send(const QSqlDatabase& db, const QList<int>& invoiceIds, QWidget* parent,
-                           const std::function<bool(int done, int total)>& progress = {},
-                           const InvoiceMailTemplate::PdfMaker& pdfMaker = {});
+// Which of the listed invoices get a reminder and which are skipped, as stored now (told before
+// the question). False with the error when a customer could not be read.
+bool plan(const QSqlDatabase& db, const QList<int>& invoiceIds, InvoiceMails::Plan& plan, QString& error);
+
+// Sends the planned reminders; progress is told as the run goes and stops it; pdfMaker renders
+// the attached invoices (empty: with their formats' layouts). Runs no transaction.
+InvoiceMails::Outcome send(const QSqlDatabase& db, const InvoiceMails::Plan& plan, QWidget* parent,
+                           const InvoiceMails::ProgressReport& progress = {}, const InvoiceMailTemplate::PdfMaker& pdfMaker = {});
 
 } // namespace PaymentReminders
 } // namespace TB

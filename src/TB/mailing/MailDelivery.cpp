@@ -23,7 +23,7 @@ struct MailExchange
     const MimeMessage* message = nullptr;
     std::function<void(MailDelivery::Step)> report;
     bool sent = false;
-    bool serverSilent = false;
+    MailDelivery::Failure failure;
     QString error;
 
     void run()
@@ -31,7 +31,8 @@ struct MailExchange
         SmtpClient client(server.host, server.port, SmtpClient::ConnectionType(server.connectionType));
         const auto failed = [this, &client] {
             error = client.failureText();
-            serverSilent = client.serverDidNotAnswer();
+            failure.serverSilent = client.serverDidNotAnswer();
+            failure.refusedRecipient = client.refusedRecipient();
         };
         report(MailDelivery::Step::Connecting);
         bool connected = false;
@@ -84,7 +85,7 @@ MailServer MailServer::of(const Settings& settings)
     return server;
 }
 
-bool MailDelivery::send(const MailServer& server, const MimeMessage& message, QString& error, bool* serverSilent,
+bool MailDelivery::send(const MailServer& server, const MimeMessage& message, QString& error, Failure* failure,
                         const StepReport& report)
 {
     MailExchange exchange;
@@ -118,8 +119,8 @@ bool MailDelivery::send(const MailServer& server, const MimeMessage& message, QS
         // waits.
         thread->wait();
     }
-    if (serverSilent)
-        *serverSilent = exchange.serverSilent;
+    if (failure)
+        *failure = exchange.failure;
     if (!exchange.sent)
         error = exchange.error;
     return exchange.sent;
@@ -129,6 +130,14 @@ MailActivity& MailActivity::instance()
 {
     static MailActivity activity;
     return activity;
+}
+
+void MailActivity::requestStop()
+{
+    if (stopping)
+        return;
+    stopping = true;
+    emit stopRequestedNow();
 }
 
 MailActivity::Scope::Scope() { ++instance().scopes; }

@@ -40,8 +40,16 @@ public:
     // Told each step as it begins, on the calling thread.
     using StepReport = std::function<void(Step step)>;
 
+    // What made a send fail, besides its sentence: the server did not answer within its wait,
+    // or it refused one recipient address (which the others would not meet).
+    struct Failure
+    {
+        bool serverSilent = false;
+        QString refusedRecipient;
+    };
+
     // True when the server accepted the mail; false with the reason as the user reads it.
-    static bool send(const MailServer& server, const MimeMessage& message, QString& error, bool* serverSilent = nullptr,
+    static bool send(const MailServer& server, const MimeMessage& message, QString& error, Failure* failure = nullptr,
                      const StepReport& report = {});
 };
 
@@ -59,7 +67,7 @@ public:
 
     bool busy() const { return scopes > 0; }
     // Asked by the quit: the runs of mails end after the mail in hand.
-    void requestStop() { stopping = true; }
+    void requestStop();
     bool stopRequested() const { return stopping; }
 
     class Scope
@@ -72,6 +80,8 @@ public:
     };
 
 Q_SIGNALS:
+    // The quit asked the runs to stop: a window that shows its run says so.
+    void stopRequestedNow();
     // The last scope has ended.
     void idle();
 

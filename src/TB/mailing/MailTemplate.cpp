@@ -131,7 +131,8 @@ void InvoiceMailTemplate::setPdfMaker(PdfMaker maker) { pdfMaker = maker ? std::
 
 bool InvoiceMailTemplate::sendMail(QWidget* parent, int kind, bool ask, QString& error)
 {
-    noAnswer = false;
+    failure = MailDelivery::Failure();
+    addressFailed = false;
     if (!settings.isSmtpEnableAutoSending() || !document || !partners)
         return true;
     if (document->type() != Document::Invoice)
@@ -173,6 +174,7 @@ bool InvoiceMailTemplate::sendMail(QWidget* parent, int kind, bool ask, QString&
         if (!isSafeMailAddress(address)) {
             error =
                 QCoreApplication::translate("Basic", "Invalid e-mail address: %1").arg(MailEncoding::withoutControls(address));
+            addressFailed = address == recipient && address != sender && address != copy;
             return false;
         }
     }
@@ -218,7 +220,10 @@ bool InvoiceMailTemplate::sendMail(QWidget* parent, int kind, bool ask, QString&
         if (!error.isEmpty())
             return false;
     }
-    return MailDelivery::send(server, message, error, &noAnswer);
+    if (MailDelivery::send(server, message, error, &failure, stepReport))
+        return true;
+    addressFailed = !failure.refusedRecipient.isEmpty() && failure.refusedRecipient.compare(recipient, Qt::CaseInsensitive) == 0;
+    return false;
 }
 
 bool isSafeMailAddress(const QString& address)

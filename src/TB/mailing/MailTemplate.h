@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TB/mailing/MailDelivery.h"
+
 #include <QMap>
 #include <QString>
 #include <functional>
@@ -70,7 +72,12 @@ public:
     // again: a mail that applies then fails at once, saying so.
     void setServerSilent(bool silent) { knownSilent = silent; }
     // The last send failed because the mail server did not answer within its wait.
-    bool serverDidNotAnswer() const { return noAnswer; }
+    bool serverDidNotAnswer() const { return failure.serverSilent; }
+    // The last send failed on the customer's address (not an address, or refused by the server):
+    // a failure of this mail alone, which a refused sender or copy address is not.
+    bool customerAddressFailed() const { return addressFailed; }
+    // Told each step of the exchange with the server as it begins.
+    void setStepReport(MailDelivery::StepReport report) { stepReport = std::move(report); }
 
     // Renders the stored state of the document into a PDF file at path. False with an empty
     // error when its format has no layout (the mail then goes without attachment); false with
@@ -84,7 +91,9 @@ private:
     PartnerList* partners;
     PdfMaker pdfMaker;
     bool knownSilent = false;
-    bool noAnswer = false;
+    MailDelivery::Failure failure;
+    MailDelivery::StepReport stepReport;
+    bool addressFailed = false;
 };
 
 // Refused as a mail address: empty, or holding a line break, an angle bracket, a comma, a

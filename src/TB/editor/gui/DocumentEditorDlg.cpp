@@ -1474,11 +1474,15 @@ bool DocumentEditorDlg::hasUnsavedChanges()
     return formState() != cleanState || linesState(document.items()) != linesState(cleanLines);
 }
 
+bool DocumentEditorDlg::askToDropUnsavedWork()
+{
+    return askYesNo(tr("Question"), tr("The document has unsaved changes. Do you really want to close it?"), Button::No);
+}
+
 // Closing asks first: the window would otherwise drop work the user has not saved.
 void DocumentEditorDlg::closeEvent(QCloseEvent* event)
 {
-    if (hasUnsavedChanges() &&
-        !askYesNo(tr("Question"), tr("The document has unsaved changes. Do you really want to close it?"), Button::No)) {
+    if (!mayClose()) {
         event->ignore();
         return;
     }

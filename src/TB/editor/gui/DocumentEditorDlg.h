@@ -4,6 +4,7 @@
 
 #include "TB/document/Document.h"
 #include "TB/editor/DocumentEditing.h"
+#include "TB/foundation/gui/GuardedWindow.h"
 #include "TB/issuing/Issuer.h"
 #include "TB/partners/gui/BusyTaxpayerCheck.h"
 
@@ -33,7 +34,7 @@ class VatList;
 // grid, keeps the totals up to date and saves through the issuer (DocumentEditing::saveDocument),
 // which also marks the delivery notes an invoice was made of. An issued invoice opens read-only
 // (Print and Close only).
-class DocumentEditorDlg : public QMdiSubWindow, public Ui_DocumentEditorDlg
+class DocumentEditorDlg : public QMdiSubWindow, public Ui_DocumentEditorDlg, public GuardedWindow
 {
     Q_OBJECT
 
@@ -126,6 +127,9 @@ public:
     // slots: the form would connect them by name a second time beside the explicit connections.
     void on_edComment_textChanged();
     void on_cbContinousDelivery_clicked(bool checked = false);
+
+    bool hasUnsavedWork() override { return hasUnsavedChanges(); }
+    bool askToDropUnsavedWork() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

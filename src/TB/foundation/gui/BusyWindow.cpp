@@ -8,6 +8,11 @@
 
 namespace TB {
 
+namespace {
+// How many BusyWindow objects hold the window: a wait may begin inside another.
+const char* const holdersProperty = "tbBusyWindowHolders";
+}
+
 BusyWindow::BusyWindow(QWidget* window) : window(window)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -20,17 +25,22 @@ BusyWindow::BusyWindow(QWidget* window) : window(window)
         }
     }
     window->installEventFilter(this);
+    window->setProperty(holdersProperty, window->property(holdersProperty).toInt() + 1);
 }
 
 BusyWindow::~BusyWindow()
 {
-    if (window)
+    if (window) {
         window->removeEventFilter(this);
+        window->setProperty(holdersProperty, qMax(0, window->property(holdersProperty).toInt() - 1));
+    }
     for (const QPointer<QAbstractButton>& button : std::as_const(disabled))
         if (button)
             button->setEnabled(true);
     QApplication::restoreOverrideCursor();
 }
+
+bool BusyWindow::holds(const QWidget* window) { return window && window->property(holdersProperty).toInt() > 0; }
 
 void BusyWindow::showNow() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 

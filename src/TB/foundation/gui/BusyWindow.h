@@ -26,6 +26,9 @@ public:
     // box that has just closed covered them.
     void showNow();
 
+    // Whether a BusyWindow holds the window now: it cannot be closed until the wait has ended.
+    static bool holds(const QWidget* window);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

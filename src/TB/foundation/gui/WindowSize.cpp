@@ -48,12 +48,49 @@ private:
 };
 }
 
-QRect fittedGeometry(const QRect& window, const QSize& minimum, const QRect& available)
+QRect fittedGeometry(const QRect& window, const QSize& minimum, const QRect& available, const QMargins& frame)
 {
-    const QSize size = window.size().boundedTo(available.size()).expandedTo(minimum);
-    const int x = qMax(available.left(), qMin(window.x(), available.x() + available.width() - size.width()));
-    const int y = qMax(available.top(), qMin(window.y(), available.y() + available.height() - size.height()));
+    const QSize framing(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QSize size = window.size().boundedTo(available.size() - framing).expandedTo(minimum);
+    const int x = qMax(available.left(), qMin(window.x(), available.x() + available.width() - size.width() - framing.width()));
+    const int y = qMax(available.top(), qMin(window.y(), available.y() + available.height() - size.height() - framing.height()));
     return QRect(QPoint(x, y), size);
+}
+
+namespace {
+// The frame the window manager put around the window; none before it is shown.
+QMargins frameOf(const QWidget* window)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
+// Fits the window once the window manager has framed it, then goes.
+class FrameFitter : public QObject
+{
+public:
+    explicit FrameFitter(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = static_cast<QWidget*>(watched);
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowStateChange) &&
+            window->isVisible() && !window->isMaximized() && !window->isFullScreen() && !frameOf(window).isNull()) {
+            window->removeEventFilter(this);
+            deleteLater();
+            // Only the frame is added to the fit made before: a window given a size beyond the
+            // screen on purpose since is left as it is.
+            const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+            const QRect now(window->pos(), window->size());
+            if (screen && fittedGeometry(now, window->minimumSize(), screen->availableGeometry()) == now)
+                fitToScreen(window);
+        }
+        return false;
+    }
+};
 }
 
 void fitToScreen(QWidget* window)
@@ -62,11 +99,17 @@ void fitToScreen(QWidget* window)
     if (!screen)
         return;
     const QRect now(window->pos(), window->size());
-    const QRect fitted = fittedGeometry(now, window->minimumSize(), screen->availableGeometry());
+    const QRect fitted = fittedGeometry(now, window->minimumSize(), screen->availableGeometry(), frameOf(window));
     if (fitted.size() != now.size())
         window->resize(fitted.size());
     if (fitted.topLeft() != now.topLeft())
         window->move(fitted.topLeft());
+}
+
+void fitToScreenWhenFramed(QWidget* window)
+{
+    if (window)
+        new FrameFitter(window);
 }
 
 void keepWindowSize(QWidget* window, const QString& key, const QSize& least)
@@ -77,6 +120,7 @@ void keepWindowSize(QWidget* window, const QString& key, const QSize& least)
     if (least.isValid())
         window->resize(least);
     new WindowSizeKeeper(window, key, least);
+    fitToScreenWhenFramed(window);
 }
 
 } // namespace TB

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -13,11 +14,18 @@ namespace TB {
 // gives it is remembered under the key in the platform's settings store ("WindowSizes/<key>").
 void keepWindowSize(QWidget* window, const QString& key, const QSize& least = QSize());
 
-// Fits a window into the available part of its screen: a size or place kept from a larger
-// screen would otherwise hide its edges (the status bar, the buttons).
+// Fits a window with its frame (as far as it is known) into the available part of its screen: a
+// size or place kept from a larger screen would otherwise hide its edges (the status bar, the
+// buttons).
 void fitToScreen(QWidget* window);
-// The geometry of a window fitted into available: no larger (but never below its minimum size),
-// moved in as far as it goes.
-QRect fittedGeometry(const QRect& window, const QSize& minimum, const QRect& available);
+// Fits it again once its frame is known: the window manager puts the frame around a window only
+// after it is shown. Once only, and not while it is maximized or full screen, nor when it was
+// made larger than the screen since it was fitted; a window the user moves later stays where it
+// is put.
+void fitToScreenWhenFramed(QWidget* window);
+// The geometry of a window fitted with its frame into available: the window with its frame no
+// larger (but never below its minimum size), moved in as far as it goes. window and the result
+// hold the frame's top left and the size inside the frame (pos() and size() of a window).
+QRect fittedGeometry(const QRect& window, const QSize& minimum, const QRect& available, const QMargins& frame = QMargins());
 
 } // namespace TB

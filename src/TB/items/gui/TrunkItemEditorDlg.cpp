@@ -29,6 +29,7 @@
 #include "TB/partners/gui/PartnerItemListDlg.h"
 #include "TB/shell/User.h"
 
+#include <QCloseEvent>
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QFile>
@@ -416,6 +417,24 @@ QString TrunkItemEditorDlg::formState() const
     for (const TrunkPropertyValue& value : item.propertyValues().entries())
         parts << value.value().toString();
     return parts.join(QChar(0x1f));
+}
+
+bool TrunkItemEditorDlg::hasUnsavedWork() { return currentUser.hasRight(User::RIGHT_MAINTENANCE) && formState() != cleanState; }
+
+bool TrunkItemEditorDlg::askToDropUnsavedWork()
+{
+    return askYesNo(tr("You have unsaved changes!"),
+                    tr("You have not saved the modifications of the trunk item.\nClose the window and discard them?"),
+                    Button::No);
+}
+
+void TrunkItemEditorDlg::closeEvent(QCloseEvent* event)
+{
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
 }
 
 void TrunkItemEditorDlg::onBtnSave()

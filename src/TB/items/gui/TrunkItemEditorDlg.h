@@ -3,6 +3,7 @@
 #include "ui_TrunkItemEditorDlg.h"
 
 #include "TB/foundation/TypedNumber.h"
+#include "TB/foundation/gui/GuardedWindow.h"
 #include "TB/items/Trunk.h"
 
 #include <QLocale>
@@ -37,7 +38,7 @@ class VatList;
 // from combo boxes and from their list windows opened as pickers. It is also the article
 // picker of the document lines: with Select enabled, Select hands the article over through
 // itemSelect and closes the window. Fields the user leaves alone keep their stored values.
-class TrunkItemEditorDlg : public QMdiSubWindow, public Ui_TrunkItemEditorDlg
+class TrunkItemEditorDlg : public QMdiSubWindow, public Ui_TrunkItemEditorDlg, public GuardedWindow
 {
     Q_OBJECT
 
@@ -57,6 +58,10 @@ public:
     // The statement of the ticked search conditions; bindSearchValues binds its values.
     QString buildSearchQuery();
     void bindSearchValues(QSqlQuery& query);
+
+    // The form shows something else than what was filled in or saved, for a user who may save it.
+    bool hasUnsavedWork() override;
+    bool askToDropUnsavedWork() override;
 
 Q_SIGNALS:
     void itemSelect(TB::Trunk item);
@@ -97,6 +102,10 @@ public Q_SLOTS:
     void showContextMenuPropTable(const QPoint& position);
     void doubleClickOnSearchResultTable(QModelIndex index);
     void onClearPropertyValue();
+
+protected:
+    // Closing asks first: the window would otherwise drop changes the user has not saved.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void initControls();

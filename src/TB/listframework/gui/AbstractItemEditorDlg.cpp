@@ -25,9 +25,50 @@ void AbstractItemEditorDlg::setModified(bool value)
 
 bool AbstractItemEditorDlg::isModified() { return modified; }
 
+QVariantList AbstractItemEditorDlg::shownValues() const
+{
+    QVariantList values;
+    const QAbstractItemModel* model = tviewItemEditor->model();
+    if (!model)
+        return values;
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (const int role : {int(Qt::EditRole), int(Qt::CheckStateRole)})
+            values << model->data(model->index(row, 0), role);
+    return values;
+}
+
+void AbstractItemEditorDlg::showEvent(QShowEvent* event)
+{
+    // What the family's set-up filled in before the user sees it is no change of the user's.
+    if (!shownOnce) {
+        shownOnce = true;
+        shownAtStart = shownValues();
+    }
+    QDialog::showEvent(event);
+}
+
+bool AbstractItemEditorDlg::hasUnsavedWork()
+{
+    // A cell editor still open (a child of the view's viewport) may hold typing not committed yet.
+    bool editing = false;
+    for (const QWidget* child : tviewItemEditor->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        editing = editing || child->isVisible();
+    return isModified() && (editing || shownValues() != shownAtStart);
+}
+
+bool AbstractItemEditorDlg::askToDropUnsavedWork()
+{
+    return askYesNo(QCoreApplication::translate("TB::AbstractItemEditorDlg", "Question"),
+                    QCoreApplication::translate("TB::AbstractItemEditorDlg",
+                                                "\"%1\" has changes that are not saved. Close the window and discard them?")
+                        .arg(windowTitle()),
+                    Button::No);
+}
+
 void AbstractItemEditorDlg::setModel(QAbstractItemModel* model)
 {
     tviewItemEditor->setModel(model);
+    shownAtStart = shownValues();
     if (model && model->columnCount() == 1)
         tviewItemEditor->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
 }

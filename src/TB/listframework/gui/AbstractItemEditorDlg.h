@@ -2,6 +2,8 @@
 
 #include "ui_AbstractItemEditorDlg.h"
 
+#include "TB/foundation/gui/GuardedWindow.h"
+
 #include <QDialog>
 
 class QAbstractItemModel;
@@ -9,8 +11,9 @@ class QAbstractItemModel;
 namespace TB {
 
 // A modal editor that shows one record as a table of fields. OK stays disabled until
-// setModified(true), which the entity editors call for users who may change the table.
-class AbstractItemEditorDlg : public QDialog, public Ui::AbstractItemEditorDlg
+// setModified(true), which the entity editors call for users who may change the table. Cancel
+// drops the changes; the quit of the program asks first.
+class AbstractItemEditorDlg : public QDialog, public Ui::AbstractItemEditorDlg, public GuardedWindow
 {
     Q_OBJECT
 
@@ -24,14 +27,26 @@ public:
     // user itself (a failure, a record deleted elsewhere), and nothing more is shown.
     virtual bool validate(QString& error) = 0;
 
+    // A field shows something else than when the editor was shown, for a user who may save it.
+    bool hasUnsavedWork() override;
+    bool askToDropUnsavedWork() override;
+
     void setModel(QAbstractItemModel* model);
 
 public Q_SLOTS:
     // Commits a cell still being edited, then closes only when validate agrees.
     void accept() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // What the fields show, to compare.
+    QVariantList shownValues() const;
+
     bool modified = false;
+    bool shownOnce = false;
+    QVariantList shownAtStart;
 };
 
 } // namespace TB

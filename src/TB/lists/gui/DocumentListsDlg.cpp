@@ -8,10 +8,12 @@
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
 #include "TB/foundation/TableChanges.h"
 #include "TB/foundation/gui/BusyWindow.h"
+#include "TB/foundation/gui/FlowLayout.h"
 #include "TB/issuing/DocumentState.h"
 #include "TB/issuing/Issuer.h"
 #include "TB/listframework/ExportWriter.h"
@@ -40,6 +42,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
@@ -89,6 +92,15 @@ void showError(const QString& step, const QString& error)
     critical(DocumentListsDlg::tr("Critical error"), error);
 }
 }
+
+// Where a run of mails of the window stands.
+struct DocumentListsDlg::MailRun
+{
+    QString text;
+    InvoiceMails::Progress progress;
+    bool stopAsked = false;
+    bool closeAfter = false;
+};
 
 KM::PrintPreview* DocumentListsDlg::openPreview(QWidget* parent, int documentId, int documentType)
 {
@@ -171,6 +183,20 @@ DocumentListsDlg::DocumentListsDlg(QWidget* parent, Qt::WindowFlags flags) : QMd
     connect(this, &QMdiSubWindow::aboutToActivate, this, &DocumentListsDlg::scheduleRefresh);
     connect(btn_SendPaymenReminder, &QPushButton::clicked, this, &DocumentListsDlg::clickOnBtnSendPaymenReminder);
     connect(btnMailInvoices, &QPushButton::clicked, this, &DocumentListsDlg::clickOnBtnMailInvoices);
+    const auto stopMailRun = [this]() {
+        if (!mailRun)
+            return;
+        mailRun->stopAsked = true;
+        btnStopMailRun->setEnabled(false);
+        showMailRun();
+    };
+    connect(btnStopMailRun, &QPushButton::clicked, this, stopMailRun);
+    // The quit of the program stops the run as the stop does: the window says so at once.
+    connect(&MailActivity::instance(), &MailActivity::stopRequestedNow, this, stopMailRun);
+    frameMailRun->hide();
+    // A narrow window (1024 wide) shows every button: the row goes on in a second one.
+    FlowLayout::replace(layout_frameControls);
+    layout_frameControls = nullptr;
 
     for (int page = 0; page < PageCount; ++page) {
         QTableView* view = viewOf(page);
@@ -708,30 +734,111 @@ bool DocumentListsDlg::mailSendingRefused()
     return true;
 }
 
-void DocumentListsDlg::sendMails(const QString& progressText, const QList<int>& invoiceIds,
-                                 const std::function<InvoiceMails::Outcome(const MailProgress&)>& send)
+void DocumentListsDlg::showMailRun()
+{
+    if (!mailRun)
+        return;
+    const InvoiceMails::Progress& at = mailRun->progress;
+    QString text = mailRun->text + QLatin1Char(' ') + tr("%1 of %2 done.").arg(at.done).arg(at.total);
+    if (!at.number.isEmpty())
+        text += QLatin1Char(' ') + tr("%1: %2.").arg(at.number, at.step);
+    if (mailRun->stopAsked)
+        text += QLatin1Char(' ') + tr("Stopping after the mail in hand.");
+    labelMailRun->setText(text);
+}
+
+bool DocumentListsDlg::planMails(const std::function<bool(InvoiceMails::Plan&, QString&)>& makePlan, InvoiceMails::Plan& plan)
+{
+    QString error;
+    bool planned = false;
+    {
+        BusyWindow busy(this);
+        busy.showNow();
+        planned = makePlan(plan, error);
+    }
+    if (!planned) {
+        showError(QStringLiteral("InvoiceMails::plan"), error);
+        return false;
+    }
+    // Nothing to ask about: the user learns why before anything else.
+    if (plan.mailed.isEmpty()) {
+        warning(tr("Warning"), InvoiceMails::nothingToSendText(plan));
+        return false;
+    }
+    return true;
+}
+
+void DocumentListsDlg::sendMails(const QString& runText, int total, const MailRunner& send)
 {
     // Held until the outcome was told: a quit meanwhile waits for it.
     const MailActivity::Scope sending;
-    QProgressDialog progress(progressText, tr("Cancel"), 0, int(invoiceIds.size()), this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
-    QElapsedTimer shown;
-    shown.start();
-    const InvoiceMails::Outcome outcome = send([&](int done, int total) {
-        // At most ten updates a second.
-        if (shown.elapsed() >= 100 || done == total) {
-            progress.setValue(done);
-            shown.restart();
+    MailRun run;
+    run.text = runText;
+    run.progress.total = total;
+    mailRun = &run;
+    InvoiceMails::Outcome outcome;
+    {
+        // Busy as the settings' test mail is: no action of the window can start another run while
+        // the server is waited for; the stop stays, and closing asks (closeEvent).
+        BusyWindow busy(widget());
+        QList<QPair<QWidget*, bool>> held;
+        for (QWidget* part : {static_cast<QWidget*>(twDocumentLists), static_cast<QWidget*>(frameFilterDocs)}) {
+            held.append({part, part->isEnabled()});
+            part->setEnabled(false);
         }
-        return !progress.wasCanceled();
-    });
-    progress.reset();
-    if (!outcome.error.isEmpty())
+        // Close asks, as the stop does not.
+        btnStopMailRun->setEnabled(true);
+        btnClose->setEnabled(true);
+        frameMailRun->show();
+        showMailRun();
+        busy.showNow();
+        outcome = send([this, &run](const InvoiceMails::Progress& progress) {
+            run.progress = progress;
+            showMailRun();
+            return !run.stopAsked;
+        });
+        frameMailRun->hide();
+        for (const auto& [part, enabled] : std::as_const(held))
+            part->setEnabled(enabled);
+    }
+    mailRun = nullptr;
+    if (!outcome.error.isEmpty() || !outcome.failed.isEmpty())
         critical(tr("Critical error"), InvoiceMails::summary(outcome));
     else
         information(tr("Information"), InvoiceMails::summary(outcome));
+    if (run.closeAfter) {
+        // The run is over and its outcome told: the close the user asked for.
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
     clickOnBtnRefresh();
+}
+
+bool DocumentListsDlg::mayCloseDuringMailRun()
+{
+    if (!mailRun)
+        return true;
+    if (mailRun->closeAfter)
+        return false;
+    if (!askYesNo(tr("Question"),
+                  tr("Mail is being sent from this window; its server is waited for at most %n second(s) a step. Stop "
+                     "sending after the mail in hand and close the window once its outcome is shown?",
+                     nullptr, qMax(1, seam(&Seams::mailWaitMs) / 1000)),
+                  Button::No))
+        return false;
+    // Asked while the run waited: it may have ended meanwhile.
+    if (!mailRun)
+        return true;
+    mailRun->stopAsked = true;
+    mailRun->closeAfter = true;
+    btnStopMailRun->setEnabled(false);
+    showMailRun();
+    return false;
+}
+
+QString DocumentListsDlg::busyWith() const
+{
+    return requestInFlight ? tr("it is waiting for the tax authority's answer") : QString();
 }
 
 QList<int> DocumentListsDlg::selectedInvoiceIds() const
@@ -751,7 +858,7 @@ QList<int> DocumentListsDlg::selectedInvoiceIds() const
 
 void DocumentListsDlg::clickOnBtnMailInvoices()
 {
-    if (twDocumentLists->currentIndex() != ClosedInvoices)
+    if (mailRun || twDocumentLists->currentIndex() != ClosedInvoices)
         return;
     const QList<int> ids = selectedInvoiceIds();
     if (ids.isEmpty()) {
@@ -760,25 +867,31 @@ void DocumentListsDlg::clickOnBtnMailInvoices()
     }
     if (mailSendingRefused())
         return;
-    if (!askYesNo(
-            tr("Question"),
-            tr("Do you really want to mail the %n selected invoice(s) to their customers, as a copy?", nullptr, int(ids.size())),
-            Button::No))
-        return;
-    sendMails(tr("Sending invoices..."), ids, [this, &ids](const MailProgress& progress) {
-        return InvoiceMails::send(
-            mainDatabase(), ids, InvoiceMailTemplate::NewInvoice,
-            [](const Document& invoice) {
-                return invoice.type() == Document::Invoice && invoice.serialNumber() > 0 ? QString()
-                                                                                         : tr("it is not an issued invoice");
+    const InvoiceMails::Check issuedOnly = [](const Document& invoice) {
+        return invoice.type() == Document::Invoice && invoice.serialNumber() > 0 ? QString() : tr("it is not an issued invoice");
+    };
+    InvoiceMails::Plan plan;
+    if (!planMails(
+            [&](InvoiceMails::Plan& made, QString& error) {
+                return InvoiceMails::plan(mainDatabase(), ids, InvoiceMailTemplate::NewInvoice, issuedOnly, made, error);
             },
-            this, progress, reminderPdfMaker);
+            plan))
+        return;
+    QString question =
+        tr("Do you really want to mail the %n selected invoice(s) to their customers, as a copy?", nullptr, int(ids.size()));
+    if (const QString skipped = InvoiceMails::planText(plan); !skipped.isEmpty())
+        question += QStringLiteral("\n\n") + skipped;
+    if (!askYesNo(tr("Question"), question, Button::No))
+        return;
+    sendMails(tr("Sending invoices..."), int(ids.size()), [&](const InvoiceMails::ProgressReport& progress) {
+        return InvoiceMails::send(mainDatabase(), plan, InvoiceMailTemplate::NewInvoice, issuedOnly, this, progress,
+                                  reminderPdfMaker);
     });
 }
 
 void DocumentListsDlg::clickOnBtnSendPaymenReminder()
 {
-    if (mailSendingRefused())
+    if (mailRun || mailSendingRefused())
         return;
     cb_PaymentDelays->setChecked(true);
     twDocumentLists->setCurrentIndex(ClosedInvoices);
@@ -803,10 +916,18 @@ void DocumentListsDlg::clickOnBtnSendPaymenReminder()
         warning(tr("Warning"), tr("No invoice of the list is overdue: no reminder was sent."));
         return;
     }
-    if (!askYesNo(tr("Question"), tr("Do you really want to send reminders to your customers?"), Button::No))
+    InvoiceMails::Plan plan;
+    if (!planMails([&](InvoiceMails::Plan& made,
+                       QString& planError) { return PaymentReminders::plan(mainDatabase(), ids, made, planError); },
+                   plan))
         return;
-    sendMails(tr("Sending reminders..."), ids, [this, &ids](const MailProgress& progress) {
-        return PaymentReminders::send(mainDatabase(), ids, this, progress, reminderPdfMaker);
+    QString question = tr("Do you really want to send reminders to your customers?");
+    if (const QString skipped = InvoiceMails::planText(plan); !skipped.isEmpty())
+        question += QStringLiteral("\n\n") + skipped;
+    if (!askYesNo(tr("Question"), question, Button::No))
+        return;
+    sendMails(tr("Sending reminders..."), int(ids.size()), [&](const InvoiceMails::ProgressReport& progress) {
+        return PaymentReminders::send(mainDatabase(), plan, this, progress, reminderPdfMaker);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui_DocumentListsDlg.h"
 
+#include "TB/foundation/gui/GuardedWindow.h"
 #include "TB/lists/DocumentListActions.h"
 #include "TB/lists/DocumentListQuery.h"
 #include "TB/lists/DocumentSqlQueryModel.h"
@@ -32,8 +33,10 @@ class NAVOnlineInvoice;
 // The tabbed lists of the stored documents (closed and opened invoices, closed and opened
 // business documents, patterns) with a filter bar, the totals of the clicked document and the
 // actions on it. Every change an action makes is re-checked against the database, since another
-// workstation may have changed the row since the list was read.
-class DocumentListsDlg : public QMdiSubWindow, public Ui::DocumentListsDlg
+// workstation may have changed the row since the list was read. While it mails (reminders or
+// invoices) it shows the step and the count and takes no other action; closing it then asks, and
+// it closes once the run has ended.
+class DocumentListsDlg : public QMdiSubWindow, public Ui::DocumentListsDlg, public GuardedWindow
 {
     Q_OBJECT
 
@@ -88,6 +91,13 @@ public:
     QTableView* viewOf(int page) const;
     bool hasSelection() const;
 
+    // Nothing typed here is lost by closing; a run of mails asks in closeEvent.
+    bool hasUnsavedWork() override { return false; }
+    bool askToDropUnsavedWork() override { return true; }
+    // A request to the tax authority waiting for its answer.
+    QString busyWith() const override;
+    bool isMailing() const { return mailRun != nullptr; }
+
 public Q_SLOTS:
     void changedTabWidgetDocumentLists(int page);
     void clickOnBtnCancelInv();
@@ -118,7 +128,8 @@ public Q_SLOTS:
     void clickOnBtnNAVOnlineInvoiceEInvoiceExport();
 
 protected:
-    // Refused while a request to the tax authority is waiting for its answer.
+    // Refused while a request to the tax authority is waiting for its answer; during a run of
+    // mails it asks, and the window closes once the run has ended.
     void closeEvent(QCloseEvent* event) override;
     // Opens the editor in the workspace, titled with the source's number so that a second one
     // opens beside the first; virtual so that a test can take the request instead.
@@ -166,10 +177,19 @@ private:
     bool mailSendingRefused();
     // The ids of the selected rows of the closed invoices page, in the list's order.
     QList<int> selectedInvoiceIds() const;
-    // Runs send behind a progress dialog that can stop it, then tells its outcome.
-    using MailProgress = std::function<bool(int done, int total)>;
-    void sendMails(const QString& progressText, const QList<int>& invoiceIds,
-                   const std::function<InvoiceMails::Outcome(const MailProgress& progress)>& send);
+    // Reads which invoices get the mail (makePlan); false after telling the user when none can
+    // be sent or the plan could not be read.
+    bool planMails(const std::function<bool(InvoiceMails::Plan& plan, QString& error)>& makePlan, InvoiceMails::Plan& plan);
+    // Runs send with the window busy, showing the step and the count and offering the stop, then
+    // tells its outcome.
+    using MailRunner = std::function<InvoiceMails::Outcome(const InvoiceMails::ProgressReport& progress)>;
+    void sendMails(const QString& runText, int total, const MailRunner& send);
+    struct MailRun;
+    void showMailRun();
+    // During a run of mails: asks whether to stop after the mail in hand and close once the run
+    // has ended; false while the run goes on.
+    bool mayCloseDuringMailRun();
+    MailRun* mailRun = nullptr;
 
     DocumentSqlQueryModel models[DocumentListQuery::PageCount];
     InvoiceMailTemplate::PdfMaker reminderPdfMaker;

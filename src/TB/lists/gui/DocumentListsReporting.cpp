@@ -69,7 +69,7 @@ bool productionModeStored(bool& production)
 
 void DocumentListsDlg::closeEvent(QCloseEvent* event)
 {
-    if (requestInFlight) {
+    if (requestInFlight || !mayCloseDuringMailRun()) {
         event->ignore();
         return;
     }

@@ -11,7 +11,7 @@ LoginDlg::LoginDlg() : QDialog() { setupUi(this); }
 
 LoginDlg::~LoginDlg() = default;
 
-LoginResult runLogin(QSettings* ini)
+LoginResult runLogin(QSettings* ini, const std::function<bool(const QString& userId)>& beforeLogin)
 {
     if (mainDbConnection.database()) {
         bool empty = false;
@@ -40,6 +40,8 @@ LoginResult runLogin(QSettings* ini)
     LoginDlg dialog;
     dialog.checkBoxRememberMe->setChecked(isAutoLoginEnabled(ini));
     if (dialog.exec() != QDialog::Accepted)
+        return LoginResult::Cancelled;
+    if (beforeLogin && !beforeLogin(dialog.editUser->text()))
         return LoginResult::Cancelled;
     return loginAs(ini, dialog.editUser->text(), dialog.editPasswd->text(), dialog.checkBoxRememberMe->isChecked());
 }

@@ -5,6 +5,7 @@
 #include "TB/shell/Login.h"
 
 #include <QDialog>
+#include <functional>
 
 class QSettings;
 
@@ -22,7 +23,8 @@ public:
 
 // The Login action: while TUSERS is empty it asks for the first administrator, otherwise it
 // runs the login dialog; then verifies and applies the login (TB::loginAs). The caller sets
-// its status label and actions by the result.
-LoginResult runLogin(QSettings* ini);
+// its status label and actions by the result. beforeLogin gets the user name typed before the
+// login is tried; false cancels it.
+LoginResult runLogin(QSettings* ini, const std::function<bool(const QString& userId)>& beforeLogin = {});
 
 } // namespace TB
