@@ -673,17 +673,6 @@ Issuer::Outcome Issuer::saveInTransaction(Document& document, const SaveOptions&
         return Outcome::Failed;
     if (options.request && !checkSources(document, *options.request, db, error))
         return Outcome::Failed;
-    // A storno carries what its invoice was issued with, whatever exists now.
-    if (options.freeze) {
-        QSqlError failure;
-        if (!checkReferences(document, !options.headerOnly, options.request && options.request->ownPaymentMethod, db, error,
-                             &failure)) {
-            const DatabaseKind* kind = DatabaseKind::of(db.driverName());
-            if (failure.isValid() && kind && kind->isUpdateConflict(failure))
-                return Outcome::Collided;
-            return failure.isValid() && DBConnection::endedByLockWait(db, failure) ? Outcome::Waited : Outcome::Failed;
-        }
-    }
     // The company as stored now, read once for the whole attempt: another workstation may have
     // changed it since this one read it.
     StoredCompany stored;
@@ -736,6 +725,19 @@ Issuer::Outcome Issuer::saveInTransaction(Document& document, const SaveOptions&
     }
     if (options.request && options.request->beforeHeaderWrite)
         options.request->beforeHeaderWrite(document);
+    // What the document points at is read and held last before the write, so that the rows are
+    // held no longer than needed (Firebird's lock excludes another save of the same rate). A
+    // storno carries what its invoice was issued with, whatever exists now.
+    if (options.freeze) {
+        QSqlError failure;
+        if (!checkReferences(document, !options.headerOnly, options.request && options.request->ownPaymentMethod, db, error,
+                             &failure)) {
+            const DatabaseKind* kind = DatabaseKind::of(db.driverName());
+            if (failure.isValid() && kind && kind->isUpdateConflict(failure))
+                return Outcome::Collided;
+            return failure.isValid() && DBConnection::endedByLockWait(db, failure) ? Outcome::Waited : Outcome::Failed;
+        }
+    }
     const int storedId = document.getId();
     const Outcome header = writeHeader(document, numbered, db, error);
     if (header != Outcome::Saved)
