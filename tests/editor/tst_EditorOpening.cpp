@@ -6,6 +6,7 @@
 #include "SharedDatabases.h"
 #include "TB/editor/DocumentItemListTableModel.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
+#include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
@@ -178,6 +179,130 @@ private slots:
             editor->fillDocumentFromForm();
             QCOMPARE(editor->currentDocument().customer().name, QStringLiteral("Gamma Zrt"));
         }
+    }
+
+    // Editors share the lists and the company's settings they read while nothing changes; one
+    // opened after another workstation added, changed or deleted a currency, a payment method, a
+    // customer or the company's defaults shows the change, and no longer what was deleted.
+    void reopenedAfterChangeElsewhere_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QStringList>("shown");
+        for (const QString& driver : TestDatabase::drivers()) {
+            const auto row = [&](const char* change, const char* box, const QStringList& shown) {
+                QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(change)))
+                    << driver << QString::fromLatin1(change) << QString::fromLatin1(box) << shown;
+            };
+            row("nothing", "customer", {QStringLiteral("Alfa Kft"), QStringLiteral("Béta Bt")});
+            row("currency added", "currency", {QStringLiteral("€ (EUR)"), QStringLiteral("Ft (HUF)"), QStringLiteral("$ (USD)")});
+            row("currency renamed", "currency", {QStringLiteral("euró (EUR)"), QStringLiteral("Ft (HUF)")});
+            row("currency deleted", "currency", {QStringLiteral("Ft (HUF)")});
+            row("payment method renamed", "method", {QStringLiteral("Átutalás 15 nap"), QStringLiteral("Készpénz")});
+            row("payment method deleted", "method", {QStringLiteral("Készpénz")});
+            row("customer renamed", "customer", {QStringLiteral("Béta Bt"), QStringLiteral("Gamma Zrt")});
+            row("customer deleted", "customer", {QStringLiteral("Béta Bt")});
+            row("comment changed", "comment", {QStringLiteral("Köszönjük a vásárlást!")});
+            row("account changed", "account", {QStringLiteral("99999999-88888888-77777777")});
+        }
+    }
+    void reopenedAfterChangeElsewhere()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, change);
+        QFETCH(QString, box);
+        QFETCH(QStringList, shown);
+        if (!EditorFixture::useDatabase(driver) || !EditorFixture::useMasterData())
+            return;
+        const int alfa = partner(QStringLiteral("Alfa Kft"), 0, 0);
+        QVERIFY(alfa > 0 && partner(QStringLiteral("Béta Bt"), 2, 0) > 0);
+        const int transfer = EditorFixture::paymentMethod(QStringLiteral("Átutalás"), 8, 1005);
+        QVERIFY(transfer > 0 && EditorFixture::paymentMethod(QStringLiteral("Készpénz"), 0, 1006) > 0);
+        const auto boxShown = [&box](const DocumentEditorDlg& editor) {
+            if (box == QLatin1String("comment"))
+                return QStringList{editor.edComment->toPlainText()};
+            const QHash<QString, const QComboBox*> boxes{{QStringLiteral("currency"), editor.cboCurrency},
+                                                         {QStringLiteral("method"), editor.cboPaymentMethod},
+                                                         {QStringLiteral("customer"), editor.cboCustomer},
+                                                         {QStringLiteral("account"), editor.cboBankAccount}};
+            return texts(boxes.value(box));
+        };
+        // Read by the first, and by the one built ahead after it.
+        std::unique_ptr<DocumentEditorDlg> first(DocumentEditorDlg::open(Document::Invoice, Document::Normal, nullptr, nullptr));
+        const QStringList before = boxShown(*first);
+        const QStringList firstShown = formShown(*first);
+        DocumentEditorDlg::prepareSpare();
+
+        const QString stamp = QStringLiteral(", FUSER = 'bea', FIDO = ?");
+        const QDateTime later = SharedDatabases::stampTime().addDays(1);
+        const QHash<QString, QPair<QString, QVariantList>> changes{
+            {QStringLiteral("currency added"),
+             {QStringLiteral("INSERT INTO TVALUTAK (FJEL, FKOD) VALUES (?, ?)"), {QStringLiteral("$"), QStringLiteral("USD")}}},
+            {QStringLiteral("currency renamed"),
+             {QStringLiteral("UPDATE TVALUTAK SET FJEL = ?") + stamp + QStringLiteral(" WHERE FKOD = 'EUR'"),
+              {QStringLiteral("euró"), later}}},
+            {QStringLiteral("currency deleted"), {QStringLiteral("DELETE FROM TVALUTAK WHERE FKOD = 'EUR'"), {}}},
+            {QStringLiteral("payment method renamed"),
+             {QStringLiteral("UPDATE TFIZMOD SET FNEV = ?") + stamp + QStringLiteral(" WHERE FAZONOSITO = ?"),
+              {QStringLiteral("Átutalás 15 nap"), later, transfer}}},
+            {QStringLiteral("payment method deleted"), {QStringLiteral("DELETE FROM TFIZMOD WHERE FAZONOSITO = ?"), {transfer}}},
+            {QStringLiteral("customer renamed"),
+             {QStringLiteral("UPDATE TPARTNEREK SET FNEV = ?") + stamp + QStringLiteral(" WHERE FAZONOSITO = ?"),
+              {QStringLiteral("Gamma Zrt"), later, alfa}}},
+            {QStringLiteral("customer deleted"), {QStringLiteral("DELETE FROM TPARTNEREK WHERE FAZONOSITO = ?"), {alfa}}},
+            {QStringLiteral("comment changed"),
+             {QStringLiteral("UPDATE TBEALLIT SET FDEFSZAMLAMEGJEGYZ = ?") + stamp,
+              {QStringLiteral("Köszönjük a vásárlást!"), later}}},
+            {QStringLiteral("account changed"),
+             {QStringLiteral("UPDATE TBEALLIT SET FCEGBANKSZLA = ?") + stamp,
+              {QStringLiteral("99999999-88888888-77777777"), later}}}};
+        if (changes.contains(change)) {
+            Docs::OtherWorkstation other;
+            QVERIFY(other.isOpen());
+            QVERIFY(SharedDatabases::exec(other.db(), changes.value(change).first, changes.value(change).second));
+        } else {
+            QCOMPARE(before, shown);
+        }
+
+        MessageRecorder messages;
+        std::unique_ptr<DocumentEditorDlg> prepared(
+            DocumentEditorDlg::open(Document::Invoice, Document::Normal, nullptr, nullptr));
+        DocumentEditorDlg built(Document::Invoice, Document::Normal, nullptr);
+        for (const DocumentEditorDlg* editor : {prepared.get(), &built})
+            QCOMPARE(boxShown(*editor), shown);
+        if (!changes.contains(change))
+            QCOMPARE(formShown(*prepared), firstShown);
+        QCOMPARE(messages.all(), QString());
+    }
+
+    // A list read inside a transaction holds rows that may never be committed: the next window
+    // reads the list again rather than take it, even when the counter comes back to the same
+    // value with other rows.
+    void uncommittedListNotShared_data() { addDriverRows(); }
+    void uncommittedListNotShared()
+    {
+        QFETCH(QString, driver);
+        if (!EditorFixture::useDatabase(driver) || !EditorFixture::useMasterData())
+            return;
+        DocumentEditorDlg first(Document::Invoice, Document::Normal, nullptr);
+        QVERIFY(TB::mainDbConnection.transaction());
+        QVERIFY(Docs::exec(QStringLiteral("INSERT INTO TVALUTAK (FJEL, FKOD) VALUES (?, ?)"),
+                           {QStringLiteral("$"), QStringLiteral("USD")}));
+        {
+            DocumentEditorDlg inside(Document::Invoice, Document::Normal, nullptr);
+            QVERIFY(inside.cboCurrency->findText(QStringLiteral("$ (USD)")) >= 0);
+        }
+        QVERIFY(TB::mainDbConnection.rollback());
+        // Another workstation's write brings the counter where the rolled-back one left it.
+        Docs::OtherWorkstation other;
+        QVERIFY(other.isOpen());
+        QVERIFY(SharedDatabases::exec(other.db(), QStringLiteral("INSERT INTO TVALUTAK (FJEL, FKOD) VALUES (?, ?)"),
+                                      {QStringLiteral("£"), QStringLiteral("GBP")}));
+        DocumentEditorDlg after(Document::Invoice, Document::Normal, nullptr);
+        QVERIFY(after.cboCurrency->findText(QStringLiteral("£ (GBP)")) >= 0);
+        QCOMPARE(after.cboCurrency->findText(QStringLiteral("$ (USD)")), -1);
+        QCOMPARE(after.cboCurrency->count(), 3);
     }
 
     // A window whose widgets were built ahead reads its data when it is taken: it shows what a

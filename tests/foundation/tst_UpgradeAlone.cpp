@@ -135,6 +135,54 @@ private Q_SLOTS:
         QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.all()));
     }
 
+    // A workstation that makes a new database's version table holds the upgrade lock until its
+    // row is written; where the table is seen before the row (MariaDB commits a structure change
+    // at once), another start waits for that row instead of refusing the database.
+    void versionTableSeenBeforeItsRow_data()
+    {
+        QTest::addColumn<QString>("driver");
+        for (const QString& driver : TestDatabase::drivers())
+            QTest::newRow(qPrintable(driver)) << driver;
+    }
+    void versionTableSeenBeforeItsRow()
+    {
+        QFETCH(QString, driver);
+        TB_TEST_DATABASE(db, driver, Opened);
+        QString error;
+        TB::mainDbConnection.setBusyTimeout(100);
+        QVERIFY2(TB::mainDbConnection.reopen(error), qPrintable(error));
+
+        TB::DBConnection other;
+        QVERIFY2(other.open(db->driver, db->host, db->port, db->name, db->user, db->password, QStringLiteral("other"), error),
+                 qPrintable(error));
+        QVERIFY(execOn(*other.database(), QStringLiteral("CREATE TABLE TVERSION (FMAJOR INT, FMINOR INT)")));
+        UpgradeLock otherLock(other);
+        QString holder;
+        QCOMPARE(otherLock.tryTake(holder, error), UpgradeLock::Attempt::Taken);
+
+        int notices = 0;
+        ScopedSeam<std::function<bool(const QString&)>> notice(&TB::Seams::waitNotice, [&](const QString& text) {
+            if (!text.isEmpty() && ++notices == 1) {
+                // The other workstation writes the row of the schema it made.
+                execOn(*other.database(), QStringLiteral("INSERT INTO TVERSION (FMAJOR, FMINOR) VALUES (%1, %2)")
+                                              .arg(TB::schemaMajor)
+                                              .arg(TB::schemaMinor));
+                if (otherLock.isTransaction())
+                    other.commit();
+                otherLock.release();
+            }
+            return true;
+        });
+        MessageRecorder messages;
+        DbVersion version(TB::documentDataSteps());
+        QVERIFY2(version.checkDbVersion(), qPrintable(messages.all()));
+        QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.all()));
+        QCOMPARE(notices, 1);
+        otherLock.release();
+        other.close();
+        QCOMPARE(versionStoredIn(TB::mainDatabase()), currentSchema);
+    }
+
     // Another workstation holds the database for its upgrade: the start says so, naming that
     // workstation where the server tells it, and waits. When the other is done, the start finds
     // the schema current and changes nothing; "Mégse" or a wait that runs out ends the start and

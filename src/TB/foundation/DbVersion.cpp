@@ -107,14 +107,19 @@ DbVersion::Stored DbVersion::readVersion(QString& errorText)
     // when that fails, to tell a database without the version table from a failing one.
     Statement select(mainDb(), QStringLiteral("SELECT FMAJOR, FMINOR FROM TVERSION"));
     if (!select.exec(errorText)) {
+        bool exists = false;
         for (const QString& table : mainDb().tables(QSql::Tables))
-            if (table.compare(QLatin1String("TVERSION"), Qt::CaseInsensitive) == 0)
-                return Stored::Failed;
-        return Stored::NoTable;
+            exists = exists || table.compare(QLatin1String("TVERSION"), Qt::CaseInsensitive) == 0;
+        if (!exists)
+            return Stored::NoTable;
+        // Another workstation may have made the table between the read and the list.
+        errorText.clear();
+        if (!select.exec(errorText))
+            return Stored::Failed;
     }
     if (!select.next()) {
         errorText = QCoreApplication::translate("Main", "No record for DB version in the database");
-        return Stored::Failed;
+        return Stored::NoRecord;
     }
     dbMajor = quint16(select.value(0).toUInt());
     dbMinor = quint16(select.value(1).toUInt());
@@ -154,7 +159,9 @@ bool DbVersion::checkDbVersion()
 
     QString errorText;
     Stored stored = readVersion(errorText);
-    if (stored == Stored::NoTable) {
+    // Where a structure change commits at once, the table of a workstation making it is seen
+    // before its row: the lock waits for that workstation.
+    if (stored == Stored::NoTable || stored == Stored::NoRecord) {
         // Two workstations starting on a new database at once would both make the table.
         UpgradeLock lock(mainDbConnection);
         if (!lock.take())

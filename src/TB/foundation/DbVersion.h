@@ -73,7 +73,7 @@ public:
     static QString driverSuffix(const QString& driverName);
 
 private:
-    enum class Stored { Found, NoTable, Failed };
+    enum class Stored { Found, NoTable, NoRecord, Failed };
     // Reads dbMajor and dbMinor; errorText says why when they are not found.
     Stored readVersion(QString& errorText);
     bool createVersionTable(QString& errorText);

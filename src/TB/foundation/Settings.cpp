@@ -851,6 +851,17 @@ bool Settings::followStored(const QSqlDatabase& db, bool& changed, QString& erro
     return true;
 }
 
+bool Settings::loadChangedFromDB(const QSqlDatabase& db, QString& errorText)
+{
+    bool read = false;
+    {
+        QMutexLocker lock(objectMutex.get());
+        read = !storedState.isEmpty();
+    }
+    bool changed = false;
+    return read ? followStored(db, changed, errorText) : loadFromDB(db, errorText);
+}
+
 bool Settings::readSameStoredAs(const Settings& other) const
 {
     QByteArray otherState;

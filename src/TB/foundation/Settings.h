@@ -111,6 +111,9 @@ public:
     // another workstation); changed tells whether it did. An object never read from the
     // database only takes note of what is stored at its first call.
     bool followStored(const QSqlDatabase& db, bool& changed, QString& errorText);
+    // The same for a window that shows them: the stored ones in full (loadFromDB) when this object
+    // never read them, otherwise again only when they changed since; without any message.
+    bool loadChangedFromDB(const QSqlDatabase& db, QString& errorText);
     // Whether both objects last read the same stored settings.
     bool readSameStoredAs(const Settings& other) const;
     // The fields of the company record and the properties that changed since the object was

@@ -29,16 +29,24 @@ const QStringList& TableChanges::tables()
     return counted;
 }
 
-bool TableChanges::check(const QSqlDatabase& db, QString& error)
+bool TableChanges::read(const QSqlDatabase& db, QHash<QString, qint64>& counters, QString& error)
 {
     error.clear();
+    counters.clear();
     Statement select(db, QStringLiteral("SELECT FTABLA, FSORSZAM FROM TVALTOZASOK"));
+    select.sqlQuery().setForwardOnly(true);
     if (!select.exec(error))
         return false;
-    QHash<QString, qint64> read;
     while (select.next())
-        read.insert(select.value(0).toString().trimmed(), select.value(1).toLongLong());
-    select.finish();
+        counters.insert(select.value(0).toString().trimmed(), select.value(1).toLongLong());
+    return true;
+}
+
+bool TableChanges::check(const QSqlDatabase& db, QString& error)
+{
+    QHash<QString, qint64> read;
+    if (!TableChanges::read(db, read, error))
+        return false;
     // A failed statement would spoil a caller's transaction; a later check adds the rows then.
     if (!DBConnection::holdsTransaction(db)) {
         for (const QString& table : tables()) {

@@ -26,6 +26,10 @@ public:
     // The tables whose counters the database keeps.
     static const QStringList& tables();
 
+    // Every counter as stored now, in one statement; a table whose row is missing is absent.
+    // False with the database's text.
+    static bool read(const QSqlDatabase& db, QHash<QString, qint64>& counters, QString& error);
+
     // Reads the counters and emits changed() for each table whose counter moved since the last
     // check of the same database; the first check of a database only takes note of them. A
     // counter's missing row is added (the first read after an upgrade). False with the

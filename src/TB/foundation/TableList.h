@@ -2,12 +2,18 @@
 
 #include "TB/foundation/AbstractList.h"
 #include "TB/foundation/Collation.h"
+#include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/TableChanges.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QLatin1String>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSqlDatabase>
 #include <QString>
+#include <utility>
 
 namespace TB {
 
@@ -38,6 +44,33 @@ public:
         return false;
     }
     bool loadFromDB(QSqlDatabase* db) { return loadFromDB(db ? *db : QSqlDatabase()); }
+    // The same as last read by any window of the program while the table's change counter
+    // (counters: TableChanges::read, read before) stays the same; read otherwise. A list read
+    // inside a transaction, which may hold rows never committed, or without a counter, is not
+    // shared. False with the database's text.
+    template <typename List>
+    static bool loadShared(const QSqlDatabase& db, const QHash<QString, qint64>& counters, List& list, QString& error)
+    {
+        static QMutex lock;
+        static QHash<QString, std::pair<qint64, List>> shared;
+        const auto counter = counters.constFind(Record::table().name());
+        const QString key = databaseIdentity(db);
+        if (counter != counters.cend()) {
+            QMutexLocker locked(&lock);
+            const auto found = shared.constFind(key);
+            if (found != shared.cend() && found->first == *counter) {
+                list = found->second;
+                return true;
+            }
+        }
+        if (!list.load(db, error))
+            return false;
+        if (counter == counters.cend() || DBConnection::holdsTransaction(db))
+            return true;
+        QMutexLocker locked(&lock);
+        shared.insert(key, {*counter, list});
+        return true;
+    }
 
 protected:
     TableList(const char* listName, bool namesInOrder) : listName(listName), namesInOrder(namesInOrder) {}

@@ -46,6 +46,8 @@ QString keyOf(const QSqlDatabase& db, const QList<int>& types)
     return key;
 }
 
+QString markerText(qint64 counter) { return QString::number(counter); }
+
 // The database moves the partners' change counter with every insert, update and delete of a
 // partner, in the writer's transaction: one row read by its key, whatever the number of partners.
 // Empty when the row is missing (the first read after the upgrade on Firebird adds it).
@@ -58,7 +60,7 @@ bool readMarker(const QSqlDatabase& db, QString& marker, QString& error)
         return false;
     marker.clear();
     if (query.next()) {
-        marker = query.value(0).toString();
+        marker = markerText(query.value(0).toLongLong());
         return true;
     }
     // A failed statement would spoil the caller's transaction; the next read adds the row then.
@@ -118,6 +120,21 @@ bool PartnerChoices::current(const QSqlDatabase& db, const QList<int>& types, Li
     QString marker;
     if (!readMarker(db, marker, error))
         return false;
+    return currentUnder(db, types, marker, choices, error);
+}
+
+bool PartnerChoices::current(const QSqlDatabase& db, const QList<int>& types, const QHash<QString, qint64>& counters,
+                             List& choices, QString& error)
+{
+    const auto counter = counters.constFind(Partner::table().name());
+    if (counter == counters.cend())
+        return current(db, types, choices, error);
+    return currentUnder(db, types, markerText(*counter), choices, error);
+}
+
+bool PartnerChoices::currentUnder(const QSqlDatabase& db, const QList<int>& types, const QString& marker, List& choices,
+                                  QString& error)
+{
     const QString key = keyOf(db, types);
     {
         QMutexLocker locked(&sharedLock);
@@ -154,6 +171,20 @@ bool PartnerRecords::read(const QSqlDatabase& db, int id, Partner& partner, QStr
     QString marker;
     if (!readMarker(db, marker, error))
         return false;
+    return readUnder(db, id, marker, partner, error);
+}
+
+bool PartnerRecords::read(const QSqlDatabase& db, int id, const QHash<QString, qint64>& counters, Partner& partner,
+                          QString& error)
+{
+    const auto counter = counters.constFind(Partner::table().name());
+    if (counter == counters.cend())
+        return read(db, id, partner, error);
+    return readUnder(db, id, markerText(*counter), partner, error);
+}
+
+bool PartnerRecords::readUnder(const QSqlDatabase& db, int id, const QString& marker, Partner& partner, QString& error)
+{
     const QString key = keyOf(db, {});
     {
         QMutexLocker locked(&sharedLock);

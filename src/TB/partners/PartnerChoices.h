@@ -35,6 +35,13 @@ public:
     // The choices of the partner types (every partner when none is given), as last read when the
     // marker is unchanged; false with the database's text.
     static bool current(const QSqlDatabase& db, const QList<int>& types, List& choices, QString& error);
+    // The same under the partners' counter as read among the others (TableChanges::read).
+    static bool current(const QSqlDatabase& db, const QList<int>& types, const QHash<QString, qint64>& counters, List& choices,
+                        QString& error);
+
+private:
+    static bool currentUnder(const QSqlDatabase& db, const QList<int>& types, const QString& marker, List& choices,
+                             QString& error);
 };
 
 class Partner;
@@ -48,6 +55,12 @@ public:
     // The partner of the id; false with the database's text, or with an empty text when there
     // is no such partner.
     static bool read(const QSqlDatabase& db, int id, Partner& partner, QString& error);
+    // The same under the partners' counter as read among the others (TableChanges::read) just
+    // before.
+    static bool read(const QSqlDatabase& db, int id, const QHash<QString, qint64>& counters, Partner& partner, QString& error);
+
+private:
+    static bool readUnder(const QSqlDatabase& db, int id, const QString& marker, Partner& partner, QString& error);
 };
 
 } // namespace TB

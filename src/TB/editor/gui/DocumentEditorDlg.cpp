@@ -40,6 +40,7 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTextDocument>
 #include <QTimer>
@@ -244,7 +245,11 @@ DocumentEditorDlg::DocumentEditorDlg(Unbound, QWidget* parent, Qt::WindowFlags f
 void DocumentEditorDlg::bind(int type, int subtype, AddressFixDialog* addressDialog, bool storedNext)
 {
     this->addressDialog = addressDialog;
-    loadMasterData();
+    masterDataPending = storedNext;
+    if (!storedNext) {
+        QHash<QString, qint64> counters;
+        loadMasterData(counters);
+    }
 
     document.setType(type);
     document.setSubtype(subtype);
@@ -338,18 +343,29 @@ DocumentEditorDlg::~DocumentEditorDlg()
     delete itemModel;
 }
 
-void DocumentEditorDlg::loadMasterData()
+void DocumentEditorDlg::loadMasterData(QHash<QString, qint64>& counters)
 {
     const QSqlDatabase db = mainDatabase();
     // The company's record as stored: its accounts and defaults may have changed on another
-    // workstation since this one read them.
-    settings.loadFromDB(db);
-    currencyList->loadFromDB(db);
-    paymentMethodList->loadFromDB(db);
+    // workstation since this one read them. Only what fills the form: a save takes the company
+    // as stored then.
+    QString settingsError;
+    if (!settings.loadChangedFromDB(db, settingsError))
+        critical(QCoreApplication::translate("Basic", "Critical error"), settingsError);
+    // The lists as last read by any window while their tables' change counters stay the same.
+    QString error;
+    if (!TableChanges::read(db, counters, error))
+        qDebug().noquote() << "DocumentEditorDlg::loadMasterData:" << error;
+    const auto loadShared = [&](auto& list, const char* name) {
+        if (!list.loadShared(db, counters, list, error))
+            critical(QCoreApplication::translate("Basic", "Critical error"),
+                     QLatin1String(name) + QStringLiteral(".loadFromDB:\n") + error);
+    };
+    loadShared(*currencyList, "CurrencyList");
+    loadShared(*paymentMethodList, "PaymentMethodList");
     // Ids and names only, shared with the other editors while no partner changes.
     PartnerChoices::List buyers;
-    QString error;
-    if (!PartnerChoices::current(db, {Partner::Both, Partner::Buyer}, buyers, error))
+    if (!PartnerChoices::current(db, {Partner::Both, Partner::Buyer}, counters, buyers, error))
         critical(QCoreApplication::translate("Basic", "Critical error"), QStringLiteral("PartnerList.loadFromDB:\n") + error);
     const QSignalBlocker block(cboCustomer);
     customerChoices->setChoices(buyers);
@@ -731,7 +747,9 @@ void DocumentEditorDlg::readCustomer(int id)
 {
     Partner partner;
     QString error;
-    if (PartnerRecords::read(mainDatabase(), id, partner, error)) {
+    const bool read = loadCounters ? PartnerRecords::read(mainDatabase(), id, *loadCounters, partner, error)
+                                   : PartnerRecords::read(mainDatabase(), id, partner, error);
+    if (read) {
         partnerList->removeIf([id](const Partner& stored) { return stored.getId() == id; });
         partner.completeCurrency(*currencyList);
         partnerList->append(partner);
@@ -941,6 +959,14 @@ bool DocumentEditorDlg::loadDocument(int id, bool asCopy, int type)
 {
     fromDeliveryNotes = false;
     deliveryNotes.clear();
+    // Read with the document when open() left it: its customer's record is then taken under the
+    // counters read a moment ago.
+    QHash<QString, qint64> counters;
+    if (std::exchange(masterDataPending, false)) {
+        loadMasterData(counters);
+        loadCounters = &counters;
+    }
+    const auto forgetCounters = qScopeGuard([this] { loadCounters = nullptr; });
     initForm();
     // The totals are worked out once, by the form's refresh below.
     const bool ok = document.loadFromDB(id, true, false, mainDatabase(), errorText, false);

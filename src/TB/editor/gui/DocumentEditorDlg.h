@@ -46,7 +46,7 @@ public:
     // An editor of a document of the type for the workspace: the window built ahead when there
     // is one, otherwise a new one; either way its data (lists, settings, user) is read now.
     // The next one is built ahead after the pause the seams give. storedNext: a stored document is
-    // loaded into it next (loadDocument), which readies the form for it.
+    // loaded into it next (loadDocument), which reads the data with it and readies the form.
     static DocumentEditorDlg* open(int type, int subtype, AddressFixDialog* addressDialog, QWidget* parent,
                                    bool storedNext = false);
     // Builds the widgets of the next editor, without data, unless they are built already.
@@ -142,7 +142,12 @@ private:
     DocumentEditorDlg(Unbound, QWidget* parent, Qt::WindowFlags flags);
     void bind(int type, int subtype, AddressFixDialog* addressDialog, bool storedNext);
     void initForm();
-    void loadMasterData();
+    // counters: the tables' change counters as read for the lists.
+    void loadMasterData(QHash<QString, qint64>& counters);
+    // Set by open() for a stored document: loadDocument reads the data.
+    bool masterDataPending = false;
+    // While a document loads: the counters its data was read under, for its customer's record.
+    const QHash<QString, qint64>* loadCounters = nullptr;
     // One checkable action per grid column on the header; the choices are remembered per user
     // and shown once per window.
     void initColumnMenu();
