@@ -150,6 +150,34 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <source>Auto Document editor</source>
         <translation>Ismétlődő számla szerkesztése</translation>
     </message>
+    <message>
+        <source>Deleted customer (id %1)</source>
+        <translation>Törölt vevő (azonosító: %1)</translation>
+    </message>
+    <message>
+        <source>Deleted pattern (id %1)</source>
+        <translation>Törölt minta (azonosító: %1)</translation>
+    </message>
+    <message>
+        <source>Recurring invoice %1: neither its customer nor its pattern exists any more. Choose them again in the recurring invoice, or delete it.</source>
+        <translation>%1. ismétlődő számla: sem a vevője, sem a mintája nem létezik már. Válassza ki őket újra az ismétlődő számlában, vagy törölje azt.</translation>
+    </message>
+    <message>
+        <source>Recurring invoice %1: its customer no longer exists. Choose another customer in the recurring invoice, or delete it.</source>
+        <translation>%1. ismétlődő számla: a vevője már nem létezik. Válasszon másik vevőt az ismétlődő számlában, vagy törölje azt.</translation>
+    </message>
+    <message>
+        <source>Recurring invoice %1: its pattern no longer exists. Choose another pattern in the recurring invoice, or delete it.</source>
+        <translation>%1. ismétlődő számla: a mintája már nem létezik. Válasszon másik mintát az ismétlődő számlában, vagy törölje azt.</translation>
+    </message>
+    <message>
+        <source>The customer chosen for the recurring invoice was deleted on another workstation, so the recurring invoice was not saved. Choose another customer.</source>
+        <translation>Az ismétlődő számlához választott vevőt egy másik munkaállomáson törölték, ezért az ismétlődő számla nem lett mentve. Válasszon másik vevőt.</translation>
+    </message>
+    <message>
+        <source>The pattern chosen for the recurring invoice was deleted on another workstation, so the recurring invoice was not saved. Choose another pattern.</source>
+        <translation>Az ismétlődő számlához választott mintát egy másik munkaállomáson törölték, ezért az ismétlődő számla nem lett mentve. Válasszon másik mintát.</translation>
+    </message>
 </context>
 <context>
     <name>Basic</name>
@@ -745,6 +773,22 @@ Kérjük, értesítse a fejlesztőket!</translation>
     <message>
         <source>The company&apos;s data are not complete yet. Fill them in at System &gt; Settings before the first invoice: %1.</source>
         <translation>A cég adatai még hiányosak. Töltse ki őket az első számla előtt a Rendszer &gt; Beállítások ablakban: %1.</translation>
+    </message>
+    <message>
+        <source>%1: its VAT rate &quot;%2&quot; was deleted, so the document was not saved. Choose the rate of the line again.</source>
+        <translation>%1: a(z) „%2” áfakulcsát törölték, ezért a bizonylat nem lett mentve. Válassza ki újra a tétel áfakulcsát.</translation>
+    </message>
+    <message>
+        <source>The payment method &quot;%1&quot; was deleted on another workstation, so the document was not saved. Choose another payment method.</source>
+        <translation>A(z) „%1” fizetési módot egy másik munkaállomáson törölték, ezért a bizonylat nem lett mentve. Válasszon másik fizetési módot.</translation>
+    </message>
+    <message>
+        <source>The currency %1 was deleted on another workstation, so the document was not saved. Choose another currency.</source>
+        <translation>A(z) %1 pénznemet egy másik munkaállomáson törölték, ezért a bizonylat nem lett mentve. Válasszon másik pénznemet.</translation>
+    </message>
+    <message>
+        <source>The item %1 of line %2 was deleted on another workstation, so the document was not saved. Choose the item of the line again.</source>
+        <translation>A(z) %2. tétel %1 cikkét egy másik munkaállomáson törölték, ezért a bizonylat nem lett mentve. Válassza ki újra a tétel cikkét.</translation>
     </message>
 </context>
 <context>
@@ -2333,6 +2377,14 @@ Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első 
     <message>
         <source>Critical error</source>
         <translation>Kritikus hiba</translation>
+    </message>
+    <message>
+        <source>The currency &quot;%1&quot; chosen as the default of the partner &quot;%2&quot; was deleted on another workstation, so the partner was not saved. Choose another default currency.</source>
+        <translation>A(z) „%2” partner alapértelmezett pénznemének választott „%1” pénznemet egy másik munkaállomáson törölték, ezért a partner nem lett mentve. Válasszon másik alapértelmezett pénznemet.</translation>
+    </message>
+    <message>
+        <source>The country &quot;%1&quot; of the partner &quot;%2&quot; was deleted on another workstation, so the partner was not saved. Choose another country.</source>
+        <translation>A(z) „%2” partner „%1” országát egy másik munkaállomáson törölték, ezért a partner nem lett mentve. Válasszon másik országot.</translation>
     </message>
 </context>
 <context>
@@ -4022,6 +4074,10 @@ Az eredeti bizonylatot másolja!</translation>
             <numerusform>A futás leállt, mert a program kilép: %n kiválasztott ismétlődő számla még nem készült el; a következő futás elkészíti.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>These recurring invoices were not made:</source>
+        <translation>Ezek az ismétlődő számlák nem készültek el:</translation>
+    </message>
 </context>
 <context>
     <name>TB::GenAutoInvoiceSearchWidget</name>
@@ -4062,6 +4118,13 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>Name can not be empty!</source>
         <translation>A név nem lehet üres!</translation>
+    </message>
+</context>
+<context>
+    <name>TB::GroupType</name>
+    <message>
+        <source>The group chosen for the group type &quot;%1&quot; was deleted on another workstation, so the group type was not saved. Choose another group.</source>
+        <translation>A(z) „%1” csoporttípushoz választott csoportot egy másik munkaállomáson törölték, ezért a csoporttípus nem lett mentve. Válasszon másik csoportot.</translation>
     </message>
 </context>
 <context>
@@ -4905,6 +4968,14 @@ Ennek ellenére menti a partnert?</translation>
         <source>%1 is still in use: %2 uses it. Change that first, then delete it.</source>
         <translation>%1 még használatban van: %2 használja. Előbb azt módosítsa, utána törölje.</translation>
     </message>
+    <message>
+        <source>The invoice pattern &quot;%1&quot;</source>
+        <translation>A(z) „%1” számlaminta</translation>
+    </message>
+    <message>
+        <source>a recurring invoice whose customer no longer exists</source>
+        <translation>egy ismétlődő számla, amelynek a vevője már nem létezik,</translation>
+    </message>
 </context>
 <context>
     <name>TB::ReportingAccess</name>
@@ -5187,6 +5258,20 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>%1 of the test service</source>
         <translation>%1 (teszt szolgáltatás)</translation>
+        <source>The payment method &quot;%1&quot; chosen as the default was deleted on another workstation, so the settings were not saved. Choose another default payment method.</source>
+        <translation>Az alapértelmezettnek választott „%1” fizetési módot egy másik munkaállomáson törölték, ezért a beállítások nem lettek mentve. Válasszon másik alapértelmezett fizetési módot.</translation>
+    </message>
+    <message>
+        <source>The currency &quot;%1&quot; chosen as the default was deleted on another workstation, so the settings were not saved. Choose another default currency.</source>
+        <translation>Az alapértelmezettnek választott „%1” pénznemet egy másik munkaállomáson törölték, ezért a beállítások nem lettek mentve. Válasszon másik alapértelmezett pénznemet.</translation>
+    </message>
+    <message>
+        <source>The storage chosen as the default was deleted on another workstation, so the settings were not saved. Choose another default storage.</source>
+        <translation>Az alapértelmezettnek választott raktárt egy másik munkaállomáson törölték, ezért a beállítások nem lettek mentve. Válasszon másik alapértelmezett raktárt.</translation>
+    </message>
+    <message>
+        <source>The cost centre chosen as the default was deleted on another workstation, so the settings were not saved. Choose another default cost centre.</source>
+        <translation>Az alapértelmezettnek választott költséghelyet egy másik munkaállomáson törölték, ezért a beállítások nem lettek mentve. Válasszon másik alapértelmezett költséghelyet.</translation>
     </message>
     <message>
         <source>The key of the stored passwords and keys is replaced only by an administrator starting afresh with a new key. Nothing was saved.</source>
@@ -5211,6 +5296,8 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>%1 of the production service</source>
         <translation>%1 (éles szolgáltatás)</translation>
+        <source>The country &quot;%1&quot; of the company&apos;s address was deleted on another workstation, so the settings were not saved. Choose another country.</source>
+        <translation>A cég címének „%1” országát egy másik munkaállomáson törölték, ezért a beállítások nem lettek mentve. Válasszon másik országot.</translation>
     </message>
 </context>
 <context>
@@ -5605,6 +5692,25 @@ Qt Tallowbridge</translation>
     <message>
         <source>The mail server took the test mail to %1.</source>
         <translation>A levelezőszerver átvette a(z) %1 címre szóló próbalevelet.</translation>
+    </message>
+</context>
+<context>
+    <name>TB::Trunk</name>
+    <message>
+        <source>The VAT rate chosen for the item &quot;%1&quot; was deleted on another workstation, so the item was not saved. Choose another VAT rate.</source>
+        <translation>A(z) „%1” cikkhez választott áfakulcsot egy másik munkaállomáson törölték, ezért a cikk nem lett mentve. Válasszon másik áfakulcsot.</translation>
+    </message>
+    <message>
+        <source>The group type chosen for the item &quot;%1&quot; was deleted on another workstation, so the item was not saved. Choose another group type.</source>
+        <translation>A(z) „%1” cikkhez választott csoporttípust egy másik munkaállomáson törölték, ezért a cikk nem lett mentve. Válasszon másik csoporttípust.</translation>
+    </message>
+    <message>
+        <source>The supplier chosen for the item &quot;%1&quot; was deleted on another workstation, so the item was not saved. Choose another supplier.</source>
+        <translation>A(z) „%1” cikkhez választott szállítót egy másik munkaállomáson törölték, ezért a cikk nem lett mentve. Válasszon másik szállítót.</translation>
+    </message>
+    <message>
+        <source>The producer chosen for the item &quot;%1&quot; was deleted on another workstation, so the item was not saved. Choose another producer.</source>
+        <translation>A(z) „%1” cikkhez választott gyártót egy másik munkaállomáson törölték, ezért a cikk nem lett mentve. Válasszon másik gyártót.</translation>
     </message>
 </context>
 <context>

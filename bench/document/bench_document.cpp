@@ -45,9 +45,41 @@ constexpr int remarkCount = 20;
 int rounds = 41;
 constexpr int historyInvoices = 100000;
 
+// The stored 27 % rate of the database benchmarked.
+int standardRate = -1;
+
+// What the invoices point at is stored, as in the program's own database (a save checks it): the
+// 27 % rate, the forint and the payment method. False when it cannot be.
+bool storePointedAt()
+{
+    QSqlQuery query(TB::mainDatabase());
+    const auto first = [&query](const QString& sql) { return query.exec(sql) && query.next() ? query.value(0).toInt() : 0; };
+    if (!first(QStringLiteral("SELECT COUNT(*) FROM TFIZMOD WHERE FNEV = 'Készpénz'")) &&
+        !query.exec(QStringLiteral("INSERT INTO TFIZMOD (FNEV, FFIZHAT) VALUES ('Készpénz', 0)")))
+        return false;
+    if (!first(QStringLiteral("SELECT COUNT(*) FROM TVALUTAK WHERE FKOD = 'HUF'")) &&
+        !query.exec(QStringLiteral("INSERT INTO TVALUTAK (FJEL, FKOD) VALUES ('Ft', 'HUF')")))
+        return false;
+    if (!first(QStringLiteral("SELECT COUNT(*) FROM TAFATIPUSOK WHERE FAFA = 27 AND FMENTESSEG = 0")) &&
+        !query.exec(QStringLiteral("INSERT INTO TAFATIPUSOK (FNEV, FAFA, FMENTESSEG) VALUES ('27%', 27, 0)")))
+        return false;
+    standardRate = first(QStringLiteral("SELECT MIN(FAZONOSITO) FROM TAFATIPUSOK WHERE FAFA = 27 AND FMENTESSEG = 0"));
+    query.finish();
+    QString error;
+    return standardRate > 0 && TB::reloadVatList(TB::mainDatabase(), error);
+}
+
+TB::Document invoiceOf(int lines)
+{
+    TB::Document document = Docs::invoice(lines);
+    for (TB::DocumentItem& line : document.items())
+        line.vat().setId(standardRate);
+    return document;
+}
+
 TB::Document makeInvoice()
 {
-    TB::Document document = Docs::invoice(lineCount);
+    TB::Document document = invoiceOf(lineCount);
     for (int i = 0; i < lineCount; i += lineCount / remarkCount)
         document.items()[i].setRemarkLines({QStringLiteral("Megjegyzés a(z) %1. tételhez").arg(i)});
     return document;
@@ -250,9 +282,8 @@ bool benchmark(const QString& driver, const QString& title, const QString& where
         return true;
     }
     QString error;
-    TB::reloadVatList(TB::mainDatabase(), error);
     // A document is numbered with the company as stored.
-    if (!storeSettings(TB::settings)) {
+    if (!storePointedAt() || !storeSettings(TB::settings)) {
         std::printf("%s: the company's settings cannot be stored\n", qPrintable(driver));
         return false;
     }
@@ -431,8 +462,7 @@ std::unique_ptr<TestDatabase> preparedDatabase(const QString& driver, bool& good
         return nullptr;
     }
     QString error;
-    if (!TB::reloadVatList(TB::mainDatabase(), error) || !storeSettings(TB::settings) ||
-        !withoutOwnStatistics(TB::mainDatabase())) {
+    if (!storePointedAt() || !storeSettings(TB::settings) || !withoutOwnStatistics(TB::mainDatabase())) {
         std::printf("%s: the VAT rates or the company's settings cannot be stored %s\n", qPrintable(driver), qPrintable(error));
         good = false;
         return nullptr;
@@ -447,7 +477,7 @@ bool benchmarkHistory(const QString& driver)
     if (!history)
         return good;
     QString error;
-    TB::Document seed = Docs::invoice(1);
+    TB::Document seed = invoiceOf(1);
     QElapsedTimer filling;
     filling.start();
     if (!TB::Issuer::save(seed, {false, false, false}, TB::mainDatabase(), error) || !fillHistory(seed, historyInvoices)) {

@@ -561,6 +561,8 @@ bool Order::import(const QSqlDatabase& mainDb, const QSqlDatabase& partnerDb, co
         request.taxpayerCheck = taxpayerCheck;
         // The company's data as stored when it is numbered, with the account the order names.
         request.sellerAccount = TB::IssueRequest::SellerAccount::OfDocument;
+        // The order names its payment condition in the partner system's own words.
+        request.ownPaymentMethod = true;
         // Every imported invoice gets its files, whether automatic saving is on or not.
         request.outputFolder = folder;
         request.outputHash = true;

@@ -135,9 +135,15 @@ int insertMain(const QString& table, const QStringList& columns, const QVariantL
 
 bool useDatabases(const QString& driver)
 {
-    if (!SharedDatabases::use(driver, {QStringLiteral("TNAVONLINESZAMLA"), QStringLiteral("TBIZTETELMEGJEGYZ"),
-                                       QStringLiteral("TBIZONYLATTETEL"), QStringLiteral("TBIZONYLATFEJ"),
-                                       QStringLiteral("TAFATIPUSOK"), QStringLiteral("TVALUTAK"), QStringLiteral("TPARTNEREK")}))
+    if (!SharedDatabases::use(driver,
+                              {QStringLiteral("TNAVONLINESZAMLA"), QStringLiteral("TBIZTETELMEGJEGYZ"),
+                               QStringLiteral("TBIZONYLATTETEL"), QStringLiteral("TBIZONYLATFEJ"), QStringLiteral("TAFATIPUSOK"),
+                               QStringLiteral("TVALUTAK"), QStringLiteral("TPARTNEREK"), QStringLiteral("TFIZMOD")}))
+        return false;
+    // The payment method the orders name is one of the program's too: a copy of an imported
+    // invoice is issued with it.
+    if (insertMain(QStringLiteral("TFIZMOD"), {QStringLiteral("FNEV"), QStringLiteral("FFIZHAT")},
+                   {QStringLiteral("Átutalás"), 8}) < 0)
         return false;
     int forint = -1;
     const QStringList vatColumns{QStringLiteral("FNEV"), QStringLiteral("FAFA"), QStringLiteral("FMENTESSEG")};

@@ -11,6 +11,7 @@
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/DocumentState.h"
 #include "TB/issuing/Issuer.h"
+#include "TB/masterdata/Vat.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/shell/User.h"
 
@@ -179,6 +180,55 @@ class DocumentSavingTest : public QObject
 private Q_SLOTS:
     void init() { Docs::setUpCompany(); }
     void cleanup() { Docs::tearDown(); }
+
+    // A line whose stored rate was deleted (past the uses, as an older program could) loads
+    // without the rate's id: a save refuses it, naming the line and the rate, whether it would
+    // issue the document or keep it to be continued, and the stored line keeps its rate.
+    void lineAtDeletedRate_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<bool>("exempt");
+        QTest::addColumn<bool>("forContinue");
+        for (const QString& driver : TestDatabase::drivers()) {
+            QTest::newRow(qPrintable(driver + QStringLiteral(" 18 %, issued"))) << driver << false << false;
+            QTest::newRow(qPrintable(driver + QStringLiteral(" 18 %, to be continued"))) << driver << false << true;
+            QTest::newRow(qPrintable(driver + QStringLiteral(" exempt, issued"))) << driver << true << false;
+        }
+    }
+    void lineAtDeletedRate()
+    {
+        QFETCH(QString, driver);
+        QFETCH(bool, exempt);
+        QFETCH(bool, forContinue);
+        if (!Docs::useDatabase(driver))
+            return;
+        const TB::Vat rate =
+            exempt
+                ? TB::Vat(Docs::exemptRateId(), QStringLiteral("AAM"), 1000, 0)
+                : TB::Vat(SharedDatabases::insert(QStringLiteral("TAFATIPUSOK"),
+                                                  {QStringLiteral("FNEV"), QStringLiteral("FAFA"), QStringLiteral("FMENTESSEG")},
+                                                  {QStringLiteral("18%"), 18.0, 0}),
+                          QStringLiteral("18%"), 0, 18);
+        QVERIFY(rate.getId() > 0);
+        Document draft = Docs::invoice(1);
+        draft.items()[0].setVat(rate);
+        draft.calculateTotals();
+        QVERIFY(Docs::save(draft, true));
+        QVERIFY(Docs::exec(QStringLiteral("DELETE FROM TAFATIPUSOK WHERE FAZONOSITO = ?"), {rate.getId()}));
+        QString error;
+        QVERIFY2(TB::reloadVatList(Docs::db(), error), qPrintable(error));
+
+        Document loaded;
+        QVERIFY2(loaded.loadFromDB(draft.getId(), true, true, Docs::db(), error), qPrintable(error));
+        QVERIFY(loaded.items().at(0).vat().getId() <= 0);
+        QVERIFY(!TB::Issuer::save(loaded, TB::IssueRequest(forContinue, false, false), Docs::db(), error));
+        QCOMPARE(error, QStringLiteral("Line 1 (Gyertya): its VAT rate \"%1\" was deleted, so the document was not saved. "
+                                       "Choose the rate of the line again.")
+                            .arg(rate.getName()));
+        QCOMPARE(Docs::rows(QStringLiteral("SELECT L.FAFAAZON, D.FSZSZAM FROM TBIZONYLATTETEL L, TBIZONYLATFEJ D "
+                                           "WHERE L.FBIZONYLATFEJ = D.FAZONOSITO")),
+                 QStringList{QStringLiteral("%1|%2").arg(rate.getId()).arg(draft.serialNumber())});
+    }
 
     void validation_data()
     {

@@ -1,6 +1,7 @@
 #include "TestRegistry.h"
 
 #include "DocumentFixture.h"
+#include "SharedDatabases.h"
 #include "TB/document/DateRange.h"
 #include "TB/document/Document.h"
 #include "TB/foundation/Statement.h"
@@ -218,8 +219,16 @@ private Q_SLOTS:
                                    &seller.registrationNumber};
         for (int i = 0; i < sellerTexts.size(); ++i)
             *sellerFields[i] = sellerTexts.at(i);
+        // What the document points at is stored: a save checks it.
+        const int customerId = SharedDatabases::insert(
+            QStringLiteral("TPARTNEREK"), {QStringLiteral("FNEV"), QStringLiteral("FTIPUS")}, {document.customer().name, 0});
+        QVERIFY(customerId > 0);
+        QVERIFY(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TVALUTAK WHERE FKOD = ?"), {QStringLiteral("EUR")}).toInt() >
+                    0 ||
+                SharedDatabases::insert(QStringLiteral("TVALUTAK"), {QStringLiteral("FJEL"), QStringLiteral("FKOD")},
+                                        {QStringLiteral("€"), QStringLiteral("EUR")}) > 0);
         TB::DocumentParty& customer = document.customer();
-        customer.id = 4711;
+        customer.id = customerId;
         customer.country = QStringLiteral("Ausztria");
         customer.countryCode = QStringLiteral("AT");
         customer.postalCode = QStringLiteral("1010");
@@ -278,7 +287,17 @@ private Q_SLOTS:
             return;
         Document document = Docs::ofKind(Document::BusinessDocument, Document::DeliveryNote);
         document.items().clear();
-        DocumentItem five = Docs::line(QStringLiteral("five"), 10, 1, 5, 900);
+        // The rates the lines point at are stored (a save checks them), but not yet in the
+        // workstation's VAT list.
+        const auto storedRate = [](const QString& name, double percent) {
+            return SharedDatabases::insert(QStringLiteral("TAFATIPUSOK"),
+                                           {QStringLiteral("FNEV"), QStringLiteral("FAFA"), QStringLiteral("FMENTESSEG")},
+                                           {name, percent, 0});
+        };
+        const int fivePercent = storedRate(QStringLiteral("5%"), 5);
+        const int eighteenPercent = storedRate(QStringLiteral("18%"), 18);
+        QVERIFY(fivePercent > 0 && eighteenPercent > 0);
+        DocumentItem five = Docs::line(QStringLiteral("five"), 10, 1, 5, fivePercent);
         five.setRemarkLines({QStringLiteral("A"), QString()});
         DocumentItem first27 = Docs::line(QStringLiteral("first 27"), 20, 2, 27);
         first27.setStatisticalCode(QStringLiteral("8471"));
@@ -287,7 +306,7 @@ private Q_SLOTS:
         first27.setTakeBack(1.5);
         first27.setIntermediatedService(true);
         first27.setRemarkLines({QStringLiteral("első sor ő"), QStringLiteral("  "), QStringLiteral("harmadik €")});
-        DocumentItem eighteen = Docs::line(QStringLiteral("eighteen"), 30, 3, 18, 901);
+        DocumentItem eighteen = Docs::line(QStringLiteral("eighteen"), 30, 3, 18, eighteenPercent);
         eighteen.setRemarkLines({QString(), QStringLiteral("  ")});
         DocumentItem exempt = Docs::line(QStringLiteral("exempt"), 40, 1, 0, Docs::exemptRateId());
         DocumentItem second27 = Docs::line(QStringLiteral("second 27"), 50, 1, 27);
@@ -320,7 +339,9 @@ private Q_SLOTS:
         QCOMPARE(loaded.items().at(4).vat().exemption(), 1000);
         QCOMPARE(loaded.items().at(0).vat().exemption(), 0);
 
-        // As a new copy: ids 0, values kept; saving inserts a second document.
+        // As a new copy: ids 0, values kept; saving inserts a second document. The copy is read
+        // with the rates in the VAT list: a line at a rate the list lacks is refused by a save.
+        QVERIFY2(TB::reloadVatList(Docs::db(), error), qPrintable(error));
         Document copy;
         QVERIFY(copy.loadFromDB(document.getId(), true, true, Docs::db(), error, true));
         QCOMPARE(copy.getId(), 0);

@@ -115,10 +115,15 @@ private Q_SLOTS:
         if (!Items::useDatabase(driver))
             return;
         Trunk trunk = article(QStringLiteral("ÁRVÍZ-1"), QStringLiteral("Árvíztűrő tükörfúrógép"));
-        trunk.setSupplier(11);
-        trunk.setProducer(12);
-        trunk.setGroupType(13);
-        trunk.setVatRate(14);
+        // What the article points at is stored: a save refuses a reference to nothing.
+        const int supplier = Items::partner(QStringLiteral("Szállító Kft"), 1);
+        const int producer = Items::partner(QStringLiteral("Gyártó Zrt"), 0);
+        const int type = Items::groupType(QStringLiteral("Fúrók"), Items::group(QStringLiteral("Áruk")));
+        const int rate = Items::vat(QStringLiteral("27%"), 27.0);
+        trunk.setSupplier(supplier);
+        trunk.setProducer(producer);
+        trunk.setGroupType(type);
+        trunk.setVatRate(rate);
         trunk.setProcurementDays(30);
         trunk.setDescription(QStringLiteral("Első sor\nmásodik sor"));
         trunk.setIntermediatedService(true);
@@ -127,10 +132,10 @@ private Q_SLOTS:
         QCOMPARE(loaded.getId(), trunk.getId());
         QCOMPARE(loaded.getName(), trunk.getName());
         QCOMPARE(loaded.orderCode(), trunk.orderCode());
-        QCOMPARE(loaded.supplier(), 11);
-        QCOMPARE(loaded.producer(), 12);
-        QCOMPARE(loaded.groupType(), 13);
-        QCOMPARE(loaded.vatRate(), 14);
+        QCOMPARE(loaded.supplier(), supplier);
+        QCOMPARE(loaded.producer(), producer);
+        QCOMPARE(loaded.groupType(), type);
+        QCOMPARE(loaded.vatRate(), rate);
         QCOMPARE(loaded.procurementDays(), 30);
         QCOMPARE(loaded.unit(), trunk.unit());
         QCOMPARE(loaded.statisticalCode(), trunk.statisticalCode());

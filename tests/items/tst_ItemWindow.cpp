@@ -950,6 +950,49 @@ private Q_SLOTS:
         QCOMPARE(window.cboProducer->currentData().toInt(), r.buyer);
     }
 
+    // The VAT box follows the rates changed on another workstation; a rate deleted while the form
+    // holds it shows its number, stays chosen, and the save is refused naming it, storing nothing.
+    void vatBoxFollowsChanges_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<bool>("deleted");
+        for (const QString& driver : TestDatabase::drivers()) {
+            QTest::newRow(qPrintable(driver + QStringLiteral(" renamed"))) << driver << false;
+            QTest::newRow(qPrintable(driver + QStringLiteral(" deleted"))) << driver << true;
+        }
+    }
+    void vatBoxFollowsChanges()
+    {
+        QFETCH(QString, driver);
+        QFETCH(bool, deleted);
+        if (!Items::useDatabase(driver))
+            return;
+        const References r = makeReferences();
+        TB::TableChanges::instance().forget();
+        MessageRecorder messages;
+        TrunkItemEditorDlg window(&TB::mainDbConnection);
+        fillValidForm(window, r, QStringLiteral("GY-18"));
+        window.cboVAT->setCurrentIndex(window.cboVAT->findData(r.vat5));
+        TB::TableChanges::instance().check();
+        QVERIFY(Items::exec(deleted ? QStringLiteral("DELETE FROM TAFATIPUSOK WHERE FAZONOSITO = ?")
+                                    : QStringLiteral("UPDATE TAFATIPUSOK SET FNEV = '5 %' WHERE FAZONOSITO = ?"),
+                            {r.vat5}));
+        TB::TableChanges::instance().check();
+        QCOMPARE(window.cboVAT->currentText(), deleted ? QString::number(r.vat5) : QStringLiteral("5 %"));
+        QCOMPARE(window.cboVAT->currentData().toInt(), r.vat5);
+        QCOMPARE(window.cboVAT->findData(r.vat27) >= 0, true);
+        window.onBtnSave();
+        if (!deleted) {
+            QVERIFY2(messages.contains(QStringLiteral("Saved successfully")), qPrintable(messages.all()));
+            return;
+        }
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.first().text,
+                 QStringLiteral("The VAT rate chosen for the item \"Fúrógép\" was deleted on another workstation, so the item "
+                                "was not saved. Choose another VAT rate."));
+        QCOMPARE(Items::value(QStringLiteral("SELECT COUNT(*) FROM TTORZS")).toInt(), 0);
+    }
+
     // The picker's Select with no article chosen hands nothing over: a line it was opened for
     // keeps what it holds.
     void selectWithoutArticleIsRefused()

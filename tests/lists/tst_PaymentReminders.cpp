@@ -48,6 +48,14 @@ bool storeCustomer(int notifications, const QString& email = QStringLiteral("alf
                {7, QStringLiteral("Alfa Kft."), 0, email, notifications});
 }
 
+// An invoice of the stored customer (id 7).
+Document customerInvoice()
+{
+    Document invoice = Docs::invoice(1);
+    invoice.customer().id = 7;
+    return invoice;
+}
+
 // The local plain mail server, with the templates of the given folder.
 void useMailServer(const QString& templateFolder)
 {
@@ -124,17 +132,17 @@ private Q_SLOTS:
         {
             TB::DBConnection::Transaction all(TB::mainDbConnection);
             for (int i = 0; i < 300; ++i) {
-                Document invoice = Docs::invoice(1);
+                Document invoice = customerInvoice();
                 QVERIFY(Docs::save(invoice));
             }
             QVERIFY(all.commit());
         }
         // Due 2024-03-13.
         Docs::setToday(today);
-        Document paid = Docs::invoice(1);
+        Document paid = customerInvoice();
         paid.setState(Document::Payed);
         QVERIFY(Docs::save(paid));
-        Document cancelled = Docs::invoice(1);
+        Document cancelled = customerInvoice();
         QVERIFY(Docs::save(cancelled));
         QString number, error;
         int stornoId = 0;
@@ -168,7 +176,7 @@ private Q_SLOTS:
         {
             TB::DBConnection::Transaction all(TB::mainDbConnection);
             for (int i = 0; i < 300; ++i) {
-                Document invoice = Docs::invoice(1);
+                Document invoice = customerInvoice();
                 QVERIFY(Docs::save(invoice));
                 numbers << invoice.numberText();
             }
@@ -257,7 +265,7 @@ private Q_SLOTS:
         const QString address = QStringLiteral("vevo-%1@example.hu").arg(QUuid::createUuid().toString(QUuid::Id128));
         QVERIFY(storeCustomer(atOpen, address));
         QVERIFY(Docs::exec(QStringLiteral("DELETE FROM TPARTNEREK WHERE FAZONOSITO = ?"), {907}));
-        Document invoice = Docs::invoice(1);
+        Document invoice = customerInvoice();
         QVERIFY(Docs::save(invoice));
         Docs::setToday(QDate(2024, 3, 20));
         useMailServer(TestPaths::sourceDir() + QStringLiteral("/templates/mail"));

@@ -1,8 +1,14 @@
 #include "TestRegistry.h"
 
 #include "MailingFixture.h"
+#include "SharedDatabases.h"
+#include "TB/document/Document.h"
+#include "TB/foundation/DBConnection.h"
 #include "TB/mailing/AutoInvoice.h"
+#include "TB/mailing/AutoInvoiceModels.h"
+#include "TB/partners/PartnerList.h"
 
+#include <QColor>
 #include <QtTest>
 
 using TB::AutoInvoice;
@@ -122,27 +128,70 @@ private Q_SLOTS:
         QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TAUTOBIZONYLAT")).toInt(), 2);
     }
 
-    // Definitions whose pattern or customer is gone, or whose pattern is no pattern, are not listed.
-    void orphansNotListed_data() { addDriverRows(); }
-    void orphansNotListed()
+    // Definitions whose pattern or customer is gone (a pattern deleted, a document that is no
+    // pattern, a partner deleted), as a database written before saves checked them may hold, are
+    // listed first and marked, never dropped; the others follow in customer order.
+    void orphansListedMarked_data() { addDriverRows(); }
+    void orphansListedMarked()
     {
         QFETCH(QString, driver);
         if (!Mailing::useDatabase(driver))
             return;
         const int customer = Mailing::partner(QStringLiteral("Alfa Kft."));
         const int pattern = Mailing::pattern(QStringLiteral("Díj"));
+        const int deletedPattern = Mailing::pattern(QStringLiteral("Régi díj"));
+        QVERIFY(Docs::exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTATUS = 5 WHERE FAZONOSITO = ?"), {deletedPattern}));
         TB::Document invoice = Docs::invoice(1);
         QVERIFY(Docs::save(invoice, true));
         const int kept = Mailing::definition(customer, pattern, 1, QDate(2024, 3, 1));
-        Mailing::definition(customer, invoice.getId(), 1, QDate(2024, 3, 1));
-        Mailing::definition(customer + 1000, pattern, 1, QDate(2024, 3, 1));
-        Mailing::definition(customer, pattern + 1000, 1, QDate(2024, 3, 1));
+        const auto stored = [](int customerId, int patternId) {
+            return SharedDatabases::insert(QStringLiteral("TAUTOBIZONYLAT"),
+                                           {QStringLiteral("FSZLAVEVO"), QStringLiteral("FSZLAMINTA"),
+                                            QStringLiteral("FSZLAGYAKORISAG"), QStringLiteral("FSZLAGENNEXT")},
+                                           {customerId, patternId, 1, QDate(2024, 3, 1)});
+        };
+        const int noPattern = stored(customer, invoice.getId());
+        const int noCustomer = stored(customer + 1000, pattern);
+        const int goneBoth = stored(customer + 1000, pattern + 1000);
+        const int patternDeleted = stored(customer, deletedPattern);
         TB::AutoInvoiceList list;
         QString error;
         QVERIFY2(list.loadFromDB(Docs::db(), error), qPrintable(error));
-        QCOMPARE(list.size(), 1);
-        QCOMPARE(list.at(0).getId(), kept);
-        QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TAUTOBIZONYLAT")).toInt(), 4);
+        QCOMPARE(list.size(), 5);
+        QMap<int, QPair<bool, bool>> marks;
+        for (int i = 0; i < list.size(); ++i)
+            marks.insert(list.at(i).getId(), {list.at(i).customerGone, list.at(i).patternGone});
+        QCOMPARE(list.last().getId(), kept);
+        QCOMPARE(marks.value(kept), qMakePair(false, false));
+        QCOMPARE(marks.value(noPattern), qMakePair(false, true));
+        QCOMPARE(marks.value(noCustomer), qMakePair(true, false));
+        QCOMPARE(marks.value(goneBoth), qMakePair(true, true));
+        QCOMPARE(marks.value(patternDeleted), qMakePair(false, true));
+
+        // The list window's model shows what is gone, in red, and why nothing is made of it.
+        TB::PartnerList partners;
+        TB::DocumentList patterns;
+        TB::AutoInvoiceList shown;
+        TB::AutoInvoiceListTableModel model(&partners, &patterns, &shown, &TB::mainDbConnection);
+        QCOMPARE(model.rowCount(), 5);
+        int row = 0;
+        while (shown.at(row).getId() != noCustomer)
+            ++row;
+        QCOMPARE(model.index(row, 0).data().toString(), QStringLiteral("Deleted customer (id %1)").arg(customer + 1000));
+        QVERIFY(model.index(row, 1).data().toString().endsWith(QStringLiteral(" - Díj")));
+        QCOMPARE(model.index(row, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        QCOMPARE(model.index(row, 3).data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("Recurring invoice %1: its customer no longer exists. Choose another customer in the recurring "
+                                "invoice, or delete it.")
+                     .arg(noCustomer));
+        row = 0;
+        while (shown.at(row).getId() != patternDeleted)
+            ++row;
+        QCOMPARE(model.index(row, 0).data().toString(), QStringLiteral("Alfa Kft."));
+        QCOMPARE(model.index(row, 1).data().toString(), QStringLiteral("Deleted pattern (id %1)").arg(deletedPattern));
+        row = int(shown.size()) - 1;
+        QCOMPARE(model.index(row, 0).data(Qt::ForegroundRole), QVariant());
+        QCOMPARE(model.index(row, 0).data(Qt::ToolTipRole), QVariant());
     }
 };
 

@@ -132,6 +132,70 @@ private Q_SLOTS:
         Docs::tearDown();
     }
 
+    // Definitions whose customer or pattern no longer exists (a database written before saves
+    // checked them may hold them) are selected, shown as such, and the run names each as not made
+    // and why; the others are made as ever.
+    void orphansNamedByTheRun_data() { addDriverRows(); }
+    void orphansNamedByTheRun()
+    {
+        QFETCH(QString, driver);
+        if (!Mailing::useDatabase(driver))
+            return;
+        mailToNowhere();
+        const int alfa = Mailing::partner(QStringLiteral("Alfa Kft."));
+        const int gone = Mailing::partner(QStringLiteral("Megszűnt Bt."));
+        const int pattern = Mailing::pattern(QStringLiteral("Bérleti díj"), 1);
+        const int oldPattern = Mailing::pattern(QStringLiteral("Régi díj"), 1);
+        const int made = Mailing::definition(alfa, pattern, 1, QDate(2025, 3, 1));
+        const int noCustomer = Mailing::definition(gone, pattern, 1, QDate(2025, 3, 1));
+        const int noPattern = Mailing::definition(alfa, oldPattern, 1, QDate(2025, 3, 1));
+        QVERIFY(made > 0 && noCustomer > 0 && noPattern > 0);
+        // Deleted as an older program did, past the uses.
+        QVERIFY(Docs::exec(QStringLiteral("DELETE FROM TPARTNEREK WHERE FAZONOSITO = ?"), {gone}));
+        QVERIFY(Docs::exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTATUS = 5 WHERE FAZONOSITO = ?"), {oldPattern}));
+
+        QList<TB::GenerationRow> rows;
+        QString error;
+        QVERIFY2(AutoInvoiceGenerator::search(Docs::db(), march2025(), rows, error), qPrintable(error));
+        QCOMPARE(rows.size(), 3);
+        QStringList marks;
+        for (const TB::GenerationRow& row : std::as_const(rows))
+            marks << QStringLiteral("%1:%2%3").arg(row.definitionId).arg(int(row.customerGone)).arg(int(row.patternGone));
+        marks.sort();
+        QStringList expected{QStringLiteral("%1:00").arg(made), QStringLiteral("%1:10").arg(noCustomer),
+                             QStringLiteral("%1:01").arg(noPattern)};
+        expected.sort();
+        QCOMPARE(marks, expected);
+
+        TB::PartnerList partners;
+        QVERIFY(partners.loadFromDB(Docs::db()));
+        Outputs outputs;
+        QTemporaryDir folder;
+        TB::GenerationOptions options;
+        options.toFile = true;
+        options.outputFolder = folder.path();
+        auto generator = makeGenerator(partners, outputs);
+        QCOMPARE(generator->run(march2025(), options), 1);
+        QVERIFY(generator->wentThrough());
+        const QString warning = QStringLiteral("These recurring invoices were not made:\n\n");
+        const QString customerGone =
+            QStringLiteral("Recurring invoice %1: its customer no longer exists. Choose another customer "
+                           "in the recurring invoice, or delete it.")
+                .arg(noCustomer);
+        const QString patternGone =
+            QStringLiteral("Recurring invoice %1: its pattern no longer exists. Choose another pattern in "
+                           "the recurring invoice, or delete it.")
+                .arg(noPattern);
+        QVERIFY2(recorder->all().contains(customerGone) && recorder->all().contains(patternGone) &&
+                     recorder->all().contains(warning),
+                 qPrintable(recorder->all()));
+        // Nothing of theirs moved on; the one made did.
+        QCOMPARE(Docs::rows(QStringLiteral("SELECT FAZONOSITO, FSZLAGENNEXT FROM TAUTOBIZONYLAT ORDER BY FAZONOSITO")),
+                 (QStringList{QStringLiteral("%1|2025-04-01").arg(made), QStringLiteral("%1|2025-03-01").arg(noCustomer),
+                              QStringLiteral("%1|2025-03-01").arg(noPattern)}));
+        QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TBIZONYLATFEJ WHERE FBIZTIP = 1")).toInt(), 1);
+    }
+
     // A run over March 2025: numbered invoices with the period, the stamps, the dates, the
     // copies and the mail, the definitions moved on; a second run makes nothing.
     void run_data() { addDriverRows(); }

@@ -126,6 +126,70 @@ private Q_SLOTS:
         QCOMPARE(list->rowCount(), 2);
     }
 
+    // The customer or pattern chosen was deleted on another workstation while the editor was
+    // open: the save is refused with its sentence and the editor opens again with what was
+    // entered; another choice is then saved.
+    void choiceDeletedMeanwhile_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("customer") << 0
+                                  << QStringLiteral("The customer chosen for the recurring invoice was deleted on another "
+                                                    "workstation, so the recurring invoice was not saved. Choose another "
+                                                    "customer.");
+        QTest::newRow("pattern") << 1
+                                 << QStringLiteral("The pattern chosen for the recurring invoice was deleted on another "
+                                                   "workstation, so the recurring invoice was not saved. Choose another "
+                                                   "pattern.");
+    }
+    void choiceDeletedMeanwhile()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, refusal);
+        if (!Mailing::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        const QList<int> customers{Mailing::partner(QStringLiteral("Vevő Kft.")), Mailing::partner(QStringLiteral("Béta Bt."))};
+        const QList<int> patterns{Mailing::pattern(QStringLiteral("Bérlet")), Mailing::pattern(QStringLiteral("Takarítás"))};
+        const QList<int>& chosen = field == 0 ? customers : patterns;
+        TB::AutoInvoiceItemListDlg window;
+        QStringList kept;
+        QList<int> offered;
+        int opened = 0;
+        ModalDriver driver([&](TB::AbstractItemEditorDlg* dialog) {
+            QAbstractItemModel* model = dialog->tviewItemEditor->model();
+            if (++opened == 1) {
+                setField(dialog, 0, customers.at(0), Qt::UserRole);
+                setField(dialog, 1, patterns.at(0), Qt::UserRole);
+                setField(dialog, 2, QStringLiteral("R-7"));
+                QVERIFY(Docs::exec(field == 0 ? QStringLiteral("DELETE FROM TPARTNEREK WHERE FAZONOSITO = ?")
+                                              : QStringLiteral("DELETE FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"),
+                                   {chosen.at(0)}));
+            } else {
+                kept << model->index(2, 0).data().toString();
+                // What was deleted is no longer offered.
+                std::unique_ptr<QWidget> editor(dialog->tviewItemEditor->itemDelegate()->createEditor(
+                    dialog, QStyleOptionViewItem(), model->index(field, 0)));
+                auto* combo = qobject_cast<QComboBox*>(editor.get());
+                for (int i = 0; combo && i < combo->count(); ++i)
+                    offered << combo->itemData(i).toInt();
+                setField(dialog, field, chosen.at(1), Qt::UserRole);
+            }
+            pressOk(dialog);
+        });
+        window.onAddItem();
+        QCOMPARE(driver.shown, 2);
+        QCOMPARE(kept, QStringList{QStringLiteral("R-7")});
+        QCOMPARE(offered, QList<int>{chosen.at(1)});
+        QCOMPARE(recorder->messages.size(), 1);
+        QCOMPARE(recorder->messages.at(0).text, refusal);
+        QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZLAVEVO, FSZLAMINTA FROM TAUTOBIZONYLAT WHERE FSZLARENDSZAM = ?"),
+                            {QStringLiteral("R-7")}),
+                 QStringList{QStringLiteral("%1|%2")
+                                 .arg(field == 0 ? customers.at(1) : customers.at(0))
+                                 .arg(field == 1 ? patterns.at(1) : patterns.at(0))});
+        QCOMPARE(window.tviewItemList->model()->rowCount(), 1);
+    }
+
     // No pattern to choose from yet: the refusal says how to make one.
     void newDefinitionWithoutPatterns()
     {

@@ -124,6 +124,12 @@ void addUse(const QString& use, const Stored& record)
              line(patternDoc({QString(), customer}, {"FMEGJEGYZES", "FVEVONEV"}), {"FTETELKOD"}, {key});
          }},
         {QStringLiteral("issued line item"), [&] { line(issued({customer}, {"FVEVONEV"}), {"FTETELKOD"}, {key}); }},
+        // An issued delivery note not yet invoiced: the invoice made of it reads its lines' rates
+        // and items.
+        {QStringLiteral("open delivery note line rate"), [&] { line(document(2, 21, 7, 0), {"FAFAAZON"}, {key}); }},
+        {QStringLiteral("invoiced delivery note line rate"), [&] { line(document(2, 21, 7, 4), {"FAFAAZON"}, {key}); }},
+        {QStringLiteral("open delivery note line item"), [&] { line(document(2, 21, 7, 0), {"FTETELKOD"}, {key}); }},
+        {QStringLiteral("invoiced delivery note line item"), [&] { line(document(2, 21, 7, 4), {"FTETELKOD"}, {key}); }},
         {QStringLiteral("settings payment method"), [] { settings(QStringLiteral("FDEFFIZMOD"), QStringLiteral("Átutalás")); }},
         {QStringLiteral("unissued payment method"),
          [] {
@@ -261,6 +267,9 @@ private Q_SLOTS:
             {"VAT rate", "unissued line rate", "The VAT rate \"27%\"", "the unissued document of \"Béta Zrt.\""},
             {"VAT rate", "pattern line rate", "The VAT rate \"27%\"", "the invoice pattern \"Havi bérleti díj\""},
             {"VAT rate", "issued line rate", nullptr, nullptr},
+            {"VAT rate", "open delivery note line rate", "The VAT rate \"27%\"",
+             "the delivery note of 2026.05.04, not invoiced yet"},
+            {"VAT rate", "invoiced delivery note line rate", nullptr, nullptr},
             {"VAT rate", "", nullptr, nullptr},
             {"payment method", "settings payment method", "The payment method \"Átutalás\"",
              "the default payment method in Settings"},
@@ -296,6 +305,8 @@ private Q_SLOTS:
             {"item", "unissued line item", "The item \"Gyertya\"", "the unissued document of \"Béta Zrt.\""},
             {"item", "pattern line item", "The item \"Gyertya\"", "the invoice pattern \"Béta Zrt.\""},
             {"item", "issued line item", nullptr, nullptr},
+            {"item", "open delivery note line item", "The item \"Gyertya\"", "the delivery note of 2026.05.04, not invoiced yet"},
+            {"item", "invoiced delivery note line item", nullptr, nullptr},
             {"item", "", nullptr, nullptr},
         };
         for (const QString& driver : TestDatabase::drivers()) {

@@ -1,6 +1,7 @@
 #include "TestRegistry.h"
 
 #include "MasterDataFixture.h"
+#include "SharedDatabases.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/Currency.h"
 #include "TB/foundation/MessageService.h"
@@ -98,9 +99,17 @@ private Q_SLOTS:
         QFETCH(QString, driver);
         if (!MasterData::useDatabase(driver))
             return;
+        // The groups named are stored: a save refuses a group type of a group that is gone.
+        int groups[3];
+        for (int i = 0; i < 3; ++i) {
+            groups[i] = SharedDatabases::insert(QStringLiteral("TCSOPORTOK"), {QStringLiteral("FNEV")},
+                                                {QStringLiteral("Csoport %1").arg(i)});
+            QVERIFY(groups[i] > 0);
+        }
         checkRoundTrip<GroupTypeList, GroupType>(
-            GroupType(-1, QStringLiteral("Csavar"), 3, QStringLiteral("a")),
-            GroupType(-1, QStringLiteral("Csavar"), 5, QStringLiteral("b")), [](GroupType& t) { t.setGroupId(4); },
+            GroupType(-1, QStringLiteral("Csavar"), groups[0], QStringLiteral("a")),
+            GroupType(-1, QStringLiteral("Csavar"), groups[1], QStringLiteral("b")),
+            [&groups](GroupType& t) { t.setGroupId(groups[2]); },
             [](const GroupType& t) { return QStringLiteral("%1|%2|%3").arg(t.getName()).arg(t.groupId()).arg(t.description()); });
     }
 

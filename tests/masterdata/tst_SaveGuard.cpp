@@ -122,7 +122,7 @@ Kind<TB::GroupType> groupTypes()
 {
     return {QStringLiteral("TTIPUSOK"),
             QStringLiteral("FAZONOSITO"),
-            [] { return TB::GroupType(-1, QStringLiteral("Általános"), 1, QStringLiteral("leírás")); },
+            [] { return TB::GroupType(-1, QStringLiteral("Általános"), -1, QStringLiteral("leírás")); },
             &TB::GroupType::getName,
             &TB::GroupType::setName,
             &TB::GroupType::description,
@@ -184,14 +184,15 @@ Kind<TB::User> users()
             &TB::User::getPassword,
             &TB::User::setPassword};
 }
-Kind<TB::AutoInvoice> recurringDefinitions()
+// Of a stored customer and pattern: a save refuses a definition pointing at nothing.
+Kind<TB::AutoInvoice> recurringDefinitions(int customer, int pattern)
 {
     return {QStringLiteral("TAUTOBIZONYLAT"),
             QStringLiteral("FAZONOSITO"),
-            [] {
+            [customer, pattern] {
                 TB::AutoInvoice a;
-                a.customerId = 1;
-                a.patternId = 1;
+                a.customerId = customer;
+                a.patternId = pattern;
                 a.registrationCode = QStringLiteral("R1");
                 a.orderId = QStringLiteral("M1");
                 return a;
@@ -336,7 +337,15 @@ private Q_SLOTS:
             {QStringLiteral("item"), [&] { twoWorkstations(items(), scenario); }},
             {QStringLiteral("item property"), [&] { twoWorkstations(itemProperties(), scenario); }},
             {QStringLiteral("user"), [&] { twoWorkstations(users(), scenario); }},
-            {QStringLiteral("recurring definition"), [&] { twoWorkstations(recurringDefinitions(), scenario); }}};
+            {QStringLiteral("recurring definition"), [&] {
+                 const int customer = SharedDatabases::insert(QStringLiteral("TPARTNEREK"), {QStringLiteral("FNEV")},
+                                                              {QStringLiteral("Vevő Kft.")});
+                 const int pattern = SharedDatabases::insert(
+                     QStringLiteral("TBIZONYLATFEJ"),
+                     {QStringLiteral("FBIZTIP"), QStringLiteral("FTIPUS"), QStringLiteral("FSZSZAM")}, {99, 0, 0});
+                 QVERIFY(customer > 0 && pattern > 0);
+                 twoWorkstations(recurringDefinitions(customer, pattern), scenario);
+             }}};
         runs.value(kind)();
     }
 

@@ -66,6 +66,12 @@ bool useDatabase(const QString& driver)
         QTest::qFail(qPrintable(error), __FILE__, __LINE__);
         return false;
     }
+    // The sample documents' payment method is a stored one: a save checks that what a document
+    // points at exists.
+    if (!value(QStringLiteral("SELECT COUNT(*) FROM TFIZMOD WHERE FNEV = ?"), {QStringLiteral("Készpénz")}).toInt() &&
+        SharedDatabases::insert(QStringLiteral("TFIZMOD"), {QStringLiteral("FNEV"), QStringLiteral("FFIZHAT")},
+                                {QStringLiteral("Készpénz"), 0}) < 0)
+        return false;
     // Documents are issued with the company as stored, its home currency among the currencies.
     QVariant home = value(QStringLiteral("SELECT FAZONOSITO FROM TVALUTAK WHERE FKOD = ?"), {QStringLiteral("HUF")});
     if (!home.isValid())
@@ -191,8 +197,25 @@ TB::Document invoice(int lines)
 
 bool save(TB::Document& document, bool forContinue)
 {
+    // A document the tests store as given: its payment method and currency existed when it was
+    // saved, whatever master data the test keeps (a save refuses what points at nothing).
+    QStringList added;
+    const auto lend = [&added](const QString& table, const QString& column, const QString& name, const QStringList& columns,
+                               const QVariantList& values) {
+        if (name.isEmpty() || value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, column), {name}).toInt())
+            return;
+        if (SharedDatabases::insert(table, columns, values) > 0)
+            added << QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, column) << name;
+    };
+    lend(QStringLiteral("TFIZMOD"), QStringLiteral("FNEV"), document.paymentMethod(), {QStringLiteral("FNEV")},
+         {document.paymentMethod()});
+    lend(QStringLiteral("TVALUTAK"), QStringLiteral("FKOD"), document.currencyCode(),
+         {QStringLiteral("FJEL"), QStringLiteral("FKOD")}, {document.currency(), document.currencyCode()});
     QString error;
-    if (TB::Issuer::save(document, {forContinue, false, false}, db(), error))
+    const bool saved = TB::Issuer::save(document, {forContinue, false, false}, db(), error);
+    for (int i = 0; i + 1 < added.size(); i += 2)
+        exec(added.at(i), {added.at(i + 1)});
+    if (saved)
         return true;
     QTest::qFail(qPrintable(QStringLiteral("save: ") + error), __FILE__, __LINE__);
     return false;

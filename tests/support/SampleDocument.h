@@ -6,7 +6,8 @@
 #include <QString>
 
 // A valid document of 2024 without lines, as the tests and the other workstations of the tests
-// issue it: Hungarian seller and customer, forint, cash.
+// issue it: Hungarian seller and customer, forint, cash. The customer is no stored partner (id
+// 0): the fixtures that store one name it.
 inline TB::Document sampleDocument(int type, int subtype)
 {
     TB::Document document;
@@ -31,7 +32,7 @@ inline TB::Document sampleDocument(int type, int subtype)
     seller.taxNumber = QStringLiteral("12345678-2-41");
     seller.bankAccount = QStringLiteral("11111111-22222222-33333333");
     TB::DocumentParty& customer = document.customer();
-    customer.id = 7;
+    customer.id = 0;
     customer.name = QStringLiteral("Alfa Kft.");
     customer.countryCode = QStringLiteral("HU");
     customer.postalCode = QStringLiteral("4025");

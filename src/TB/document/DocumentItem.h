@@ -79,6 +79,7 @@ public:
     bool setFromTrunk(const Article& article, QString& error)
     {
         setItemCode(article.getId());
+        d.fromItemMaster = true;
         setStatisticalCode(article.statisticalCode());
         setName(article.getName());
         setPrice(article.salesPrice() / effectiveExchangeRateDivisor());
@@ -88,6 +89,11 @@ public:
     }
     // Takes the stored VAT rate of the id (with its exemption code); see setFromTrunk.
     bool takeVatRate(int vatId, QString& error);
+    // Whether the item code was taken from an article of the item master since the line was
+    // made or read (not stored): a save refuses such a line once the article is gone. Any other
+    // code may be a text of the line's own.
+    bool isFromItemMaster() const { return d.fromItemMaster; }
+    void setFromItemMaster(bool value) { d.fromItemMaster = value; }
 
     // The unit price after the discount, with or without VAT; never rounded.
     double unitPrice(bool withVat) const;
@@ -147,6 +153,7 @@ private:
         QString currency;
         bool intermediatedService = false;
         double price = 0;
+        bool fromItemMaster = false;
     };
     Data d;
 };

@@ -134,7 +134,16 @@ bool sourcesUnchanged(const Document& document, const SaveRequest& request, cons
     }
     IssueRequest ratesOnly;
     ratesOnly.checkVatRates = request.checkVatRates;
-    return Issuer::checkSources(document, ratesOnly, db, error, refused);
+    if (!Issuer::checkSources(document, ratesOnly, db, error, refused))
+        return false;
+    // What else the document points at and another workstation deleted is told before the window
+    // asks anything; the save checks it again.
+    QSqlError failure;
+    if (Issuer::checkReferences(document, true, false, db, error, &failure, false))
+        return true;
+    if (refused)
+        *refused = !failure.isValid();
+    return false;
 }
 
 bool saveDocument(Document& document, const SaveRequest& request, const QSqlDatabase& db, QString& error,

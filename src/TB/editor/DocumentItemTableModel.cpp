@@ -81,7 +81,11 @@ bool DocumentItemTableModel::setData(const QModelIndex& index, const QVariant& v
     bool ok = true;
     switch (index.row()) {
     case ItemCode:
-        item->setItemCode(value.toString());
+        // A code typed over the article's is the line's own.
+        if (value.toString() != item->itemCode()) {
+            item->setItemCode(value.toString());
+            item->setFromItemMaster(false);
+        }
         break;
     case CustomsCode:
         item->setStatisticalCode(value.toString());

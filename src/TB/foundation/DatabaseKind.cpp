@@ -86,6 +86,8 @@ DatabaseKind postgreSql()
                        " WHERE table_schema = current_schema() AND table_name = :TABLE AND character_maximum_length IS NOT NULL");
     k.ddlCommitsImplicitly = false;
     k.ddlNeedsCommitBeforeUse = false;
+    k.shareLock = QStringLiteral(" FOR SHARE");
+    k.deleteLock = QStringLiteral(" FOR UPDATE");
     // An advisory lock of the database (the keys are the program's own, used for nothing else).
     k.upgradeLock = DatabaseKind::UpgradeLock::Session;
     k.upgradeLockStatement = QStringLiteral("SELECT pg_try_advisory_lock(5469, 1105)");
@@ -138,6 +140,9 @@ DatabaseKind mySql()
         " AND TABLE_NAME = :TABLE AND DATA_TYPE IN ('varchar', 'char')");
     k.ddlCommitsImplicitly = true;
     k.ddlNeedsCommitBeforeUse = false;
+    k.shareLock = QStringLiteral(" LOCK IN SHARE MODE");
+    k.deleteLock = QStringLiteral(" FOR UPDATE");
+    k.textKeysIgnoreCase = true;
     // Named locks are the server's: the name holds the database's (at most 64 characters).
     k.upgradeLock = DatabaseKind::UpgradeLock::Session;
     k.upgradeLockStatement = QStringLiteral("SELECT GET_LOCK(CONCAT('tallowbridge-upgrade-', MD5(DATABASE())), 0)");
@@ -185,6 +190,7 @@ DatabaseKind firebird()
                                            " WHERE TRIM(RF.RDB$RELATION_NAME) = :TABLE AND F.RDB$FIELD_TYPE IN (14, 37)");
     k.ddlCommitsImplicitly = false;
     k.ddlNeedsCommitBeforeUse = true;
+    k.shareLock = QStringLiteral(" WITH LOCK");
     // A second inserter of the same key waits until the first transaction ends.
     k.upgradeLock = DatabaseKind::UpgradeLock::Row;
     k.upgradeLockTable = QStringLiteral("TUPGRADELOCK");

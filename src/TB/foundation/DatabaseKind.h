@@ -92,6 +92,18 @@ struct DatabaseKind
     QString foreignKeysOffStatement;
     QString foreignKeysOnStatement;
     bool upgradeLeavesCopies = false;
+    // A save reads the rows its record points at with this lock, held until it ends: a delete of
+    // one of them waits for it and then finds the use it made. Shared where the kind has a shared
+    // row lock; Firebird's is exclusive, so two saves pointing at the same row meet as a collision
+    // and the later one runs again. SQLite needs none: a write transaction holds the whole file.
+    QString shareLock;
+    // A delete guarded by the uses of its row takes the row with this lock first, so that its
+    // guard is read after a save holding the row has ended (PostgreSQL would read it as of its
+    // start and delete the row under the use just made). Empty where the delete itself waits and
+    // then sees the use, or collides.
+    QString deleteLock;
+    // Whether the kind compares texts without case and trailing blanks (MySQL's collations).
+    bool textKeysIgnoreCase = false;
     // One upgrade of the schema at a time, held from before the version is read to the end of
     // the upgrade. Session: a lock of the main session itself (advisory, named), which the server
     // frees only when the session ends, so that a program killed in the middle of a structure

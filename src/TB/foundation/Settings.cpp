@@ -7,6 +7,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/LoggedInRights.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/References.h"
 #include "TB/foundation/RetriedTransaction.h"
 #include "TB/foundation/SecretCipher.h"
 #include "TB/foundation/SqlTable.h"
@@ -479,6 +480,49 @@ bool readStoredTexts(const QSqlDatabase& db, const std::function<bool(const QStr
     return true;
 }
 
+// The defaults the company row points at, held until the save ends (References); a default
+// deleted meanwhile refuses the save. What the row holds already stays as it is.
+bool defaultsExist(const QSqlDatabase& db, const Settings& company, QString& error, QSqlError& failure)
+{
+    const auto inRow = [](const char* column) {
+        return References::StoredAs{QStringLiteral("TBEALLIT"), QString(), QVariant(), QLatin1String(column)};
+    };
+    const auto text = [](const char* source) { return QCoreApplication::translate("TB::Settings", source); };
+    const QString currency =
+        company.defaultCurrency.code().isEmpty() ? company.defaultCurrency.getName() : company.defaultCurrency.code();
+    References pointedAt;
+    pointedAt
+        .require(References::paymentMethod, company.defaultPaymentMethod,
+                 text(QT_TRANSLATE_NOOP("TB::Settings", "The payment method \"%1\" chosen as the default was deleted on "
+                                                        "another workstation, so the settings were not saved. Choose another "
+                                                        "default payment method."))
+                     .arg(company.defaultPaymentMethod),
+                 inRow("FDEFFIZMOD"))
+        .require(References::currency, company.defaultCurrency.getId(),
+                 text(QT_TRANSLATE_NOOP("TB::Settings", "The currency \"%1\" chosen as the default was deleted on another "
+                                                        "workstation, so the settings were not saved. Choose another default "
+                                                        "currency."))
+                     .arg(currency),
+                 inRow("FDEFVALUTA"))
+        .require(References::storage, company.defaultStorageId,
+                 text(QT_TRANSLATE_NOOP("TB::Settings", "The storage chosen as the default was deleted on another "
+                                                        "workstation, so the settings were not saved. Choose another default "
+                                                        "storage.")),
+                 inRow("FDEFRAKTAR"))
+        .require(References::storage, company.defaultCostCentreId,
+                 text(QT_TRANSLATE_NOOP("TB::Settings", "The cost centre chosen as the default was deleted on another "
+                                                        "workstation, so the settings were not saved. Choose another default "
+                                                        "cost centre.")),
+                 inRow("FDEFKTGH"))
+        .require(References::country, company.getCountryCode(),
+                 text(QT_TRANSLATE_NOOP("TB::Settings", "The country \"%1\" of the company's address was deleted on another "
+                                                        "workstation, so the settings were not saved. Choose another "
+                                                        "country."))
+                     .arg(company.getCountry().trimmed().isEmpty() ? company.getCountryCode() : company.getCountry()),
+                 inRow("FCEGORSZAGKOD"));
+    return pointedAt.check(db, error, &failure);
+}
+
 QString otherKeyTakenText()
 {
     return QCoreApplication::translate("TB::Settings", "Another workstation has meanwhile chosen the key of the stored passwords "
@@ -629,6 +673,8 @@ bool Settings::saveChanges(QSqlDatabase& db, const QString& userId, const QStrin
                 }
             }
             QSqlError failure;
+            if (!defaultsExist(db, merged, error, failure))
+                return failure.isValid() ? attemptOfWrite(db, false, failure) : AttemptResult::Failed;
             if (!companyTable().save(db, merged, userId, error, &failure))
                 return attemptOfWrite(db, false, failure);
             if (!list.saveAll(db, propertyError)) {

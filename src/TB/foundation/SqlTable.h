@@ -190,6 +190,9 @@ public:
     }
 
     QString name() const { return tableName; }
+    // The key's column, and the key a record holds.
+    QString keyName() const { return key.name; }
+    QVariant keyOf(const Record& record) const { return key.read ? key.read(record) : QVariant(); }
 
     // The key and the columns, in the order selectStatement reads them and readRow expects.
     QStringList columnNames() const

@@ -126,6 +126,22 @@ bool Statement::exec(QString& errorText)
     return true;
 }
 
+bool Statement::fetchAll(const std::function<void(const QSqlQuery& row)>& take, QString& errorText)
+{
+    for (;;) {
+        DBConnection::BoundedWait wait(database);
+        if (!query.next()) {
+            wait.end();
+            if (!query.lastError().isValid())
+                return true;
+            errorText = failure();
+            return false;
+        }
+        wait.end();
+        take(query);
+    }
+}
+
 bool Statement::execChanging(QString& errorText, int minimumRows)
 {
     if (!exec(errorText))

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class QSqlError;
 
@@ -32,6 +33,9 @@ public:
     bool execChanging(QString& errorText, int minimumRows = 1);
 
     bool next() { return query.next(); }
+    // After exec: hands each row over, every fetch watched as exec is (Firebird takes the row
+    // locks a read asks for while it fetches). False with the sentence when a fetch failed.
+    bool fetchAll(const std::function<void(const QSqlQuery& row)>& take, QString& errorText);
     QVariant value(int column) const { return query.value(column); }
     QVariant value(const QString& column) const { return query.value(column); }
     int rowsAffected() const { return query.numRowsAffected(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TB/foundation/References.h"
 #include "TB/foundation/RetriedTransaction.h"
 #include "TB/foundation/RowStamp.h"
 
@@ -16,6 +17,8 @@ namespace TB {
 //
 // Each runs in a retried transaction of its own when the caller holds none: a write moves the
 // table's shared change counter, which another workstation may be moving at the same moment.
+// A record that points at other rows says which (its references(), none by default): the save
+// checks and holds them in its transaction before it writes.
 template <typename Derived>
 class StoredRecord : public StampedRow
 {
@@ -24,28 +27,35 @@ public:
     {
         Derived& record = static_cast<Derived&>(*this);
         const Derived before = record;
+        const References pointedAt = before.references();
         const bool saved = runRetriedWrite(
             db,
             [&](QString& error, QSqlError& failure) {
                 // Each attempt starts from the record as given: a rolled back insert gave an id.
                 record = before;
-                return Derived::table().save(db, record, userId, error, &failure);
+                return pointedAt.check(db, error, &failure) && Derived::table().save(db, record, userId, error, &failure);
             },
             errorText);
         if (!saved)
             record = before;
         return saved;
     }
-    // The guard, when given, is a further condition of the DELETE (SqlTable::deleteStatement).
+    // The guard, when given, is a further condition of the DELETE (SqlTable::deleteStatement): the
+    // row is taken first, so that the guard sees what a save holding it has just stored.
     bool deleteFromDB(const QSqlDatabase& db, QString& errorText, const QString& guard = QString()) const
     {
+        const Derived& record = static_cast<const Derived&>(*this);
+        const auto& table = Derived::table();
         return runRetriedWrite(
             db,
             [&](QString& error, QSqlError& failure) {
-                return Derived::table().remove(db, static_cast<const Derived&>(*this), error, &failure, guard);
+                return (guard.isEmpty() ||
+                        References::holdForDelete(db, table.name(), table.keyName(), table.keyOf(record), error, &failure)) &&
+                       table.remove(db, record, error, &failure, guard);
             },
             errorText);
     }
+    References references() const { return References(); }
 };
 
 } // namespace TB

@@ -7,10 +7,12 @@
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/References.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
 #include "TB/issuing/DocumentState.h"
 #include "TB/issuing/OutputFiles.h"
+#include "TB/listframework/RecordUses.h"
 #include "TB/masterdata/DocumentFormatTable.h"
 #include "TB/masterdata/Vat.h"
 #include "TB/partners/Partner.h"
@@ -378,6 +380,14 @@ bool Issuer::validateContents(const Document& document, bool forContinue, QStrin
             error = trDocument(problem).arg(which(), largest);
             return false;
         }
+        // A rate that no longer exists comes without an id from the load (see DocumentItemList):
+        // the line would be stored and issued pointing at nothing, with no exemption case.
+        if (line.vat().getId() <= 0) {
+            error = trDocument(QT_TRANSLATE_NOOP("Document", "%1: its VAT rate \"%2\" was deleted, so the document was not "
+                                                             "saved. Choose the rate of the line again."))
+                        .arg(which(), line.vat().getName());
+            return false;
+        }
         // A rate stored before its editor refused it: printed and reported as another rate than
         // the VAT of the line was worked out with.
         if (!line.vat().hasReportablePercentage()) {
@@ -530,6 +540,56 @@ bool Issuer::checkSources(const Document& document, const IssueRequest& request,
     return true;
 }
 
+bool Issuer::checkReferences(const Document& document, bool lines, bool ownPaymentMethod, const QSqlDatabase& db, QString& error,
+                             QSqlError* failure, bool hold)
+{
+    References pointedAt;
+    pointedAt.require(References::partner, document.d.customer.id,
+                      trDocument(QT_TRANSLATE_NOOP("Document", "The customer %1 was deleted on another workstation after it "
+                                                               "was chosen, so the document was not saved. Choose the "
+                                                               "customer again."))
+                          .arg(document.d.customer.name));
+    // Texts the stored row holds already stay: a document may carry one from before the check.
+    const auto stored = [&document](const char* column) {
+        return References::StoredAs{Document::table().name(), Document::table().keyName(), document.getId(),
+                                    QLatin1String(column)};
+    };
+    if (!ownPaymentMethod)
+        pointedAt.require(References::paymentMethod, document.d.paymentMethod,
+                          trDocument(QT_TRANSLATE_NOOP("Document", "The payment method \"%1\" was deleted on another "
+                                                                   "workstation, so the document was not saved. Choose "
+                                                                   "another payment method."))
+                              .arg(document.d.paymentMethod),
+                          stored("FFIZMOD"));
+    pointedAt.require(References::currencyCode, document.d.currencyCode,
+                      trDocument(QT_TRANSLATE_NOOP("Document", "The currency %1 was deleted on another workstation, so the "
+                                                               "document was not saved. Choose another currency."))
+                          .arg(document.d.currencyCode),
+                      stored("FVALUTAKOD"));
+    if (lines) {
+        for (int i = 0; i < document.d.items.size(); ++i) {
+            const DocumentItem& line = document.d.items.at(i);
+            pointedAt.require(References::vatRate, line.vat().getId(),
+                              trDocument(QT_TRANSLATE_NOOP("Document", "The VAT rate %1 of line %2 was deleted on another "
+                                                                       "workstation, so the document was not saved. Choose "
+                                                                       "the rate of the line again."))
+                                  .arg(line.vat().getName())
+                                  .arg(i + 1));
+            // A code of the line's own names no article: only one taken from the item master is
+            // refused once it is gone; an article that exists is held either way.
+            pointedAt.require(References::item, line.itemCode(),
+                              line.isFromItemMaster()
+                                  ? trDocument(QT_TRANSLATE_NOOP("Document", "The item %1 of line %2 was deleted on another "
+                                                                             "workstation, so the document was not saved. "
+                                                                             "Choose the item of the line again."))
+                                        .arg(line.itemCode())
+                                        .arg(i + 1)
+                                  : QString());
+        }
+    }
+    return pointedAt.check(db, error, failure, nullptr, hold);
+}
+
 bool Issuer::queueNAVOnlineInvoice(const Document& document, const QSqlDatabase& db, QString& error)
 {
     StoredCompany company;
@@ -662,6 +722,19 @@ Issuer::Outcome Issuer::saveInTransaction(Document& document, const SaveOptions&
     }
     if (options.request && options.request->beforeHeaderWrite)
         options.request->beforeHeaderWrite(document);
+    // What the document points at is read and held last before the write, so that the rows are
+    // held no longer than needed (Firebird's lock excludes another save of the same rate). A
+    // storno carries what its invoice was issued with, whatever exists now.
+    if (options.freeze) {
+        QSqlError failure;
+        if (!checkReferences(document, !options.headerOnly, options.request && options.request->ownPaymentMethod, db, error,
+                             &failure)) {
+            const DatabaseKind* kind = DatabaseKind::of(db.driverName());
+            if (failure.isValid() && kind && kind->isUpdateConflict(failure))
+                return Outcome::Collided;
+            return failure.isValid() && DBConnection::endedByLockWait(db, failure) ? Outcome::Waited : Outcome::Failed;
+        }
+    }
     const int storedId = document.getId();
     const Outcome header = writeHeader(document, numbered, db, error);
     if (header != Outcome::Saved)
@@ -740,8 +813,12 @@ bool Issuer::save(Document& document, const IssueRequest& request, const QSqlDat
             document = before;
             return false;
         }
-        if (!validateForNAV(document, request.headerOnly, error, asked, request.taxpayerCheck) ||
-            (!request.headerOnly && !validateContents(document, request.forContinue, error, &company))) {
+        // Whatever is refused is told before the tax authority and the user are asked: also what
+        // the document points at and another workstation deleted (the transaction checks again).
+        if (!validateForNAV(document, request.headerOnly, error, false) ||
+            (!request.headerOnly && !validateContents(document, request.forContinue, error, &company)) ||
+            (asked && !checkReferences(document, !request.headerOnly, request.ownPaymentMethod, db, error, nullptr, false)) ||
+            (asked && !validateForNAV(document, request.headerOnly, error, true, request.taxpayerCheck))) {
             document = before;
             return false;
         }
@@ -797,18 +874,38 @@ bool Issuer::markDeleted(Document& document, const QSqlDatabase& db, QString& er
 {
     // An invoiced or already deleted document is refused: deleting an invoiced delivery note
     // would drop the state that keeps it from being billed twice, and a second deletion would
-    // overwrite the date of the first.
+    // overwrite the date of the first. A pattern that a recurring invoice is made of stays; the
+    // row is taken first, so that a recurring invoice saved at the same moment is seen.
     const QDate today = currentDateTime().date();
-    Statement update(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTATUS = :STATUS, FNYOMTATVA = 0,"
-                                        " FSTORNOKIALLDATUM = :STORNOKIALLDATUM, FIDO = :IDO, FUSER = :USERID"
-                                        " WHERE FAZONOSITO = :AZONOSITO AND COALESCE(FSTATUS, 0) <> 4"
-                                        " AND COALESCE(FSTATUS, 0) <> 5"));
-    update.bind(QStringLiteral(":STATUS"), int(Deleted))
-        .bind(QStringLiteral(":STORNOKIALLDATUM"), today)
-        .bind(QStringLiteral(":IDO"), currentDateTime())
-        .bind(QStringLiteral(":USERID"), document.d.userId)
-        .bind(QStringLiteral(":AZONOSITO"), document.getId());
-    if (!update.execChanging(error)) {
+    const bool pattern = document.d.type == Document::Pattern;
+    const RecordUses& uses = RecordUses::of(RecordUses::Pattern);
+    const RetryOutcome outcome = runRetriedTransaction(
+        db, defaultRetryLimitMs,
+        [&](QString& attemptError) {
+            QSqlError failure;
+            if (pattern && !References::holdForDelete(db, QStringLiteral("TBIZONYLATFEJ"), QStringLiteral("FAZONOSITO"),
+                                                      document.getId(), attemptError, &failure))
+                return attemptOfWrite(db, false, failure);
+            Statement update(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTATUS = :STATUS, FNYOMTATVA = 0,"
+                                                " FSTORNOKIALLDATUM = :STORNOKIALLDATUM, FIDO = :IDO, FUSER = :USERID"
+                                                " WHERE FAZONOSITO = :AZONOSITO AND COALESCE(FSTATUS, 0) <> 4"
+                                                " AND COALESCE(FSTATUS, 0) <> 5") +
+                                     (pattern ? uses.deleteGuard() : QString()));
+            update.bind(QStringLiteral(":STATUS"), int(Deleted))
+                .bind(QStringLiteral(":STORNOKIALLDATUM"), today)
+                .bind(QStringLiteral(":IDO"), currentDateTime())
+                .bind(QStringLiteral(":USERID"), document.d.userId)
+                .bind(QStringLiteral(":AZONOSITO"), document.getId());
+            const bool marked = update.execChanging(attemptError);
+            return attemptOfWrite(db, marked, marked ? QSqlError() : update.sqlQuery().lastError());
+        },
+        error);
+    if (outcome.last != AttemptResult::Done) {
+        if (outcome.last == AttemptResult::Collided)
+            error = QCoreApplication::translate("TB::RetriedTransaction",
+                                                "Another workstation kept writing the same data; nothing was saved. Try again.");
+        else if (error.isEmpty() && pattern)
+            error = uses.whyNotDeleted(db, document.getId());
         if (error.isEmpty())
             error = refusalOfStored(document, db);
         return false;

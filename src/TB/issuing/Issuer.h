@@ -67,6 +67,9 @@ struct IssueRequest
     int customerId = 0;
     RowStamp customerStamp;
     bool checkVatRates = false;
+    // The payment method is a text the document brings (an imported order's), not one of the
+    // payment methods: the save does not look for it among them.
+    bool ownPaymentMethod = false;
     // A document that is numbered carries the company as stored at that moment, whatever it held
     // before: the seller block, the number prefix, the tax policy and the cash accounting. Of the
     // company's bank accounts the seller block names the one given here; OfDocument keeps the
@@ -134,6 +137,13 @@ public:
     // refused, when given, tells a change elsewhere (true) from a read that failed (false).
     static bool checkSources(const Document& document, const IssueRequest& request, const QSqlDatabase& db, QString& error,
                              bool* refused = nullptr);
+    // What the document points at still exists, and is held until the save's transaction ends
+    // (References): its customer, payment method and currency, and with lines the VAT rates of
+    // its lines and the articles their codes were taken from. False with the sentence naming what
+    // was deleted; failure receives the database's error when a read failed. Without hold the
+    // rows are only read: a window asks it before any question, as the save asks it again.
+    static bool checkReferences(const Document& document, bool lines, bool ownPaymentMethod, const QSqlDatabase& db,
+                                QString& error, QSqlError* failure = nullptr, bool hold = true);
 
 private:
     enum class Outcome { Saved, Failed, Collided, Waited };

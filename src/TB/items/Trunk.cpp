@@ -1,9 +1,11 @@
 #include "TB/items/Trunk.h"
 
+#include "TB/foundation/References.h"
 #include "TB/foundation/Statement.h"
 #include "TB/listframework/RecordUses.h"
 #include "TB/shell/User.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QImage>
 #include <QLoggingCategory>
@@ -94,6 +96,33 @@ bool Trunk::saveToDB(const QSqlDatabase& db, const QString& userId, QString& err
         return false;
     if (imageKnown)
         qCDebug(trunkLog) << "Trunk -> Image size (bind: insert, save) =" << picture.size();
+    // What the article points at is held until the caller's transaction ends, so that none of it
+    // is deleted under it; one deleted already refuses the save, unless the stored article holds
+    // it from before (the user did not touch it).
+    const auto chosen = [this](const char* text) { return QCoreApplication::translate("TB::Trunk", text).arg(getName()); };
+    const auto stored = [this](const char* column) {
+        return References::StoredAs{table(false).name(), table(false).keyName(), id, QLatin1String(column)};
+    };
+    References pointedAt;
+    pointedAt
+        .require(References::vatRate, vatId,
+                 chosen(QT_TRANSLATE_NOOP("TB::Trunk", "The VAT rate chosen for the item \"%1\" was deleted on another "
+                                                       "workstation, so the item was not saved. Choose another VAT rate.")),
+                 stored("FAFATIPUS"))
+        .require(References::groupType, groupTypeId,
+                 chosen(QT_TRANSLATE_NOOP("TB::Trunk", "The group type chosen for the item \"%1\" was deleted on another "
+                                                       "workstation, so the item was not saved. Choose another group type.")),
+                 stored("FCSOPTIP"))
+        .require(References::partner, supplierId,
+                 chosen(QT_TRANSLATE_NOOP("TB::Trunk", "The supplier chosen for the item \"%1\" was deleted on another "
+                                                       "workstation, so the item was not saved. Choose another supplier.")),
+                 stored("FBESZALLITO"))
+        .require(References::partner, producerId,
+                 chosen(QT_TRANSLATE_NOOP("TB::Trunk", "The producer chosen for the item \"%1\" was deleted on another "
+                                                       "workstation, so the item was not saved. Choose another producer.")),
+                 stored("FGYARTO"));
+    if (!pointedAt.check(db, error, failure))
+        return false;
     // An article read from the table is updated while nobody changed it since; one changed or
     // deleted meanwhile is refused, and a new code is inserted.
     if (!table(imageKnown).save(db, *this, userId, error, failure))
@@ -131,7 +160,7 @@ void Trunk::takeEdits(const Trunk& read, const Trunk& edited)
     }
 }
 
-bool Trunk::deleteFromDB(const QSqlDatabase& db, QString& error)
+bool Trunk::deleteFromDB(const QSqlDatabase& db, QString& error, QSqlError* failure)
 {
     error.clear();
     if (!currentUserHas(User::RIGHT_MAINTENANCE, error))
@@ -139,7 +168,9 @@ bool Trunk::deleteFromDB(const QSqlDatabase& db, QString& error)
     // An article that an unissued document or a pattern still uses stays, checked by the
     // delete itself; the sentence names the user.
     const RecordUses& uses = RecordUses::of(RecordUses::Item);
-    if (!table(false).remove(db, *this, error, nullptr, uses.deleteGuard())) {
+    if (!References::holdForDelete(db, table(false).name(), table(false).keyName(), id, error, failure))
+        return false;
+    if (!table(false).remove(db, *this, error, failure, uses.deleteGuard())) {
         if (error.isEmpty())
             error = uses.whyNotDeleted(db, id);
         return false;

@@ -40,7 +40,8 @@ public:
     // Deletes the article, then every property value row of the storage code; false with an
     // empty text when there was no article, and with the sentence naming the user when an
     // unissued document or a pattern still uses it. Runs inside the caller's transaction.
-    bool deleteFromDB(const QSqlDatabase& db, QString& error);
+    // failure, when asked, receives the database's error (a collision with a save on Firebird).
+    bool deleteFromDB(const QSqlDatabase& db, QString& error, QSqlError* failure = nullptr);
     // After the caller committed a save: the values now count as stored.
     void markStored();
     // This article as stored, with what the user changed taken over from edited: the columns in

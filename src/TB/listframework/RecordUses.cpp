@@ -71,6 +71,20 @@ RecordUses::Use patternOf(const QString& from, const QString& condition)
             }};
 }
 
+// An issued delivery note not yet invoiced: the invoice made of it reads its customer's record,
+// the VAT rates and the items of its lines. from names the note's header D.
+RecordUses::Use openDeliveryNote(const QString& from, const QString& condition)
+{
+    return {from,
+            condition + QStringLiteral(" AND D.FBIZTIP = 2 AND D.FTIPUS = 21 AND D.FSZSZAM > 0 "
+                                       "AND (D.FSTATUS IS NULL OR D.FSTATUS NOT IN (4, 5))"),
+            QStringLiteral("D.FKIALLDATUM, D.FAZONOSITO"), QStringLiteral("D.FKIALLDATUM, D.FAZONOSITO"),
+            [](const QSqlQuery& row, int at) {
+                return translated(QT_TRANSLATE_NOOP("TB::RecordUses", "the delivery note of %1, not invoiced yet"))
+                    .arg(row.value(at).toDate().toString(QStringLiteral("yyyy.MM.dd")));
+            }};
+}
+
 // Both through the documents' headers and through their lines.
 QList<RecordUses::Use> documents(const QString& headerCondition)
 {
@@ -81,7 +95,7 @@ QList<RecordUses::Use> documentLines(const QString& lineCondition)
 {
     const QString lines = QStringLiteral("TBIZONYLATTETEL L, TBIZONYLATFEJ D");
     const QString condition = QStringLiteral("L.FBIZONYLATFEJ = D.FAZONOSITO AND ") + lineCondition;
-    return {unissued(lines, condition), patternOf(lines, condition)};
+    return {unissued(lines, condition), patternOf(lines, condition), openDeliveryNote(lines, condition)};
 }
 
 } // namespace
@@ -143,18 +157,24 @@ const RecordUses& RecordUses::of(Kind kind)
                         return translated(QT_TRANSLATE_NOOP("TB::RecordUses", "the recurring invoice of partner \"%1\""))
                             .arg(text(row, 0));
                     }},
-                   {QStringLiteral("TBIZONYLATFEJ D"),
-                    QStringLiteral("D.FVEVOAZONOSITO = %T.FAZONOSITO AND D.FBIZTIP = 2 AND D.FTIPUS = 21 AND D.FSZSZAM > 0 "
-                                   "AND (D.FSTATUS IS NULL OR D.FSTATUS NOT IN (4, 5))"),
-                    QStringLiteral("D.FKIALLDATUM, D.FAZONOSITO"), QStringLiteral("D.FKIALLDATUM, D.FAZONOSITO"),
-                    [](const QSqlQuery& row, int at) {
-                        return translated(QT_TRANSLATE_NOOP("TB::RecordUses", "the delivery note of %1, not invoiced yet"))
-                            .arg(row.value(at).toDate().toString(QStringLiteral("yyyy.MM.dd")));
-                    }}} +
+                   openDeliveryNote(QStringLiteral("TBIZONYLATFEJ D"), QStringLiteral("D.FVEVOAZONOSITO = %T.FAZONOSITO"))} +
             documents(QStringLiteral("D.FVEVOAZONOSITO = %T.FAZONOSITO")));
     static const RecordUses itemUses(QStringLiteral("TTORZS"), QStringLiteral("FRAKTKOD"), QStringLiteral("FNEV"),
                                      QT_TRANSLATE_NOOP("TB::RecordUses", "The item \"%1\""),
                                      documentLines(QStringLiteral("L.FTETELKOD = %T.FRAKTKOD")));
+    // A pattern is named as its list shows it: by its remark, else by its customer.
+    static const RecordUses patternUses(
+        QStringLiteral("TBIZONYLATFEJ"), QStringLiteral("FAZONOSITO"), QStringLiteral("FMEGJEGYZES,FVEVONEV"),
+        QT_TRANSLATE_NOOP("TB::RecordUses", "The invoice pattern \"%1\""),
+        {{QStringLiteral("TAUTOBIZONYLAT U LEFT JOIN TPARTNEREK P ON P.FAZONOSITO = U.FSZLAVEVO"),
+          QStringLiteral("U.FSZLAMINTA = %T.FAZONOSITO"), QStringLiteral("P.FNEV, U.FAZONOSITO"), QStringLiteral("U.FAZONOSITO"),
+          [](const QSqlQuery& row, int at) {
+              const QString customer = text(row, at);
+              return customer.isEmpty()
+                         ? translated(QT_TRANSLATE_NOOP("TB::RecordUses", "a recurring invoice whose customer no longer exists"))
+                         : translated(QT_TRANSLATE_NOOP("TB::RecordUses", "the recurring invoice of partner \"%1\""))
+                               .arg(customer);
+          }}});
     switch (kind) {
     case VatRate:
         return vatRate;
@@ -172,6 +192,8 @@ const RecordUses& RecordUses::of(Kind kind)
         return country;
     case Partner:
         return partnerUses;
+    case Pattern:
+        return patternUses;
     case Item:
         break;
     }
@@ -193,10 +215,12 @@ bool RecordUses::refusal(const QSqlDatabase& db, const QVariant& keyValue, QStri
 {
     sentence.clear();
     error.clear();
+    // The record's name: the first line of the first of its name columns that holds one.
+    const QStringList names = nameColumn.split(QLatin1Char(','));
     for (const Use& use : uses) {
         QString condition = use.condition;
         condition.replace(QStringLiteral("%T."), QStringLiteral("R."));
-        Statement select(db, QStringLiteral("SELECT R.") + nameColumn + QStringLiteral(", ") + use.shown +
+        Statement select(db, QStringLiteral("SELECT R.") + names.join(QStringLiteral(", R.")) + QStringLiteral(", ") + use.shown +
                                  QStringLiteral(" FROM ") + table + QStringLiteral(" R, ") + use.from +
                                  QStringLiteral(" WHERE R.") + key + QStringLiteral(" = :KEY AND ") + condition +
                                  QStringLiteral(" ORDER BY ") + use.order);
@@ -204,8 +228,11 @@ bool RecordUses::refusal(const QSqlDatabase& db, const QVariant& keyValue, QStri
         if (!select.exec(error))
             return false;
         if (select.next()) {
-            const QString record = QCoreApplication::translate(context, recordPhrase).arg(text(select.sqlQuery(), 0));
-            sentence = refusalText(record, use.phrase(select.sqlQuery(), 1));
+            QString name;
+            for (int i = 0; i < names.size() && name.isEmpty(); ++i)
+                name = text(select.sqlQuery(), i).section(QLatin1Char('\n'), 0, 0).trimmed();
+            const QString record = QCoreApplication::translate(context, recordPhrase).arg(name);
+            sentence = refusalText(record, use.phrase(select.sqlQuery(), int(names.size())));
             return true;
         }
     }

@@ -11,13 +11,14 @@ class QSqlQuery;
 namespace TB {
 
 // What still uses a master-data record: items, patterns, recurring definitions, the defaults in
-// Settings, documents not yet issued. A record in use is not deleted; the refusal names one
+// Settings, documents not yet issued, delivery notes not yet invoiced; and what uses a pattern:
+// recurring definitions. A record in use is not deleted; the refusal names one
 // user and says to change it first. The delete itself carries the same conditions, so a use
 // that another workstation adds after the question still stops it.
 class RecordUses
 {
 public:
-    enum Kind { VatRate, PaymentMethod, Currency, Group, GroupType, Storage, Country, Partner, Item };
+    enum Kind { VatRate, PaymentMethod, Currency, Group, GroupType, Storage, Country, Partner, Item, Pattern };
 
     static const RecordUses& of(Kind kind);
 

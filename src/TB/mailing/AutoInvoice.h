@@ -38,6 +38,10 @@ public:
     QString referenceNumber;
     int frequency = Monthly;
     QDate nextGeneration;
+    // As the list read it (not stored): the customer or the pattern no longer exists (a database
+    // written before saves checked them may hold such a definition). Nothing is made of it.
+    bool customerGone = false;
+    bool patternGone = false;
 
     // The months of a frequency code; 0 for a code that is not one.
     static int monthsOf(int frequency);
@@ -55,11 +59,18 @@ public:
     bool deleteFromDB(const QSqlDatabase& db, QString& error) const;
 
     static QString missingText();
+    // How the windows show a customer or a pattern that no longer exists, and why a generation
+    // makes nothing of a definition pointing at one (empty while both exist).
+    static QString goneCustomerText(int customerId);
+    static QString gonePatternText(int patternId);
+    static QString notMadeText(int definitionId, bool customerGone, bool patternGone);
     static const SqlTable<AutoInvoice>& table();
+    // The customer and the pattern, checked by the save.
+    References references() const;
 };
 
-// The stored definitions whose pattern still exists as a pattern document and whose customer
-// still exists, by customer name and then pattern remark.
+// The stored definitions by customer name and then pattern remark; those whose customer or pattern
+// no longer exists first, marked so (customerGone, patternGone).
 class AutoInvoiceList : public AbstractList<AutoInvoice>
 {
 public:

@@ -40,15 +40,19 @@ AutoInvoiceGenerator::AutoInvoiceGenerator(PartnerList* partners, QWidget* paren
 
 QString AutoInvoiceGenerator::searchStatement(const QSqlDatabase& db, const GenerationConditions& conditions)
 {
+    // A definition whose customer or pattern (a deleted one keeps its row, state 5) no longer
+    // exists is selected too: the run names it as not made, and why.
     QString sql = QStringLiteral(
-        "SELECT B.FAZONOSITO AS MINTASZLA, P.FAZONOSITO AS VEVO, P.FNEV, B.FSZEV, B.FSZSZAM, B.FMEGJEGYZES AS SZLANEV, "
+        "SELECT A.FSZLAMINTA AS MINTASZLA, A.FSZLAVEVO AS VEVO, P.FNEV, B.FSZEV, B.FSZSZAM, B.FMEGJEGYZES AS SZLANEV, "
         "A.FAZONOSITO, A.FSZLARENDSZAM, A.FSZLAMEGRENDELES, A.FSZLAHIVATKOZAS, A.FSZLAGYAKORISAG, A.FSZLAGENNEXT, "
-        "A.FIDO, A.FUSER, B.FSZSZAMELOTAG, B.FSZSZAMSZOVEG FROM TAUTOBIZONYLAT A, TPARTNEREK P, TBIZONYLATFEJ B "
-        "WHERE A.FSZLAVEVO = P.FAZONOSITO AND A.FSZLAMINTA = B.FAZONOSITO");
+        "A.FIDO, A.FUSER, B.FSZSZAMELOTAG, B.FSZSZAMSZOVEG, P.FAZONOSITO, B.FAZONOSITO FROM TAUTOBIZONYLAT A "
+        "LEFT JOIN TPARTNEREK P ON P.FAZONOSITO = A.FSZLAVEVO "
+        "LEFT JOIN TBIZONYLATFEJ B ON B.FAZONOSITO = A.FSZLAMINTA AND B.FBIZTIP = 99 AND (B.FSTATUS IS NULL OR B.FSTATUS <> 5) "
+        "WHERE 1 = 1");
     if (conditions.byCustomer)
-        sql += QStringLiteral(" AND P.FAZONOSITO = :VEVO");
+        sql += QStringLiteral(" AND A.FSZLAVEVO = :VEVO");
     if (conditions.byPattern)
-        sql += QStringLiteral(" AND B.FAZONOSITO = :MINTASZAMLA");
+        sql += QStringLiteral(" AND A.FSZLAMINTA = :MINTASZAMLA");
     if (conditions.byYear) {
         // A year, or a month of it: a range of dates.
         sql += QStringLiteral(" AND A.FSZLAGENNEXT >= :FROM AND A.FSZLAGENNEXT < :UNTIL");
@@ -59,7 +63,8 @@ QString AutoInvoiceGenerator::searchStatement(const QSqlDatabase& db, const Gene
         sql += QStringLiteral(" AND ") + (kind ? kind : &standard)->monthOf(QStringLiteral("A.FSZLAGENNEXT")) +
                QStringLiteral(" = :HONAP");
     }
-    sql += QStringLiteral(" ORDER BY P.FNEV, B.FSZEV, B.FSZSZAM, B.FMEGJEGYZES, A.FAZONOSITO");
+    sql += QStringLiteral(" ORDER BY CASE WHEN P.FAZONOSITO IS NULL OR B.FAZONOSITO IS NULL THEN 0 ELSE 1 END,"
+                          " P.FNEV, B.FSZEV, B.FSZSZAM, B.FMEGJEGYZES, A.FAZONOSITO");
     return sql;
 }
 
@@ -104,6 +109,8 @@ bool AutoInvoiceGenerator::search(const QSqlDatabase& db, const GenerationCondit
         row.userId = select.value(13).toString();
         row.patternNumber =
             Document::issuedNumberText(select.value(15), select.value(14).toString(), row.patternYear, row.patternSerial);
+        row.customerGone = select.value(16).isNull();
+        row.patternGone = select.value(17).isNull();
         rows.append(row);
     }
     return true;
@@ -226,6 +233,10 @@ AutoInvoiceGenerator::Outcome AutoInvoiceGenerator::generate(const GenerationRow
     AutoInvoice definition(row.definitionId, QString::number(row.definitionId));
     if (!definitions.findById(definition))
         return Outcome::Skipped;
+    if (row.customerGone || row.patternGone) {
+        message = AutoInvoice::notMadeText(row.definitionId, row.customerGone, row.patternGone);
+        return Outcome::NotMade;
+    }
     Document invoice;
     Outcome outcome = Outcome::Skipped;
     if (!build(row, definition, rates, invoice, outcome, message))
@@ -336,8 +347,10 @@ int AutoInvoiceGenerator::run(const GenerationConditions& conditions, const Gene
     completed = true;
     int done = 0;
     mailServerSilent = false;
-    // The invoices whose mail failed, by the reason, in the order met.
+    // The invoices whose mail failed, by the reason, in the order met; the definitions nothing was
+    // made of, with why.
     QList<QPair<QString, QStringList>> notMailed;
+    QStringList notMade;
     if (progress)
         progress(0, int(rows.size()));
     int stoppedBefore = 0;
@@ -356,6 +369,8 @@ int AutoInvoiceGenerator::run(const GenerationConditions& conditions, const Gene
             completed = false;
             break;
         }
+        if (outcome == Outcome::NotMade)
+            notMade << message;
         if (outcome == Outcome::Generated) {
             ++generated;
             madeNumbers << number;
@@ -384,6 +399,10 @@ int AutoInvoiceGenerator::run(const GenerationConditions& conditions, const Gene
                     QLatin1Char(' ') + InvoiceMails::resendHint(invoices > 1) + QStringLiteral("\n\n") +
                     groups.join(QStringLiteral("\n\n")));
     }
+    if (!notMade.isEmpty())
+        warning(QCoreApplication::translate("TB::GenAutoInvoice", "Warning"),
+                QCoreApplication::translate("TB::GenAutoInvoice", "These recurring invoices were not made:") +
+                    QStringLiteral("\n\n") + notMade.join(QLatin1Char('\n')));
     if (stoppedBefore > 0)
         information(QCoreApplication::translate("TB::GenAutoInvoice", "Information"),
                     QCoreApplication::translate("TB::GenAutoInvoice",

@@ -59,6 +59,9 @@ struct GenerationRow
     QDate nextGeneration;
     QDateTime savedAt;
     QString userId;
+    // The customer or the pattern no longer exists: nothing is made of the definition.
+    bool customerGone = false;
+    bool patternGone = false;
 };
 
 // Generates the invoices that recurring definitions owe. Each invoice is made in one
@@ -70,7 +73,8 @@ struct GenerationRow
 class AutoInvoiceGenerator
 {
 public:
-    enum class Outcome { Generated, Skipped, Stopped };
+    // NotMade: the definition's customer or pattern no longer exists (the message says which).
+    enum class Outcome { Generated, Skipped, NotMade, Stopped };
 
     // The customer's address split into its parts for this invoice; false when the user cancels.
     using AddressFixer = std::function<bool(Partner& partner)>;
@@ -110,7 +114,7 @@ public:
     const QStringList& generatedNumbers() const { return madeNumbers; }
     bool wentThrough() const { return completed; }
 
-    // One definition; on Stopped the message says why. On Generated, invoiceNumber is the new
+    // One definition; on Stopped and NotMade the message says why. On Generated, invoiceNumber is the new
     // invoice's number, and a message says why its mail could not be sent. After a mail that the
     // server did not answer, the mails of the later invoices of the run are not tried.
     Outcome generate(const GenerationRow& row, AutoInvoiceList& definitions, const VatList& rates,

@@ -6,6 +6,7 @@
 #include "TB/partners/Partner.h"
 #include "TB/partners/PartnerList.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QLocale>
 
@@ -52,8 +53,10 @@ QString fieldText(const AutoInvoice& d, int field, const PartnerList& partners, 
 {
     switch (field) {
     case 0:
-        return AutoInvoiceTexts::customer(partners, d.customerId);
+        return d.customerGone ? AutoInvoice::goneCustomerText(d.customerId) : AutoInvoiceTexts::customer(partners, d.customerId);
     case 1:
+        if (d.patternGone)
+            return AutoInvoice::gonePatternText(d.patternId);
         return d.patternId < 0 ? QString() : AutoInvoiceTexts::pattern(patterns, d.patternId);
     case 2:
         return d.registrationCode;
@@ -87,9 +90,19 @@ int AutoInvoiceListTableModel::columnCount(const QModelIndex& parent) const
 
 QVariant AutoInvoiceListTableModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= definitions->size())
+    if (!index.isValid() || index.row() >= definitions->size())
         return QVariant();
-    return fieldText(definitions->at(index.row()), index.column(), *partners, *patterns);
+    const AutoInvoice& definition = definitions->at(index.row());
+    // A definition nothing is made of stands out, and says why.
+    const bool gone = definition.customerGone || definition.patternGone;
+    if (role == Qt::ForegroundRole)
+        return gone ? QVariant(QColor(Qt::red)) : QVariant();
+    if (role == Qt::ToolTipRole)
+        return gone ? QVariant(AutoInvoice::notMadeText(definition.getId(), definition.customerGone, definition.patternGone))
+                    : QVariant();
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    return fieldText(definition, index.column(), *partners, *patterns);
 }
 
 QVariant AutoInvoiceListTableModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -1,6 +1,18 @@
 #include "TB/masterdata/GroupType.h"
 
+#include <QCoreApplication>
+
 namespace TB {
+
+References GroupType::references() const
+{
+    return References().require(References::group, group,
+                                QCoreApplication::translate("TB::GroupType",
+                                                            "The group chosen for the group type \"%1\" was deleted on another "
+                                                            "workstation, so the group type was not saved. Choose another group.")
+                                    .arg(getName()),
+                                {table().name(), table().keyName(), getId(), QStringLiteral("FCSOPORT")});
+}
 
 const SqlTable<GroupType>& GroupType::table()
 {

@@ -25,6 +25,8 @@ public:
     void setDescription(const QString& value) { text = value; }
 
     static const SqlTable<GroupType>& table();
+    // The group it belongs to, checked by its save.
+    References references() const;
 
 private:
     int group = -1;

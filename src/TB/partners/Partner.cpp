@@ -22,7 +22,7 @@ Partner::Partner(const Partner& other)
       phone(other.phone), fax(other.fax), email(other.email), taxNumber(other.taxNumber), bankAccount(other.bankAccount),
       cardNumber(other.cardNumber), discount(other.discount), defaultCurrency(other.defaultCurrency),
       paymentDeadline(other.paymentDeadline), copies(other.copies), notifications(other.notifications),
-      electronicDataService(other.electronicDataService)
+      electronicDataService(other.electronicDataService), countryChosen(other.countryChosen)
 {
 }
 
@@ -46,6 +46,7 @@ Partner& Partner::operator=(const Partner& other)
     copies = other.copies;
     notifications = other.notifications;
     electronicDataService = other.electronicDataService;
+    countryChosen = other.countryChosen;
     return *this;
 }
 
@@ -122,6 +123,26 @@ void Partner::completeCurrency(const QList<Currency>& currencies)
             return;
         }
     }
+}
+
+References Partner::references() const
+{
+    const QString currency = defaultCurrency.code().isEmpty() ? defaultCurrency.getName() : defaultCurrency.code();
+    const QString country = getCountry().trimmed().isEmpty() ? getCountryCode() : getCountry();
+    return References()
+        .require(References::currency, defaultCurrency.getId(),
+                 QCoreApplication::translate("Partner", "The currency \"%1\" chosen as the default of the partner \"%2\" was "
+                                                        "deleted on another workstation, so the partner was not saved. Choose "
+                                                        "another default currency.")
+                     .arg(currency, getName()),
+                 {table().name(), table().keyName(), getId(), QStringLiteral("FDEFVALUTA")})
+        .require(References::country, getCountryCode(),
+                 countryChosen ? QCoreApplication::translate("Partner", "The country \"%1\" of the partner \"%2\" was deleted "
+                                                                        "on another workstation, so the partner was not saved. "
+                                                                        "Choose another country.")
+                                     .arg(country, getName())
+                               : QString(),
+                 {table().name(), table().keyName(), getId(), QStringLiteral("FORSZAGKOD")});
 }
 
 bool Partner::saveToDB(QSqlDatabase* db, const QString& userId, QString& errorText)

@@ -55,6 +55,15 @@ public:
     void setNotifications(int value) { notifications = value; }
     bool isElectronicDataService() const { return electronicDataService; }
     void setElectronicDataService(bool value) { electronicDataService = value; }
+    // The country code as the user chose it among the countries (not stored as such): the save
+    // then refuses a country deleted meanwhile. A code given otherwise (the default of a new
+    // partner, a stored one) may be a text the countries lack, and is kept as it is.
+    void chooseCountryCode(const QString& code)
+    {
+        setCountryCode(code);
+        countryChosen = true;
+    }
+    bool isCountryChosen() const { return countryChosen; }
 
     // Update-then-insert (see StoredRecord); a new partner gets the id the database gave it
     // (never looked up by name: names repeat). FUSER receives userId. A delete is false with an
@@ -76,6 +85,9 @@ public:
     // Takes symbol and code of the default currency from the list; a currency that is not in
     // it keeps its stored id, so that a save does not change what the user did not touch.
     void completeCurrency(const QList<Currency>& currencies);
+    // The default currency and the country of the address (chosen: see chooseCountryCode), checked
+    // by the save; what names no row is kept when the partner is stored with it already.
+    References references() const;
 
 private:
     int type = Buyer;
@@ -91,6 +103,7 @@ private:
     int copies = 0;
     int notifications = 0;
     bool electronicDataService = false;
+    bool countryChosen = false;
 };
 
 } // namespace TB

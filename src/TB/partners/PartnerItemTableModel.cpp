@@ -34,9 +34,9 @@ FieldTable<P> partnerRows(CurrencyList* currencies)
               [](P& p, const QVariant& v, int role) {
                   if (role == Qt::DisplayRole)
                       p.setCountry(v.toString());
-                  else if (role == Qt::UserRole)
-                      p.setCountryCode(v.toString());
-                  else
+                  else if (role == Qt::UserRole && v.toString() != p.getCountryCode())
+                      p.chooseCountryCode(v.toString());
+                  else if (role != Qt::UserRole)
                       return false;
                   return true;
               },

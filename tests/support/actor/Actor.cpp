@@ -16,13 +16,16 @@
 //           name, lost here) |
 //           upgrade (the schema check of a start, each question answered "Yes"; prints
 //           "ok ran=N waited=W": the statements it ran, 1 when it waited for another workstation;
-//           the messages it was shown after "refused: ")
+//           the messages it was shown after "refused: ") |
+//           reference CASE save|delete KEY (a save pointing at a record, or the delete of that
+//           record: see ReferenceCases)
 // The database password comes in the environment (TB_ACTOR_PASSWORD), not on the command line.
 //
 // Prints "ok" (exit 0), "refused: <text>" (exit 1) or "setup: <text>" (exit 2). After "ok",
 // invoices adds what the saves needed: "ok retried=R attempts=A longest=MS" (saves that took
 // more than one attempt, the most attempts of one save, the longest save in milliseconds), and
 // renew how many secrets it wrote: "ok renewed=N".
+#include "ReferenceCases.h"
 #include "SampleDocument.h"
 #include "TB/app/Wiring.h"
 #include "TB/document/Document.h"
@@ -191,6 +194,11 @@ int main(int argc, char** argv)
             TB::mainDbConnection.close();
             return finish(0, QStringLiteral("ok renewed=%1").arg(renewed));
         }
+    } else if (action == QLatin1String("reference")) {
+        actAs(QStringLiteral("anna"));
+        const QString which = args.value(8);
+        done = which == QLatin1String("save") ? ReferenceCases::save(args.at(7), args.value(9), error)
+                                              : ReferenceCases::remove(args.at(7), args.value(9), error);
     } else if (action == QLatin1String("firstadmin")) {
         done = TB::User::createFirstAdministrator(TB::mainDatabase(), args.at(7), args.value(8), args.value(8), error);
     } else {

@@ -111,6 +111,7 @@ void DocumentItemEditorDlg::onItemSelectInTrunkDlg(const Trunk& item)
         return;
     }
     line->setItemCode(item.getId());
+    line->setFromItemMaster(true);
     line->setStatisticalCode(item.statisticalCode());
     line->setName(item.getName());
     line->setPrice(item.salesPrice() / line->effectiveExchangeRateDivisor());

@@ -519,19 +519,20 @@ void TrunkItemEditorDlg::onBtnDelete()
     }
     if (!askYesNo(tr("Delete"), tr("Do you really want to delete %1 (%2)?").arg(code, item.getName()), Button::No))
         return;
+    // Run again when it met a save of an item holding the article at the same moment (Firebird).
     QString error;
-    bool deleted = false;
-    {
-        DBConnection::Transaction transaction(*connection);
-        if (!transaction.isActive()) {
-            error = transaction.failure();
-        } else if (item.deleteFromDB(database(), error)) {
-            deleted = transaction.commit();
-            if (!deleted)
-                error = transaction.failure();
-        }
-    }
+    const RetryOutcome outcome = runRetriedTransaction(
+        database(), defaultRetryLimitMs,
+        [&](QString& attemptError) {
+            QSqlError failure;
+            return attemptOfWrite(database(), item.deleteFromDB(database(), attemptError, &failure), failure);
+        },
+        error);
+    const bool deleted = outcome.last == AttemptResult::Done;
     if (!deleted) {
+        if (outcome.last == AttemptResult::Collided)
+            error = QCoreApplication::translate("TB::RetriedTransaction",
+                                                "Another workstation kept writing the same data; nothing was saved. Try again.");
         // No row to delete: gone already, perhaps deleted elsewhere; that refuses the delete.
         if (error.trimmed().isEmpty())
             warning(tr("Warning"), tr("This code not exists in the database: %1").arg(code));
@@ -716,6 +717,10 @@ void TrunkItemEditorDlg::openPartnerList(QComboBox* combo, const Partner& chosen
 
 void TrunkItemEditorDlg::followChange(const QString& table)
 {
+    if (table == Vat::table().name()) {
+        followVatRates();
+        return;
+    }
     if (table != Partner::table().name())
         return;
     // A partner that became a supplier elsewhere shows its name, one deleted its number; what
@@ -737,6 +742,23 @@ void TrunkItemEditorDlg::followChange(const QString& table)
     fillPartnerCombo(partners.get(), cboSupplier, true);
     selectId(cboSupplier, supplier, true);
     selectId(cboProducer, producer, true);
+}
+
+void TrunkItemEditorDlg::followVatRates()
+{
+    // A rate renamed elsewhere shows its name, one deleted its number, so that the save's refusal
+    // is seen in the box; what was chosen stays chosen.
+    const int chosen = cboVAT->currentIndex() >= 0 ? cboVAT->currentData().toInt() : -1;
+    VatList fresh;
+    QString error;
+    if (!fresh.load(database(), error)) {
+        qDebug().noquote() << "TrunkItemEditorDlg::followVatRates:" << error;
+        return;
+    }
+    static_cast<QList<Vat>&>(*vats) = fresh;
+    const QSignalBlocker block(cboVAT);
+    fillVatCombo(vats.get(), cboVAT, true);
+    selectId(cboVAT, chosen, true);
 }
 
 // What the list windows report

@@ -123,8 +123,9 @@ private:
     void showRefusedSave(const QString& error);
     void openPartnerList(QComboBox* combo, const Partner& chosen);
     // The supplier and producer boxes follow the partners added, changed and deleted here or on
-    // another workstation (their table's change counter).
+    // another workstation (their table's change counter), the VAT box the rates.
     void followChange(const QString& table);
+    void followVatRates();
     // Hands a list window opened as picker to the workspace (or shows it inside this window);
     // false when an open picker of the same title was brought forward instead.
     bool openPicker(AbstractItemListDlg* window);

@@ -18,6 +18,7 @@
 #include "TB/issuing/Issuer.h"
 #include "TB/listframework/ExportWriter.h"
 #include "TB/listframework/Numbers.h"
+#include "TB/listframework/RecordUses.h"
 #include "TB/listframework/StampingUser.h"
 #include "TB/listframework/gui/FileExportDialog.h"
 #include "TB/listframework/gui/ListboxDlg.h"
@@ -570,8 +571,11 @@ void DocumentListsDlg::clickOnBtnCancelInv()
         showLoadError(error);
         return;
     }
-    // A document cancelled or deleted already, perhaps elsewhere, is refused before the question.
-    const QString refused = Issuer::cancelRefusal(document);
+    // A document cancelled or deleted already, perhaps elsewhere, or a pattern a recurring invoice
+    // is made of, is refused before the question.
+    QString refused = Issuer::cancelRefusal(document);
+    if (refused.isEmpty() && document.type() == Document::Pattern)
+        refused = RecordUses::of(RecordUses::Pattern).whyNotDeleted(mainDatabase(), document.getId());
     if (!refused.isEmpty()) {
         warning(tr("Not allowed"), refused);
         clickOnBtnRefresh();
@@ -595,7 +599,9 @@ void DocumentListsDlg::clickOnBtnCancelInv()
         Document stored;
         QString readError;
         if (stored.loadFromDB(selectedDocumentId, false, false, mainDatabase(), readError) &&
-            !Issuer::cancelRefusal(stored).isEmpty())
+            (!Issuer::cancelRefusal(stored).isEmpty() ||
+             (stored.type() == Document::Pattern &&
+              !RecordUses::of(RecordUses::Pattern).whyNotDeleted(mainDatabase(), stored.getId()).isEmpty())))
             warning(tr("Not allowed"), error);
         else
             showError(QStringLiteral("doc.cancelDocument"), error);

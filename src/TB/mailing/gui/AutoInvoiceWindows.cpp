@@ -24,6 +24,17 @@ namespace {
 enum Row { CustomerRow, PatternRow, RegistrationRow, OrderRow, ReferenceRow, FrequencyRow, NextRow };
 
 void selectByData(QComboBox* combo, const QVariant& value) { combo->setCurrentIndex(combo->findData(value)); }
+
+void reloadCustomers(PartnerList& partners)
+{
+    // A failed read keeps the partners read before; one deleted meanwhile is no longer offered.
+    PartnerList read;
+    QString error;
+    if (read.load(mainDatabase(), error))
+        static_cast<QList<Partner>&>(partners) = read;
+    else
+        qWarning() << "reloadCustomers:" << error;
+}
 } // namespace
 
 QComboBox* customerChooser(PartnerList& partners, QWidget* parent)
@@ -257,7 +268,8 @@ bool AutoInvoiceItemListDlg::editItem()
 bool AutoInvoiceItemListDlg::runEditor()
 {
     reloadPatterns(*patterns);
-    // The list shows the patterns' remarks as they are now.
+    reloadCustomers(*partners);
+    // The list shows the patterns' remarks and the customers' names as they are now.
     tviewItemList->viewport()->update();
     AutoInvoice copy(*current);
     AutoInvoiceItemEditorDlg dialog;
@@ -285,6 +297,16 @@ bool AutoInvoiceItemListDlg::saveItem()
         QString error;
         if (current->saveToDB(mainDatabase(), currentUserId, error))
             break;
+        // Refused because the customer or pattern chosen was deleted meanwhile: the editor opens
+        // again with what this user entered, to choose another.
+        bool refused = false;
+        QString gone;
+        if (!current->references().check(mainDatabase(), gone, nullptr, &refused, false) && refused && gone == error) {
+            warning(windowTitle(), error);
+            if (!runEditor())
+                return false;
+            continue;
+        }
         // Changed on another workstation since it was read: the editor opens again on the stored
         // definition with the fields this user edited; deleted meanwhile: it leaves the list.
         StoredRecordView<AutoInvoice> view;

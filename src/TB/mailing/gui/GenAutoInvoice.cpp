@@ -22,6 +22,7 @@
 #include "TB/shell/User.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -292,8 +293,10 @@ void GenAutoInvoice::onRefreshResultTable()
         searchWidget->initResultRows(int(rows.size()));
         for (int i = 0; i < rows.size(); ++i) {
             const GenerationRow& row = rows.at(i);
-            const QStringList texts{row.customerName,
-                                    row.patternNumber + QStringLiteral(" - ") + row.patternRemark,
+            // A customer or pattern that no longer exists is named so: nothing is made of the row.
+            const QStringList texts{row.customerGone ? AutoInvoice::goneCustomerText(row.customerId) : row.customerName,
+                                    row.patternGone ? AutoInvoice::gonePatternText(row.patternId)
+                                                    : row.patternNumber + QStringLiteral(" - ") + row.patternRemark,
                                     row.registrationCode,
                                     row.orderId,
                                     row.referenceNumber,
@@ -301,8 +304,14 @@ void GenAutoInvoice::onRefreshResultTable()
                                     QLocale().toString(row.nextGeneration, QStringLiteral("yyyy. MMMM")),
                                     shownDateTime(row.savedAt),
                                     row.userId};
-            for (int column = 0; column < texts.size(); ++column)
-                searchWidget->setResultItem(i, column, texts.at(column), 0);
+            const bool gone = row.customerGone || row.patternGone;
+            for (int column = 0; column < texts.size(); ++column) {
+                QTableWidgetItem* item = searchWidget->setResultItem(i, column, texts.at(column), 0);
+                if (gone && item) {
+                    item->setForeground(QColor(Qt::red));
+                    item->setToolTip(AutoInvoice::notMadeText(row.definitionId, row.customerGone, row.patternGone));
+                }
+            }
             searchWidget->progressBar->setValue(i + 1);
         }
     }
