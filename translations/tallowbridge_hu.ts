@@ -5256,8 +5256,6 @@ Ennek ellenére menti a partnert?</translation>
         <translation>Egy másik munkaállomás időközben kiválasztotta az adatbázisban tárolt jelszavak és kulcsok kulcsát. Semmi sem lett mentve: adja meg újra a jelszavakat és a kulcsokat.</translation>
     </message>
     <message>
-        <source>%1 of the test service</source>
-        <translation>%1 (teszt szolgáltatás)</translation>
         <source>The payment method &quot;%1&quot; chosen as the default was deleted on another workstation, so the settings were not saved. Choose another default payment method.</source>
         <translation>Az alapértelmezettnek választott „%1” fizetési módot egy másik munkaállomáson törölték, ezért a beállítások nem lettek mentve. Válasszon másik alapértelmezett fizetési módot.</translation>
     </message>
@@ -5294,10 +5292,16 @@ Ennek ellenére menti a partnert?</translation>
         <translation>Egy másik munkaállomás időközben megváltoztatta az adatbázisban tárolt jelszavak és kulcsok kulcsát. Itt semmi sem változott.</translation>
     </message>
     <message>
-        <source>%1 of the production service</source>
-        <translation>%1 (éles szolgáltatás)</translation>
         <source>The country &quot;%1&quot; of the company&apos;s address was deleted on another workstation, so the settings were not saved. Choose another country.</source>
         <translation>A cég címének „%1” országát egy másik munkaállomáson törölték, ezért a beállítások nem lettek mentve. Válasszon másik országot.</translation>
+    </message>
+    <message>
+        <source>%1 of the test service</source>
+        <translation>%1 (teszt szolgáltatás)</translation>
+    </message>
+    <message>
+        <source>%1 of the production service</source>
+        <translation>%1 (éles szolgáltatás)</translation>
     </message>
 </context>
 <context>
