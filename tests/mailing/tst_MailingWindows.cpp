@@ -157,7 +157,12 @@ private Q_SLOTS:
         int opened = 0;
         ModalDriver driver([&](TB::AbstractItemEditorDlg* dialog) {
             QAbstractItemModel* model = dialog->tviewItemEditor->model();
-            if (++opened == 1) {
+            // A save refused again and again fails the counts below instead of looping.
+            if (++opened > 2) {
+                dialog->reject();
+                return;
+            }
+            if (opened == 1) {
                 setField(dialog, 0, customers.at(0), Qt::UserRole);
                 setField(dialog, 1, patterns.at(0), Qt::UserRole);
                 setField(dialog, 2, QStringLiteral("R-7"));
