@@ -369,26 +369,6 @@ QList<StoredSecretOfKind> iniSecrets(QSettings* ini)
             {CipherKey::LoginPassword, ini->value(QStringLiteral("Login/autoLoginToken")).toString()}};
 }
 
-// Those under the database's own key are left out: no key of this workstation's key file reads
-// them, and new keys would not change that (the administrator's login says which file to copy).
-QList<StoredSecretOfKind> databaseSecrets()
-{
-    const DatabaseKeyRecord record = settings.secretsKey();
-    QList<StoredSecretOfKind> secrets;
-    for (const auto& [kind, key] :
-         QList<QPair<CipherKey, QString>>{{CipherKey::SmtpPassword, SMTP_PASWORD},
-                                          {CipherKey::TechnicalUser, NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER},
-                                          {CipherKey::TechnicalUser, NAV_ONLINE_INVOICE_XML_SIGNING_KEY},
-                                          {CipherKey::TechnicalUser, NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY},
-                                          {CipherKey::TechnicalUser, NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER_2},
-                                          {CipherKey::TechnicalUser, NAV_ONLINE_INVOICE_XML_SIGNING_KEY_2},
-                                          {CipherKey::TechnicalUser, NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY_2}}) {
-        const QString stored = settings.getProperty(key).toString();
-        if (!isUnderDatabaseKey(stored, record))
-            secrets.append({kind, stored});
-    }
-    return secrets;
-}
 }
 
 int start(QApplication& app, int argc, char** argv, QSettings*& ini)
@@ -442,7 +422,7 @@ int start(QApplication& app, int argc, char** argv, QSettings*& ini)
     initVexoDbConnection(ini);
     initGlobalItems(ini);
     // Asked once: after new keys were chosen for the INI file's secrets, the database's follow.
-    if (!confirmNewKeys(keysAtStart, databaseSecrets()))
+    if (!confirmNewKeys(keysAtStart, settings.secretsOutsideDatabaseKey()))
         return fail();
     // Secrets still kept in clear or under the former cipher are stored anew, once, by the first
     // start that holds the key file: the older forms are not left waiting for a save.

@@ -1059,6 +1059,18 @@ const SecretKey* secretKeyOf(const QString& key)
 }
 }
 
+QList<StoredSecretOfKind> Settings::secretsOutsideDatabaseKey() const
+{
+    const DatabaseKeyRecord record = secretsKey();
+    QList<StoredSecretOfKind> secrets;
+    for (const SecretKey& secret : secretKeys()) {
+        const QString stored = getProperty(secret.key).toString();
+        if (!isUnderDatabaseKey(stored, record))
+            secrets.append({secret.kind, stored});
+    }
+    return secrets;
+}
+
 DatabaseKeyRecord Settings::secretsKey() const { return DatabaseKeyRecord::parse(getProperty(SECRETS_KEY).toString()); }
 
 StoredSecret Settings::storedSecret(const QString& key) const

@@ -251,6 +251,10 @@ public:
     // named key writes nothing. renewed receives how many this call wrote; the object holds their
     // new form and the key's name.
     bool renewStoredSecretForms(QSqlDatabase db, int& renewed, QString& errorText);
+    // The stored secrets, with the kind of their workstation key, that are not under the key the
+    // database names: no key of a workstation's key file reads those under it, and new keys would
+    // not change that (the administrator's login says which file to copy).
+    QList<StoredSecretOfKind> secretsOutsideDatabaseKey() const;
     // The names of the stored secrets that are enciphered under the key the database names and
     // this workstation lacks: what starting afresh loses.
     QStringList secretsUnderMissingKey() const;
