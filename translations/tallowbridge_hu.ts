@@ -5459,10 +5459,6 @@ Ennek ellenére menti a partnert?</translation>
         <translation>Az 1.20 előtti programváltozatok által beküldött számlák, amelyeknél nincs feljegyezve, melyik szolgáltatás vette át őket: %1. Amelyiket csak a teszt szolgáltatásba küldték be, ugyanígy küldhető be az éles szolgáltatásba: a program előbb megkérdezi az éles szolgáltatást, és azt a számlát, amelyet az már ismer, nem küldi be újra.</translation>
     </message>
     <message>
-        <source>Invoices under way at the tax authority&apos;s test service: %1. They are followed there to their end, as its technical user %2, and are not reported to the production service by themselves.</source>
-        <translation>A NAV teszt szolgáltatásánál folyamatban lévő számlák: %1. A program ezeket ott követi a végükig (technikai felhasználó: %2), és magától nem küldi be őket az éles szolgáltatásba.</translation>
-    </message>
-    <message>
         <source>Invoices not sent yet go as %1.</source>
         <translation>A még be nem küldött számlákat a program %1 felhasználóként küldi be.</translation>
     </message>
@@ -5521,6 +5517,10 @@ Csak akkor tegye, ha a(z) %5 kulcsfájl már egyetlen munkaállomáson és bizto
     <message>
         <source>Invoices issued in production mode and under way at the tax authority&apos;s production service (queued, sent or being processed): %1. They are reported and followed there to their end, as its technical user %2, also in test mode; invoices issued in test mode go to the test service, when its access is entered.</source>
         <translation>Éles üzemmódban kiállított, a NAV éles szolgáltatásánál folyamatban lévő számlák (beküldésre várnak, beküldve vagy feldolgozás alatt): %1. A program ezeket teszt üzemmódban is beküldi, és ott követi a végükig (technikai felhasználó: %2); a teszt üzemmódban kiállított számlák a teszt szolgáltatásba kerülnek, ha annak hozzáférési adatai meg vannak adva.</translation>
+    </message>
+    <message>
+        <source>Invoices under way at the tax authority&apos;s test service (queued, sent or being processed): %1. They are reported and followed there to their end, as its technical user %2, also in production mode, and are not reported to the production service by themselves.</source>
+        <translation>A NAV teszt szolgáltatásánál folyamatban lévő számlák (beküldésre várnak, beküldve vagy feldolgozás alatt): %1. A program ezeket éles üzemmódban is oda küldi be, és ott követi a végükig (technikai felhasználó: %2); az éles szolgáltatásba magától nem küldi be őket.</translation>
     </message>
 </context>
 <context>

@@ -679,29 +679,37 @@ private slots:
     }
 
     // Leaving the test mode, the save first says how many invoices are under way at the test
-    // service and what becomes of them, and asks; then how many invoices only the test service
-    // took and how to send them to the production service. With none, or staying in the test
-    // mode, it says nothing of them; "Nem" saves nothing.
+    // service (queued there too) and what becomes of them, and asks; then how many invoices only
+    // the test service took and how to send them to the production service. With none, or
+    // staying in the test mode, it says nothing of them; "Nem" saves nothing.
     void leavingTestModeCountsTestOnlyInvoices_data()
     {
         QTest::addColumn<bool>("leave");
         QTest::addColumn<int>("testOnly");
+        QTest::addColumn<int>("queuedForTest");
         QTest::addColumn<QString>("asked"); // the start of the question before the save; empty: none
         QTest::addColumn<bool>("agreed");
         QTest::addColumn<QString>("said"); // the start of the information; empty: none
-        const QString underWay = QStringLiteral("Invoices under way at the tax authority's test service: 1. They are followed "
-                                                "there to their end, as its technical user");
+        const auto underWay = [](int count) {
+            return QStringLiteral("Invoices under way at the tax authority's test service (queued, sent or being processed): "
+                                  "%1. They are reported and followed there to their end, as its technical user")
+                .arg(count);
+        };
         const QString testOnlyInvoices =
             QStringLiteral("Invoices reported only to the tax authority's test service: 2. They are not reported");
-        QTest::newRow("left, two taken by the test service") << true << 2 << underWay << true << testOnlyInvoices;
-        QTest::newRow("left, two taken by the test service, no") << true << 2 << underWay << false << QString();
-        QTest::newRow("left, none") << true << 0 << QString() << true << QString();
-        QTest::newRow("staying in test mode") << false << 2 << QString() << true << QString();
+        QTest::newRow("left, two taken by the test service") << true << 2 << 0 << underWay(1) << true << testOnlyInvoices;
+        QTest::newRow("left, two taken by the test service and one queued there")
+            << true << 2 << 1 << underWay(2) << true << testOnlyInvoices;
+        QTest::newRow("left, one queued for the test service") << true << 0 << 1 << underWay(1) << true << QString();
+        QTest::newRow("left, two taken by the test service, no") << true << 2 << 0 << underWay(1) << false << QString();
+        QTest::newRow("left, none") << true << 0 << 0 << QString() << true << QString();
+        QTest::newRow("staying in test mode") << false << 2 << 1 << QString() << true << QString();
     }
     void leavingTestModeCountsTestOnlyInvoices()
     {
         QFETCH(bool, leave);
         QFETCH(int, testOnly);
+        QFETCH(int, queuedForTest);
         QFETCH(QString, asked);
         QFETCH(bool, agreed);
         QFETCH(QString, said);
@@ -717,6 +725,10 @@ private slots:
         for (int i = 0; i < testOnly; ++i)
             QVERIFY(exec(QStringLiteral("INSERT INTO TNAVONLINESZAMLA (FSZAMLA, FSTATUSZ, FSZOLGALTATAS) VALUES (?, ?, ?)"),
                          {910 + i, i == 0 ? QStringLiteral("DONE") : QStringLiteral("RECEIVED"), QStringLiteral("TEST")}));
+        // Issued in test mode, not sent yet.
+        for (int i = 0; i < queuedForTest; ++i)
+            QVERIFY(exec(QStringLiteral("INSERT INTO TNAVONLINESZAMLA (FSZAMLA, FSTATUSZ, FSZOLGALTATAS) VALUES (?, ?, ?)"),
+                         {920 + i, QStringLiteral("_CREATED"), QStringLiteral("TEST")}));
         setReportingLive(false);
         auto dialog = openDialog();
         Ui::TBSettingsDlg& ui = dialog->form();

@@ -771,11 +771,12 @@ bool SettingsDlg::invoicesUnderWayAgreed()
                               .arg(working.reportingCredential(false, Part::TechnicalUser));
     }
     if (!wasProduction && willBeProduction) {
-        if (!counted(test, QString(), false))
+        if (!counted(test, QString(), true))
             return refusedToCount(error);
         if (count > 0)
-            paragraphs << tr("Invoices under way at the tax authority's test service: %1. They are followed there to their "
-                             "end, as its technical user %2, and are not reported to the production service by themselves.")
+            paragraphs << tr("Invoices under way at the tax authority's test service (queued, sent or being processed): %1. "
+                             "They are reported and followed there to their end, as its technical user %2, also in "
+                             "production mode, and are not reported to the production service by themselves.")
                               .arg(count)
                               .arg(working.reportingCredential(true, Part::TechnicalUser));
     }

@@ -67,8 +67,10 @@ bool ReportingQueue::maySendToProduction(const NAVOnlineInvoice& row)
 
 bool ReportingQueue::countReportedToTestOnly(const QSqlDatabase& db, int& count, QString& error)
 {
-    Statement select(db, QStringLiteral("SELECT COUNT(*) FROM TNAVONLINESZAMLA WHERE FSZOLGALTATAS = :SZOLGALTATAS"));
-    select.bind(QStringLiteral(":SZOLGALTATAS"), Row::serviceTest);
+    // One still queued there is not reported yet: the question before the save counts it.
+    Statement select(db, QStringLiteral("SELECT COUNT(*) FROM TNAVONLINESZAMLA WHERE FSZOLGALTATAS = :SZOLGALTATAS"
+                                        " AND FSTATUSZ <> :CREATED"));
+    select.bind(QStringLiteral(":SZOLGALTATAS"), Row::serviceTest).bind(QStringLiteral(":CREATED"), Row::statusCreated);
     if (!select.exec(error))
         return false;
     count = select.next() ? select.value(0).toInt() : 0;

@@ -126,8 +126,8 @@ public:
     static bool maySendToProduction(const NAVOnlineInvoice& row);
     // The row is no longer asked: its questions in a row without an answer reached the limit.
     static bool noLongerAsked(const NAVOnlineInvoice& row);
-    // The invoices that only the test service took (after the test mode was left, the ones to
-    // send to the production service when the user chooses).
+    // The invoices that only the test service took, queued ones not counted (after the test mode
+    // was left, the ones to send to the production service when the user chooses).
     static bool countReportedToTestOnly(const QSqlDatabase& db, int& count, QString& error);
     // The invoices sent by a version before 1.20, which does not say which service took them.
     static bool countOfUnknownService(const QSqlDatabase& db, int& count, QString& error);
