@@ -215,12 +215,15 @@ bool benchmark(const QString& driver)
         return failure.isEmpty();
     }
     QString error;
-    // An invoice is issued with the company as stored.
-    if (!TB::reloadVatList(TB::mainDatabase(), error) || !storeSettings(TB::settings)) {
-        std::printf("%s: the VAT rates or the company's settings cannot be stored %s\n", qPrintable(driver), qPrintable(error));
+    // An invoice is issued with the company and what it points at as stored.
+    const int standardRate = Docs::storePointedAt();
+    if (standardRate <= 0 || !storeSettings(TB::settings)) {
+        std::printf("%s: the VAT rates or the company's settings cannot be stored\n", qPrintable(driver));
         return false;
     }
     TB::Document invoice = Docs::invoice(lineCount);
+    for (TB::DocumentItem& line : invoice.items())
+        line.vat().setId(standardRate);
     if (!TB::Issuer::save(invoice, {false, false, false}, TB::mainDatabase(), error)) {
         std::printf("%s: %s\n", qPrintable(driver), qPrintable(error));
         return false;
