@@ -6,9 +6,9 @@
 // figure the median and the range (min - max) of the rounds, and the ratio as the median of the
 // rounds' own ratios. Measured with 1,000 and with 50,000 partners stored, on SQLite and on
 // PostgreSQL when scripts/dbservers.sh runs (TB_PSQL_*). Beside it: the empty editor, the first
-// open after another workstation changed a partner (the shared customer list read again), Qt's
-// building of the bare form (the floor under every window built anew) and typing a quantity into
-// the grid. Each ratio is printed with its goal; OVER marks a median past it.
+// open after another workstation changed a partner (a window built anew, that partner alone read
+// again into the shared customer list), Qt's building of the bare form (the floor under every
+// window built anew) and typing a quantity into the grid. Each ratio is printed with its goal; OVER marks a median past it.
 // Run pinned (taskset -c 2,3) with QT_QPA_PLATFORM=offscreen. Usage: bench_editor [rounds]
 
 #include "TestSupport.h"

@@ -523,7 +523,7 @@ private slots:
 
     // Where the log no longer holds every change since the list was read (pruned, or more changes
     // than it keeps), the next open reads every partner; a counter's row made anew counts on, and
-    // the changes after it are read alone as ever.
+    // the changes after it are read alone as ever, as are many partners added at once.
     void changesPastTheLog_data()
     {
         QTest::addColumn<QString>("driver");
@@ -535,6 +535,7 @@ private slots:
                 << driver << "more changes than kept" << 0;
             QTest::newRow(qPrintable(driver + QStringLiteral(" counter's row made anew")))
                 << driver << "counter's row made anew" << 1;
+            QTest::newRow(qPrintable(driver + QStringLiteral(" many partners added"))) << driver << "many partners added" << 2;
         }
     }
     void changesPastTheLog()
@@ -569,6 +570,13 @@ private slots:
                 QVERIFY(SharedDatabases::exec(otherDb, rename, {QStringLiteral("Zsolt %1 Bt").arg(change), zsolt}));
             QVERIFY(otherDb.commit());
             QCOMPARE(SharedDatabases::value(QStringLiteral("SELECT COUNT(*) FROM TPARTNERVALTOZASOK")).toInt(), 1000);
+        } else if (what == QLatin1String("many partners added")) {
+            QVERIFY(otherDb.transaction());
+            changes = 250;
+            for (int change = 0; change < changes; ++change)
+                QVERIFY(SharedDatabases::exec(otherDb, QStringLiteral("INSERT INTO TPARTNEREK (FNEV, FTIPUS) VALUES (?, ?)"),
+                                              {QStringLiteral("Új %1 Kft").arg(change), change % 3}));
+            QVERIFY(otherDb.commit());
         } else {
             QVERIFY(SharedDatabases::exec(otherDb, QStringLiteral("DELETE FROM TVALTOZASOK")));
             QVERIFY(SharedDatabases::exec(otherDb, rename, {QStringLiteral("Zsuzsa Bt"), zsolt}));

@@ -64,14 +64,15 @@ struct Change
 // The changed partners by id.
 using Changes = QHash<int, Change>;
 
-// Reads the changes logged after the marker `since` up to at least the marker `upTo`. The numbers
+// Reads the changes logged after the marker `since` up to at least the marker `upTo`, with the
+// partners as stored now when `readPartners`. The numbers
 // are committed in their order without gaps, so the log holds every change of the span exactly
-// when its numbers run on one by one from `since` + 1 to `upTo` or beyond: a gap (pruned, the
-// counter's row made anew, the log begun by an upgrade meanwhile) or a counter gone back leaves
+// when its numbers run on one by one from `since` + 1 to `upTo` or beyond: a gap (pruned, or the
+// log begun by an upgrade meanwhile), more changes than it keeps or a counter gone back leave
 // `complete` false and the caller reads everything. A partner changed after `upTo` and read here
 // as it is now is read again at the next change: reading a partner again is never wrong.
-bool readChanges(const QSqlDatabase& db, const QString& since, const QString& upTo, Changes& changes, bool& complete,
-                 QString& error)
+bool readChanges(const QSqlDatabase& db, const QString& since, const QString& upTo, bool readPartners, Changes& changes,
+                 bool& complete, QString& error)
 {
     complete = false;
     bool known = false;
@@ -80,28 +81,49 @@ bool readChanges(const QSqlDatabase& db, const QString& since, const QString& up
     const qint64 to = upTo.toLongLong(&current);
     if (!known || !current || to < from || to - from > loggedChanges)
         return true;
-    Statement query(db, QStringLiteral("SELECT L.FSORSZAM, L.FAZONOSITO, P.FAZONOSITO, P.FNEV, P.FTIPUS "
-                                       "FROM TPARTNERVALTOZASOK L LEFT JOIN TPARTNEREK P ON P.FAZONOSITO = L.FAZONOSITO "
-                                       "WHERE L.FSORSZAM > :SINCE ORDER BY L.FSORSZAM"));
-    query.sqlQuery().setForwardOnly(true);
-    query.bind(QStringLiteral(":SINCE"), from);
-    if (!query.exec(error))
+    Statement logged(db, QStringLiteral("SELECT FSORSZAM, FAZONOSITO FROM TPARTNERVALTOZASOK WHERE FSORSZAM > :SINCE "
+                                        "ORDER BY FSORSZAM"));
+    logged.sqlQuery().setForwardOnly(true);
+    logged.bind(QStringLiteral(":SINCE"), from);
+    if (!logged.exec(error))
         return false;
     qint64 last = from;
-    qsizetype rows = 0;
-    while (query.next()) {
-        const qint64 number = query.value(0).toLongLong();
+    QList<int> ids;
+    while (logged.next()) {
+        const qint64 number = logged.value(0).toLongLong();
         // One number may name two ids (a partner given another id), never one number twice over.
-        if ((number != last + 1 && (number != last || rows == 0)) || ++rows > 2 * loggedChanges)
+        if ((number != last + 1 && (number != last || ids.isEmpty())) || ids.size() >= 2 * loggedChanges)
             return true;
         last = number;
-        const int id = query.value(1).toInt();
-        if (query.value(2).isNull())
-            changes.insert(id, Change());
-        else
-            changes.insert(id, Change{true, PartnerChoice{id, query.value(3).toString(), query.value(4).toInt()}});
+        const int id = logged.value(1).toInt();
+        ids << id;
+        changes.insert(id, Change());
     }
-    complete = last >= to;
+    if (last < to || !readPartners) {
+        complete = last >= to;
+        return true;
+    }
+    // The partners by their keys, whatever the database knows of the tables' sizes; those not
+    // found are deleted.
+    ids = changes.keys();
+    constexpr qsizetype perRead = 100;
+    for (qsizetype at = 0; at < ids.size(); at += perRead) {
+        const QList<int> some = ids.mid(at, perRead);
+        QStringList placeholders;
+        for (qsizetype i = 0; i < some.size(); ++i)
+            placeholders << QStringLiteral(":ID%1").arg(i);
+        Statement read(db, QStringLiteral("SELECT FAZONOSITO, FNEV, FTIPUS FROM TPARTNEREK WHERE FAZONOSITO IN (%1)")
+                               .arg(placeholders.join(QLatin1Char(','))));
+        for (qsizetype i = 0; i < some.size(); ++i)
+            read.bind(placeholders.at(i), some.at(i));
+        if (!read.exec(error))
+            return false;
+        while (read.next()) {
+            const int id = read.value(0).toInt();
+            changes.insert(id, Change{true, PartnerChoice{id, read.value(1).toString(), read.value(2).toInt()}});
+        }
+    }
+    complete = true;
     return true;
 }
 
@@ -283,7 +305,7 @@ bool PartnerChoices::currentUnder(const QSqlDatabase& db, const QList<int>& type
     // The partners changed since the list was read, when the log still holds them all.
     Changes changes;
     bool complete = false;
-    if (earlier && !marker.isEmpty() && !readChanges(db, earlier->marker, marker, changes, complete, error))
+    if (earlier && !marker.isEmpty() && !readChanges(db, earlier->marker, marker, true, changes, complete, error))
         return false;
     List read;
     if (complete) {
@@ -343,7 +365,7 @@ bool PartnerRecords::readUnder(const QSqlDatabase& db, int id, const QString& ma
     if (!earlier.isEmpty() && mayShare(db, marker)) {
         Changes changes;
         bool complete = false;
-        if (!readChanges(db, earlier, marker, changes, complete, error))
+        if (!readChanges(db, earlier, marker, false, changes, complete, error))
             return false;
         QMutexLocker locked(&sharedLock);
         Records& records = sharedRecords[key];
