@@ -3593,10 +3593,6 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>Elküldi újra a technikai érvénytelenítést?</translation>
     </message>
     <message>
-        <source>Nothing is reported in test mode: in test mode no invoice is queued for reporting or sent to the tax authority. An administrator turns the test mode off in the settings (tab &quot;NAV Online Invoice&quot;).</source>
-        <translation>Teszt üzemmódban semmi sem kerül beküldésre: teszt üzemmódban a program egyetlen számlát sem tesz a beküldési sorba, és nem küld a NAV-nak. A teszt üzemmódot rendszergazda kapcsolhatja ki a beállításokban („NAV Online Számla” fül).</translation>
-    </message>
-    <message>
         <source>Send invoice to the production service of NAV</source>
         <translation>Számla beküldése a NAV éles szolgáltatásába</translation>
     </message>
@@ -3691,6 +3687,10 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>A technical annulment is sent only for an invoice that the tax authority has processed, or whose earlier technical annulment it rejected; this invoice&apos;s reporting state is &quot;%1&quot;.</source>
         <translation>Technikai érvénytelenítés csak olyan számláról küldhető, amelyet a NAV feldolgozott, vagy amelynek korábbi technikai érvénytelenítését elutasította; ennek a számlának a beküldési állapota: „%1”.</translation>
+    </message>
+    <message>
+        <source>In test mode invoices are reported to the tax authority&apos;s test service, and its access is not entered, so nothing is queued. An administrator enters it in the settings (tab &quot;NAV Online Invoice&quot;, column &quot;Test service&quot;) or turns the test mode off.</source>
+        <translation>Teszt üzemmódban a számlák a NAV teszt szolgáltatásába kerülnek beküldésre, de annak hozzáférési adatai nincsenek megadva, ezért a program semmit sem tesz a beküldési sorba. Rendszergazda adhatja meg őket a beállításokban („NAV Online Számla” fül, „Teszt szolgáltatás” oszlop), vagy kapcsolhatja ki a teszt üzemmódot.</translation>
     </message>
 </context>
 <context>
@@ -4434,10 +4434,6 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>A program kilép, amint az éppen küldött levél végzett.</translation>
     </message>
     <message>
-        <source>In test mode no invoice is queued for reporting; invoices issued in production mode are still reported to the tax authority&apos;s production service. The connection test and the tax number checks use its test service (%1).</source>
-        <translation>Teszt üzemmódban a program egyetlen számlát sem tesz a beküldési sorba; az éles üzemmódban kiállított számlákat azonban továbbra is beküldi a NAV éles szolgáltatásába. A kapcsolatteszt és az adószám-ellenőrzés a NAV teszt szolgáltatását használja (%1).</translation>
-    </message>
-    <message>
         <source>Reporting paused: %1 refused the access</source>
         <translation>A beküldés szünetel: %1 visszautasította a hozzáférést</translation>
     </message>
@@ -4450,6 +4446,18 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>
             <numerusform>Levélküldés folyik; a levelezőszerverre lépésenként legfeljebb %n másodpercig vár. Jelentkezzen ki, miután véget ért.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1: invoices go to the test service</source>
+        <translation>%1: a számlák a teszt szolgáltatásba kerülnek</translation>
+    </message>
+    <message>
+        <source>In test mode invoices are reported to the tax authority&apos;s test service (%1) as its technical user %2; invoices issued in production mode are still reported to the production service. The connection test and the tax number checks use the test service too.</source>
+        <translation>Teszt üzemmódban a program a számlákat a NAV teszt szolgáltatásába küldi be (%1), a %2 technikai felhasználóval; az éles üzemmódban kiállított számlákat továbbra is az éles szolgáltatásba küldi. A kapcsolatteszt és az adószám-ellenőrzés is a teszt szolgáltatást használja.</translation>
+    </message>
+    <message>
+        <source>In test mode invoices are reported to the tax authority&apos;s test service (%1), whose access is not entered (Settings, tab &quot;NAV Online Invoice&quot;, column &quot;Test service&quot;), so no invoice issued now is reported; invoices issued in production mode are still reported to the production service. The connection test and the tax number checks use the test service too.</source>
+        <translation>Teszt üzemmódban a program a számlákat a NAV teszt szolgáltatásába küldi be (%1), de annak hozzáférési adatai nincsenek megadva (Beállítások, „NAV Online Számla” fül, „Teszt szolgáltatás” oszlop), ezért a most kiállított számlák nem kerülnek beküldésre; az éles üzemmódban kiállított számlákat továbbra is az éles szolgáltatásba küldi. A kapcsolatteszt és az adószám-ellenőrzés is a teszt szolgáltatást használja.</translation>
     </message>
 </context>
 <context>
@@ -5451,10 +5459,6 @@ Ennek ellenére menti a partnert?</translation>
         <translation>Az 1.20 előtti programváltozatok által beküldött számlák, amelyeknél nincs feljegyezve, melyik szolgáltatás vette át őket: %1. Amelyiket csak a teszt szolgáltatásba küldték be, ugyanígy küldhető be az éles szolgáltatásba: a program előbb megkérdezi az éles szolgáltatást, és azt a számlát, amelyet az már ismer, nem küldi be újra.</translation>
     </message>
     <message>
-        <source>Invoices issued in production mode and under way at the tax authority&apos;s production service (queued, sent or being processed): %1. They are reported and followed there to their end, as its technical user %2, also in test mode; invoices issued in test mode are not reported.</source>
-        <translation>Éles üzemmódban kiállított, a NAV éles szolgáltatásánál folyamatban lévő számlák (beküldésre várnak, beküldve vagy feldolgozás alatt): %1. A program ezeket teszt üzemmódban is beküldi, és ott követi a végükig (technikai felhasználó: %2); a teszt üzemmódban kiállított számlákat nem küldi be.</translation>
-    </message>
-    <message>
         <source>Invoices under way at the tax authority&apos;s test service: %1. They are followed there to their end, as its technical user %2, and are not reported to the production service by themselves.</source>
         <translation>A NAV teszt szolgáltatásánál folyamatban lévő számlák: %1. A program ezeket ott követi a végükig (technikai felhasználó: %2), és magától nem küldi be őket az éles szolgáltatásba.</translation>
     </message>
@@ -5513,6 +5517,10 @@ Csak akkor tegye, ha a(z) %5 kulcsfájl már egyetlen munkaállomáson és bizto
     <message>
         <source>Fill in the technical user, its password and its keys in the column of the service tried first: the connection test takes them from there.</source>
         <translation>Előbb töltse ki a kipróbált szolgáltatás oszlopában a technikai felhasználót, a jelszavát és a kulcsait: a kapcsolatteszt onnan veszi őket.</translation>
+    </message>
+    <message>
+        <source>Invoices issued in production mode and under way at the tax authority&apos;s production service (queued, sent or being processed): %1. They are reported and followed there to their end, as its technical user %2, also in test mode; invoices issued in test mode go to the test service, when its access is entered.</source>
+        <translation>Éles üzemmódban kiállított, a NAV éles szolgáltatásánál folyamatban lévő számlák (beküldésre várnak, beküldve vagy feldolgozás alatt): %1. A program ezeket teszt üzemmódban is beküldi, és ott követi a végükig (technikai felhasználó: %2); a teszt üzemmódban kiállított számlák a teszt szolgáltatásba kerülnek, ha annak hozzáférési adatai meg vannak adva.</translation>
     </message>
 </context>
 <context>
@@ -6568,20 +6576,20 @@ Bezárja az ablakot, és elveti őket?</translation>
         <translation>Teszt szolgáltatás</translation>
     </message>
     <message>
-        <source>The connection test and the tax number checks of the test mode ask the test service; invoices reported there earlier are followed there to their end.</source>
-        <translation>A teszt üzemmód kapcsolattesztje és adószám-ellenőrzése a teszt szolgáltatást kérdezi; az oda korábban beküldött számlákat a program ott követi a végükig.</translation>
-    </message>
-    <message>
-        <source>Test mode (invoices issued in it are not reported to the tax authority; the connection test and the tax number checks use its test service)</source>
-        <translation>Teszt üzemmód (az ebben kiállított számlákat a program nem küldi be a NAV-nak; a kapcsolatteszt és az adószám-ellenőrzés a NAV teszt szolgáltatását használja)</translation>
-    </message>
-    <message>
         <source>Start afresh with a new key...</source>
         <translation>Újrakezdés új kulccsal...</translation>
     </message>
     <message>
         <source>When the key file of the stored passwords and keys is lost on every workstation: a new key, and the passwords and keys entered again</source>
         <translation>Ha a tárolt jelszavak és kulcsok kulcsfájlja minden munkaállomáson elveszett: új kulcs, és a jelszavak és kulcsok újbóli megadása</translation>
+    </message>
+    <message>
+        <source>Invoices issued in test mode are reported to the test service and followed there to their end; the connection test and the tax number checks of the test mode ask it too.</source>
+        <translation>A teszt üzemmódban kiállított számlákat a program ide küldi be, és itt követi a végükig; a teszt üzemmód kapcsolattesztje és adószám-ellenőrzése is ezt kérdezi.</translation>
+    </message>
+    <message>
+        <source>Test mode (invoices issued in it are reported to the tax authority&apos;s test service, not to production; the connection test and the tax number checks use the test service)</source>
+        <translation>Teszt üzemmód (az ebben kiállított számlák a NAV teszt szolgáltatásába kerülnek, nem az élesbe; a kapcsolatteszt és az adószám-ellenőrzés a teszt szolgáltatást használja)</translation>
     </message>
 </context>
 <context>

@@ -708,26 +708,32 @@ private Q_SLOTS:
         QCOMPARE(Docs::count(), saves);
     }
 
-    // Whether a final invoice is queued, and with which registration, is the company's setting
-    // as stored: another workstation may have left or entered the test mode, or changed the
-    // registration, since this one read the settings.
+    // Whether a final invoice is queued, for which service and with which registration, is the
+    // company's setting as stored: another workstation may have left or entered the test mode,
+    // or changed the registration, since this one read the settings. An invoice issued in test
+    // mode goes to the test service when its access is entered, and nowhere otherwise.
     void reportingAsStored_data()
     {
         QTest::addColumn<QString>("driver");
         QTest::addColumn<bool>("liveHere");
         QTest::addColumn<bool>("liveStored");
         QTest::addColumn<bool>("registrationStored");
+        QTest::addColumn<bool>("testAccess");
         QTest::addColumn<QString>("refusal");
-        QTest::addColumn<int>("queued");
+        QTest::addColumn<QString>("queued"); // the service of the row, empty when none
         const QString missing = QStringLiteral("The registration of NAV Online Invoice is missing!");
+        const QString production = TB::NAVOnlineInvoice::serviceProduction;
+        const QString test = TB::NAVOnlineInvoice::serviceTest;
         for (const QString& driver : TestDatabase::drivers()) {
             const auto row = [&driver](const char* name) -> QTestData& {
                 return QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(name))) << driver;
             };
-            row("test mode left elsewhere") << false << true << true << QString() << 1;
-            row("test mode entered elsewhere") << true << false << true << QString() << 0;
-            row("registration removed elsewhere") << true << true << false << missing << 0;
-            row("test mode left elsewhere, no registration") << false << true << false << missing << 0;
+            row("test mode left elsewhere") << false << true << true << false << QString() << production;
+            row("test mode entered elsewhere") << true << false << true << false << QString() << QString();
+            row("test mode entered elsewhere, test access") << true << false << true << true << QString() << test;
+            row("test mode, test access") << false << false << true << true << QString() << test;
+            row("registration removed elsewhere") << true << true << false << false << missing << QString();
+            row("test mode left elsewhere, no registration") << false << true << false << true << missing << QString();
         }
     }
     void reportingAsStored()
@@ -736,11 +742,12 @@ private Q_SLOTS:
         QFETCH(bool, liveHere);
         QFETCH(bool, liveStored);
         QFETCH(bool, registrationStored);
+        QFETCH(bool, testAccess);
         QFETCH(QString, refusal);
-        QFETCH(int, queued);
+        QFETCH(QString, queued);
         if (!Docs::useDatabase(driver))
             return;
-        Docs::enterCredentials();
+        Docs::enterCredentials(testAccess);
         Docs::OtherWorkstation other;
         QVERIFY(other.isOpen());
         TB::Settings elsewhere(TB::settings);
@@ -761,7 +768,8 @@ private Q_SLOTS:
         QCOMPARE(TB::Issuer::save(invoice, {false, false, false}, Docs::db(), error), refusal.isEmpty());
         QCOMPARE(error, refusal);
         QCOMPARE(Docs::count(), refusal.isEmpty() ? 1 : 0);
-        QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TNAVONLINESZAMLA")).toInt(), queued);
+        QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZOLGALTATAS FROM TNAVONLINESZAMLA")),
+                 queued.isEmpty() ? QStringList() : QStringList{queued});
     }
 
     void reportingRow_data() { addDriverRows(); }
@@ -831,7 +839,8 @@ private Q_SLOTS:
         QCOMPARE(queued(), 1);
         QVERIFY(!TB::Issuer::queueNAVOnlineInvoice(proforma, Docs::db(), error));
         QCOMPARE(error, QStringLiteral("This document is not an invoice!"));
-        // An invoice saved in test mode is queued later by the lists.
+        // An invoice saved in test mode without the test service's access is queued later by the
+        // lists.
         QVERIFY2(TB::Issuer::queueNAVOnlineInvoice(tested, Docs::db(), error), qPrintable(error));
         QCOMPARE(queued(), 2);
     }

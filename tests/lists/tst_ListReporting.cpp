@@ -695,9 +695,17 @@ private slots:
         QVERIFY2(!TB::ReportingQueue::noLongerAsked(row), qPrintable(messages.all()));
     }
 
-    // In test mode the manual send says that nothing is reported, and queues nothing.
+    // In test mode the manual send queues the invoice for the test service; without the test
+    // service's access it says why nothing is queued, and queues nothing.
+    void manualSendInTestMode_data()
+    {
+        QTest::addColumn<bool>("testAccess");
+        QTest::newRow("the test service's access entered") << true;
+        QTest::newRow("no access to the test service") << false;
+    }
     void manualSendInTestMode()
     {
+        QFETCH(bool, testAccess);
         if (!skipReason.isEmpty())
             QSKIP(qPrintable(skipReason));
         if (!begin())
@@ -707,6 +715,10 @@ private slots:
         QVERIFY(id > 0);
         QVERIFY(Docs::exec(QStringLiteral("DELETE FROM TNAVONLINESZAMLA WHERE FSZAMLA = ?"), {id}));
         setReportingLive(false);
+        if (!testAccess) {
+            NavStandIn::setAccess(TB::settings, QJsonObject(), {true});
+            QVERIFY(storeSettings(TB::settings));
+        }
         TB::DocumentListsDlg window;
         selectTheInvoice(window);
         if (QTest::currentTestFailed())
@@ -715,11 +727,17 @@ private slots:
         messages.answers << TB::Button::Yes;
         window.clickOnBtnNAVOnlineManualSendInvoice();
         QCOMPARE(messages.messages.size(), 1);
+        if (testAccess) {
+            QCOMPARE(messages.messages.at(0).kind, TB::MessageKind::Question);
+            QCOMPARE(stored(id).status(), Row::statusCreated);
+            QCOMPARE(stored(id).service(), Row::serviceTest);
+            return;
+        }
         QCOMPARE(messages.messages.at(0).kind, TB::MessageKind::Information);
         QCOMPARE(messages.messages.at(0).text,
-                 QStringLiteral("Nothing is reported in test mode: in test mode no invoice is queued for reporting or sent to "
-                                "the tax authority. An administrator turns the test mode off in the settings (tab \"NAV "
-                                "Online Invoice\")."));
+                 QStringLiteral("In test mode invoices are reported to the tax authority's test service, and its access is "
+                                "not entered, so nothing is queued. An administrator enters it in the settings (tab \"NAV "
+                                "Online Invoice\", column \"Test service\") or turns the test mode off."));
         QCOMPARE(snapshot(id), QStringList());
     }
 

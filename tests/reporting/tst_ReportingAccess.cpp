@@ -105,11 +105,11 @@ class ReportingAccessTest : public QObject
         return document.getId();
     }
 
-    // A final save in production mode, with the mode and the access as stored.
-    static int issuedInProduction()
+    // A final save in the mode given, with the mode and the access as stored.
+    static int issuedIn(bool testMode)
     {
         TB::Settings company(TB::settings);
-        company.setNAVOnlineInvoiceTestMode(false);
+        company.setNAVOnlineInvoiceTestMode(testMode);
         if (!storeSettings(company))
             return -1;
         TB::Document document = Docs::invoice(2);
@@ -118,6 +118,7 @@ class ReportingAccessTest : public QObject
         TB::resetSeam(&TB::Seams::clock);
         return saved && queueRowOf(document.getId()).getId() == document.getId() ? document.getId() : -1;
     }
+    static int issuedInProduction() { return issuedIn(false); }
 
     // Steps until every row is finished or a generous limit has passed.
     static bool drain(TB::ReportingSender& sender, const QList<int>& ids)
@@ -351,9 +352,7 @@ private slots:
         // Before the switch: one under way, one whose send was lost, on the service of the mode.
         const QString before = toTest ? Row::serviceProduction : Row::serviceTest;
         const QString after = toTest ? Row::serviceTest : Row::serviceProduction;
-        const auto issue = [&](const QString& service) {
-            return service == Row::serviceProduction ? issuedInProduction() : queuedInvoice(service);
-        };
+        const auto issue = [&](const QString& service) { return issuedIn(service == Row::serviceTest); };
         const int underWay = issue(before);
         QVERIFY(underWay > 0);
         sender.step();
@@ -366,28 +365,23 @@ private slots:
         for (int i = 0; i < 3 && queueRowOf(lost).status() == Row::statusCreated; ++i)
             sender.step();
         QCOMPARE(queueRowOf(lost).status(), Row::statusSending);
-        // Issued before the switch, not sent yet (only production mode issues for reporting).
-        const int queuedBefore = toTest ? issue(before) : -1;
+        // Issued before the switch, not sent yet.
+        const int queuedBefore = issue(before);
+        QVERIFY(queuedBefore > 0);
 
         useServices(toTest, testAccount, productionAccount);
         TB::Settings company(TB::settings);
         company.setNAVOnlineInvoiceTestMode(toTest);
         QVERIFY(storeSettings(company));
-        // Issued after the switch to production: reported there.
-        const int queuedAfter = toTest ? -1 : issue(after);
+        // Issued after the switch: reported to the service of the new mode.
+        const int queuedAfter = issue(after);
+        QVERIFY(queuedAfter > 0);
         QVERIFY(finishAll());
         QVERIFY(processFor(0));
-        QList<int> ids{underWay, lost};
-        for (int id : {queuedBefore, queuedAfter})
-            if (id > 0)
-                ids << id;
+        const QList<int> ids{underWay, lost, queuedBefore, queuedAfter};
         QVERIFY(drain(sender, ids));
 
-        QHash<int, QString> serviceOf{{underWay, before}, {lost, before}};
-        if (queuedBefore > 0)
-            serviceOf.insert(queuedBefore, Row::serviceProduction);
-        if (queuedAfter > 0)
-            serviceOf.insert(queuedAfter, Row::serviceProduction);
+        const QHash<int, QString> serviceOf{{underWay, before}, {lost, before}, {queuedBefore, before}, {queuedAfter, after}};
         const QHash<QString, QString> realms = realmOfTransactions();
         QHash<QString, QString> numberRealm;
         for (int id : std::as_const(ids)) {

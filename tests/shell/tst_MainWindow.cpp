@@ -735,23 +735,53 @@ private Q_SLOTS:
         QVERIFY(login->width() >= login->sizeHint().width());
     }
 
-    // Invoices made in the test mode are not reported at all: its label says so and stands out in
-    // red and bold, its tip tells what the test mode does; the production mode's label looks like
-    // its neighbours and names the service.
+    // Invoices made in the test mode go to the test service, or nowhere without its access: its
+    // label says which and stands out in red and bold, its tip tells what the test mode does; the
+    // production mode's label looks like its neighbours and names the service.
     void reportingModeLook_data()
     {
         QTest::addColumn<bool>("testMode");
-        QTest::newRow("test mode") << true;
-        QTest::newRow("production") << false;
+        QTest::addColumn<QString>("testUser"); // empty: the test service's access not entered
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("tip");
+        const QString service = QStringLiteral("https://test.example/");
+        QTest::newRow("test mode without the test service's access")
+            << true << QString() << "NAV Online Invoice - TEST Mode: invoices are not reported"
+            << "In test mode invoices are reported to the tax authority's test service (" + service +
+                   "), whose access is not entered (Settings, tab \"NAV Online Invoice\", column \"Test service\"), so no "
+                   "invoice issued now is reported; invoices issued in production mode are still reported to the production "
+                   "service. The connection test and the tax number checks use the test service too.";
+        QTest::newRow("test mode with the test service's access")
+            << true << "tesztelek"
+            << "NAV Online Invoice - TEST Mode: invoices go to the test service"
+            << "In test mode invoices are reported to the tax authority's test service (" + service +
+                   ") as its technical user tesztelek; invoices issued in production mode are still reported to the "
+                   "production service. The connection test and the tax number checks use the test service too.";
+        QTest::newRow("production") << false << "tesztelek"
+                                    << "NAV Online Invoice - OPERATIONAL Mode"
+                                    << "https://production.example/";
     }
     void reportingModeLook()
     {
         QFETCH(bool, testMode);
+        QFETCH(QString, testUser);
+        QFETCH(QString, text);
+        QFETCH(QString, tip);
         const TB::NAVOnlineConfiguration saved = TB::NAVOnlineCommunicator::configuration();
-        const auto restore = qScopeGuard([saved]() { TB::NAVOnlineCommunicator::setConfiguration(saved); });
+        const TB::Settings savedSettings(TB::settings);
+        const auto restore = qScopeGuard([saved, savedSettings]() {
+            TB::NAVOnlineCommunicator::setConfiguration(saved);
+            TB::settings = savedSettings;
+        });
         TB::NAVOnlineConfiguration configuration = saved;
         configuration.testMode = testMode;
+        configuration.testRoot = QStringLiteral("https://test.example/");
+        configuration.productionRoot = QStringLiteral("https://production.example/");
         TB::NAVOnlineCommunicator::setConfiguration(configuration);
+        using Part = TB::Settings::CredentialPart;
+        TB::settings.setReportingCredential(true, Part::TechnicalUser, testUser);
+        for (const Part part : {Part::Password, Part::SigningKey, Part::ExchangeKey})
+            TB::settings.setReportingCredential(true, part, testUser.isEmpty() ? QString() : QStringLiteral("titok-1234567890"));
         MainWindows window(ini.get());
         auto* label = window.findChild<QLabel*>(QStringLiteral("labelReportingMode"));
         QVERIFY(label);
@@ -761,14 +791,8 @@ private Q_SLOTS:
         QCOMPARE(label->font().pointSizeF(), neighbour->font().pointSizeF());
         const QColor expected = testMode ? QColor(Qt::red) : neighbour->palette().color(QPalette::WindowText);
         QCOMPARE(label->palette().color(QPalette::WindowText), expected);
-        if (testMode)
-            QCOMPARE(label->toolTip(), QStringLiteral("In test mode no invoice is queued for reporting; invoices issued in "
-                                                      "production mode are still reported to the tax authority's production "
-                                                      "service. The connection test and the tax number checks use its test "
-                                                      "service (%1).")
-                                           .arg(TB::NAVOnlineCommunicator::baseUrl()));
-        else
-            QCOMPARE(label->toolTip(), TB::NAVOnlineCommunicator::baseUrl());
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->toolTip(), tip);
     }
 
     // The status bar shows the tax authority's mode as stored: a change another workstation

@@ -311,16 +311,26 @@ void MainWindows::followStoredSettings()
 void MainWindows::showReportingMode()
 {
     const bool production = NAVOnlineCommunicator::isProductionMode();
-    // The test mode says what it does: it keeps invoices from the tax authority.
+    // The test mode says what it does: it keeps invoices from the production service.
     if (production) {
         labelReportingMode->setText(ImgWorkspace::bannerText());
         labelReportingMode->setToolTip(NAVOnlineCommunicator::baseUrl());
+    } else if (ReportingAccess::accessSet(settings, NAVOnlineInvoice::serviceTest)) {
+        labelReportingMode->setText(tr("%1: invoices go to the test service").arg(ImgWorkspace::bannerText()));
+        labelReportingMode->setToolTip(
+            tr("In test mode invoices are reported to the tax authority's test service (%1) as its technical user %2; "
+               "invoices issued in production mode are still reported to the production service. The connection test "
+               "and the tax number checks use the test service too.")
+                .arg(NAVOnlineCommunicator::baseUrl(),
+                     settings.reportingCredential(true, Settings::CredentialPart::TechnicalUser).trimmed()));
     } else {
         labelReportingMode->setText(tr("%1: invoices are not reported").arg(ImgWorkspace::bannerText()));
-        labelReportingMode->setToolTip(tr("In test mode no invoice is queued for reporting; invoices issued in production "
-                                          "mode are still reported to the tax authority's production service. The "
-                                          "connection test and the tax number checks use its test service (%1).")
-                                           .arg(NAVOnlineCommunicator::baseUrl()));
+        labelReportingMode->setToolTip(
+            tr("In test mode invoices are reported to the tax authority's test service (%1), whose access is not entered "
+               "(Settings, tab \"NAV Online Invoice\", column \"Test service\"), so no invoice issued now is reported; "
+               "invoices issued in production mode are still reported to the production service. The connection test "
+               "and the tax number checks use the test service too.")
+                .arg(NAVOnlineCommunicator::baseUrl()));
     }
     // The test mode is the one to notice: invoices made there are not reported for real. Red and
     // bold through the palette and the font (empty ones give back the inherited look): a style

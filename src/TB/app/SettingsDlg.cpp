@@ -765,7 +765,8 @@ bool SettingsDlg::invoicesUnderWayAgreed()
         if (count > 0)
             paragraphs << tr("Invoices issued in production mode and under way at the tax authority's production service "
                              "(queued, sent or being processed): %1. They are reported and followed there to their end, as "
-                             "its technical user %2, also in test mode; invoices issued in test mode are not reported.")
+                             "its technical user %2, also in test mode; invoices issued in test mode go to the test "
+                             "service, when its access is entered.")
                               .arg(count)
                               .arg(working.reportingCredential(false, Part::TechnicalUser));
     }

@@ -606,13 +606,16 @@ bool Issuer::queueNAVOnlineInvoice(const Document& document, const StoredCompany
         return false;
     }
     // The mode as stored: another workstation may have left the test mode since this one read it.
-    if (!NAVOnlineCommunicator::isProductionMode(company.reportingTestMode()))
-        return true;
+    const bool test = !NAVOnlineCommunicator::isProductionMode(company.reportingTestMode());
     // A stored key this workstation cannot read would be sent empty and refused.
-    error = company.productionAccessError();
+    error = company.accessError(test);
     if (!error.isEmpty())
         return false;
-    if (!company.productionAccessComplete()) {
+    if (!company.accessComplete(test)) {
+        // A test mode without the test service's access is a trial of the program: nothing to
+        // report with, and nothing that must be reported.
+        if (test)
+            return true;
         error = QCoreApplication::translate("QApplication", "The registration of NAV Online Invoice is missing!");
         return false;
     }
@@ -620,9 +623,9 @@ bool Issuer::queueNAVOnlineInvoice(const Document& document, const StoredCompany
     row.setId(document.getId());
     row.setProgramInstance(programInstanceId);
     row.setStatus(NAVOnlineInvoice::statusCreated);
-    // Issued in production mode: reported to the production service whatever the mode is when
-    // it is sent, like its number fixed now.
-    row.setService(NAVOnlineInvoice::serviceProduction);
+    // Reported to the service of the mode it is issued in whatever the mode is when it is sent,
+    // like its number fixed now.
+    row.setService(test ? NAVOnlineInvoice::serviceTest : NAVOnlineInvoice::serviceProduction);
     row.setValidUntil(currentDateTime().addSecs(300));
     return row.insertToDB(db, error);
 }

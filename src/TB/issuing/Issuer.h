@@ -127,9 +127,10 @@ public:
     // The statement that reads the highest final number of a type and year (binds :BIZTIP and
     // :SZEV) on the kind of database.
     static QString highestNumberStatement(const DatabaseKind* kind);
-    // Writes the invoice's reporting row in production mode (nothing in test mode). A row is
-    // made once and never overwritten: an invoice already queued or reported is refused. The mode
-    // and the registration are the company's settings as stored.
+    // Writes the invoice's reporting row for the service of the mode (in test mode only when the
+    // test service's access is entered; nothing otherwise). A row is made once and never
+    // overwritten: an invoice already queued or reported is refused. The mode and the
+    // registration are the company's settings as stored.
     static bool queueNAVOnlineInvoice(const Document& document, const QSqlDatabase& db, QString& error);
     // The customer and the VAT rates the request names still stored as the document took them;
     // false with the sentence that says what changed or vanished. The save checks it again in its

@@ -52,15 +52,15 @@ QString StoredCompany::homeCurrencyCode() const { return values->defaultCurrency
 
 bool StoredCompany::reportingTestMode() const { return values->isNAVOnlineInvoiceTestMode(); }
 
-bool StoredCompany::productionAccessComplete() const
+bool StoredCompany::accessComplete(bool testService) const
 {
     using Part = Settings::CredentialPart;
     for (const Part part : {Part::TechnicalUser, Part::Password, Part::SigningKey, Part::ExchangeKey})
-        if (values->reportingCredential(false, part).trimmed().isEmpty())
+        if (values->reportingCredential(testService, part).trimmed().isEmpty())
             return false;
     return true;
 }
 
-QString StoredCompany::productionAccessError() const { return values->reportingCredentialError(false); }
+QString StoredCompany::accessError(bool testService) const { return values->reportingCredentialError(testService); }
 
 } // namespace TB

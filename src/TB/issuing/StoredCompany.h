@@ -36,11 +36,11 @@ public:
     int numberLeadingZeros() const;
     QString homeCurrencyCode() const;
     bool reportingTestMode() const;
-    // The registration with the tax authority's production service, where invoices issued in
-    // production mode are reported: whether its technical user, password and keys are all set,
-    // and why a stored secret of it cannot be read here (empty when all can).
-    bool productionAccessComplete() const;
-    QString productionAccessError() const;
+    // The registration with the tax authority's test or production service, where invoices
+    // issued in that mode are reported: whether its technical user, password and keys are all
+    // set, and why a stored secret of it cannot be read here (empty when all can).
+    bool accessComplete(bool testService) const;
+    QString accessError(bool testService) const;
 
 private:
     explicit StoredCompany(std::shared_ptr<const Settings> values);

@@ -51,16 +51,23 @@ void errorBox(const QString& step, const QString& error)
 
 void refusal(const QString& text) { warning(DocumentListsDlg::tr("Information"), text); }
 
-// Whether the company reports to the production service, as stored now: another workstation may
-// have changed the mode since this one read it. False after the error box.
+// The company as stored now: another workstation may have changed the mode or the access since
+// this one read them. False after the error box.
+bool companyStored(StoredCompany& company)
+{
+    QString error;
+    if (StoredCompany::read(mainDatabase(), company, error))
+        return true;
+    errorBox(QStringLiteral("StoredCompany::read"), error);
+    return false;
+}
+
+// Whether the company reports to the production service, as stored now. False after the error box.
 bool productionModeStored(bool& production)
 {
     StoredCompany company;
-    QString error;
-    if (!StoredCompany::read(mainDatabase(), company, error)) {
-        errorBox(QStringLiteral("StoredCompany::read"), error);
+    if (!companyStored(company))
         return false;
-    }
     production = NAVOnlineCommunicator::isProductionMode(company.reportingTestMode());
     return true;
 }
@@ -124,14 +131,17 @@ void DocumentListsDlg::clickOnBtnNAVOnlineManualSendInvoice()
     ReportingTarget target;
     if (!reportingTarget(target))
         return;
-    // The queueing writes nothing in test mode: the user is told instead of seeing nothing happen.
-    bool production = false;
-    if (!productionModeStored(production))
+    // The queueing writes nothing in a test mode without the test service's access: the user is
+    // told instead of seeing nothing happen.
+    StoredCompany company;
+    if (!companyStored(company))
         return;
-    if (!production) {
-        information(tr("Information"), tr("Nothing is reported in test mode: in test mode no invoice is queued for "
-                                          "reporting or sent to the tax authority. An administrator turns the test mode "
-                                          "off in the settings (tab \"NAV Online Invoice\")."));
+    const bool test = !NAVOnlineCommunicator::isProductionMode(company.reportingTestMode());
+    if (test && company.accessError(true).isEmpty() && !company.accessComplete(true)) {
+        information(tr("Information"), tr("In test mode invoices are reported to the tax authority's test service, and its "
+                                          "access is not entered, so nothing is queued. An administrator enters it in the "
+                                          "settings (tab \"NAV Online Invoice\", column \"Test service\") or turns the test "
+                                          "mode off."));
         return;
     }
     if (!askYesNo(tr("Question"),
