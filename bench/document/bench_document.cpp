@@ -48,27 +48,6 @@ constexpr int historyInvoices = 100000;
 // The stored 27 % rate of the database benchmarked.
 int standardRate = -1;
 
-// What the invoices point at is stored, as in the program's own database (a save checks it): the
-// 27 % rate, the forint and the payment method. False when it cannot be.
-bool storePointedAt()
-{
-    QSqlQuery query(TB::mainDatabase());
-    const auto first = [&query](const QString& sql) { return query.exec(sql) && query.next() ? query.value(0).toInt() : 0; };
-    if (!first(QStringLiteral("SELECT COUNT(*) FROM TFIZMOD WHERE FNEV = 'Készpénz'")) &&
-        !query.exec(QStringLiteral("INSERT INTO TFIZMOD (FNEV, FFIZHAT) VALUES ('Készpénz', 0)")))
-        return false;
-    if (!first(QStringLiteral("SELECT COUNT(*) FROM TVALUTAK WHERE FKOD = 'HUF'")) &&
-        !query.exec(QStringLiteral("INSERT INTO TVALUTAK (FJEL, FKOD) VALUES ('Ft', 'HUF')")))
-        return false;
-    if (!first(QStringLiteral("SELECT COUNT(*) FROM TAFATIPUSOK WHERE FAFA = 27 AND FMENTESSEG = 0")) &&
-        !query.exec(QStringLiteral("INSERT INTO TAFATIPUSOK (FNEV, FAFA, FMENTESSEG) VALUES ('27%', 27, 0)")))
-        return false;
-    standardRate = first(QStringLiteral("SELECT MIN(FAZONOSITO) FROM TAFATIPUSOK WHERE FAFA = 27 AND FMENTESSEG = 0"));
-    query.finish();
-    QString error;
-    return standardRate > 0 && TB::reloadVatList(TB::mainDatabase(), error);
-}
-
 TB::Document invoiceOf(int lines)
 {
     TB::Document document = Docs::invoice(lines);
@@ -283,7 +262,7 @@ bool benchmark(const QString& driver, const QString& title, const QString& where
     }
     QString error;
     // A document is numbered with the company as stored.
-    if (!storePointedAt() || !storeSettings(TB::settings)) {
+    if ((standardRate = Docs::storePointedAt()) <= 0 || !storeSettings(TB::settings)) {
         std::printf("%s: the company's settings cannot be stored\n", qPrintable(driver));
         return false;
     }
@@ -462,7 +441,8 @@ std::unique_ptr<TestDatabase> preparedDatabase(const QString& driver, bool& good
         return nullptr;
     }
     QString error;
-    if (!storePointedAt() || !storeSettings(TB::settings) || !withoutOwnStatistics(TB::mainDatabase())) {
+    if ((standardRate = Docs::storePointedAt()) <= 0 || !storeSettings(TB::settings) ||
+        !withoutOwnStatistics(TB::mainDatabase())) {
         std::printf("%s: the VAT rates or the company's settings cannot be stored %s\n", qPrintable(driver), qPrintable(error));
         good = false;
         return nullptr;

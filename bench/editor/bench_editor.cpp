@@ -6,9 +6,9 @@
 // figure the median and the range (min - max) of the rounds, and the ratio as the median of the
 // rounds' own ratios. Measured with 1,000 and with 50,000 partners stored, on SQLite and on
 // PostgreSQL when scripts/dbservers.sh runs (TB_PSQL_*). Beside it: the empty editor, the first
-// open after another workstation changed a partner (the shared customer list read again), Qt's
-// building of the bare form (the floor under every window built anew) and typing a quantity into
-// the grid. Each ratio is printed with its goal; OVER marks a median past it.
+// open after another workstation changed a partner (a window built anew, that partner alone read
+// again into the shared customer list), Qt's building of the bare form (the floor under every
+// window built anew) and typing a quantity into the grid. Each ratio is printed with its goal; OVER marks a median past it.
 // Run pinned (taskset -c 2,3) with QT_QPA_PLATFORM=offscreen. Usage: bench_editor [rounds]
 
 #include "TestSupport.h"
@@ -215,12 +215,15 @@ bool benchmark(const QString& driver)
         return failure.isEmpty();
     }
     QString error;
-    // An invoice is issued with the company as stored.
-    if (!TB::reloadVatList(TB::mainDatabase(), error) || !storeSettings(TB::settings)) {
-        std::printf("%s: the VAT rates or the company's settings cannot be stored %s\n", qPrintable(driver), qPrintable(error));
+    // An invoice is issued with the company and what it points at as stored.
+    const int standardRate = Docs::storePointedAt();
+    if (standardRate <= 0 || !storeSettings(TB::settings)) {
+        std::printf("%s: the VAT rates or the company's settings cannot be stored\n", qPrintable(driver));
         return false;
     }
     TB::Document invoice = Docs::invoice(lineCount);
+    for (TB::DocumentItem& line : invoice.items())
+        line.vat().setId(standardRate);
     if (!TB::Issuer::save(invoice, {false, false, false}, TB::mainDatabase(), error)) {
         std::printf("%s: %s\n", qPrintable(driver), qPrintable(error));
         return false;

@@ -801,6 +801,55 @@ private Q_SLOTS:
         QVERIFY2(error.contains(QStringLiteral("bela")), qPrintable(error));
     }
 
+    // From 1.26 each change of a partner takes the counter's next number and logs the partner
+    // under it: the partners stored before keep the counter where it was, a statement that writes
+    // two partners moves it by two and logs both, and a deletion is logged as well.
+    void partnerChangesLoggedAfterUpgrade_data() { addDriverRows(); }
+    void partnerChangesLoggedAfterUpgrade()
+    {
+        QFETCH(QString, driver);
+        TB_TEST_DATABASE(db, driver, Opened);
+        QString error;
+        QVERIFY2(runChainTo(1, 25, error), qPrintable(error));
+        QVERIFY(exec(QStringLiteral("INSERT INTO TPARTNEREK (FNEV, FTIPUS) VALUES ('Zsolt Bt', 0)")));
+        QVERIFY(exec(QStringLiteral("INSERT INTO TPARTNEREK (FNEV, FTIPUS) VALUES ('Csaba Zrt', 2)")));
+        const auto number = [](const QString& sql) {
+            QSqlQuery query(TB::mainDatabase());
+            return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
+        };
+        const auto counter = [&number] {
+            return number(QStringLiteral("SELECT FSORSZAM FROM TVALTOZASOK WHERE FTABLA = 'TPARTNEREK'"));
+        };
+        const int zsolt = number(QStringLiteral("SELECT FAZONOSITO FROM TPARTNEREK WHERE FNEV = 'Zsolt Bt'"));
+        const int csaba = number(QStringLiteral("SELECT FAZONOSITO FROM TPARTNEREK WHERE FNEV = 'Csaba Zrt'"));
+        const int before = counter();
+        QVERIFY(zsolt > 0 && csaba > 0 && before > 0);
+
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes;
+        DbVersion version(TB::documentDataSteps());
+        QVERIFY2(version.checkDbVersion(), qPrintable(messages.all()));
+        QCOMPARE(storedVersion(), qMakePair(int(TB::schemaMajor), int(TB::schemaMinor)));
+        QCOMPARE(counter(), before);
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM TPARTNERVALTOZASOK")), 0);
+
+        QVERIFY(exec(QStringLiteral("UPDATE TPARTNEREK SET FNEV = 'Zsuzsa Bt' WHERE FNEV = 'Zsolt Bt'")));
+        QVERIFY(exec(QStringLiteral("UPDATE TPARTNEREK SET FTIPUS = 1")));
+        QVERIFY(exec(QStringLiteral("DELETE FROM TPARTNEREK WHERE FNEV = 'Zsuzsa Bt'")));
+        QCOMPARE(counter(), before + 4);
+        QSqlQuery query(TB::mainDatabase());
+        QVERIFY(query.exec(QStringLiteral("SELECT FSORSZAM, FAZONOSITO FROM TPARTNERVALTOZASOK ORDER BY FSORSZAM")));
+        QList<int> numbers, ids;
+        while (query.next()) {
+            numbers << query.value(0).toInt();
+            ids << query.value(1).toInt();
+        }
+        QCOMPARE(numbers, (QList<int>{before + 1, before + 2, before + 3, before + 4}));
+        QCOMPARE(ids.first(), zsolt);
+        QCOMPARE(ids.last(), zsolt);
+        QCOMPARE(QSet<int>(ids.begin() + 1, ids.end() - 1), (QSet<int>{zsolt, csaba}));
+    }
+
     void missingScriptIsReported()
     {
         TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Opened);

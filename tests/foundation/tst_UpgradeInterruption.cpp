@@ -117,18 +117,38 @@ QStringList scriptStatements(const TB::UpgradeStep& step, const QString& driver)
     return statements;
 }
 
-// The statement of an earlier step that made the index, on the kind; empty when none did.
-QString creationOf(const QString& index, const QString& driver)
+// The statement of an earlier step that made the index, trigger or function (as `made` finds its
+// name), on the kind; empty when none did.
+QString creationOf(const QRegularExpression& made, const QString& name, const QString& driver)
 {
-    static const QRegularExpression createIndex(
-        QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?INDEX\\s+(\\w+)\\s+ON\\s"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     for (const TB::UpgradeStep& step : DbVersion::steps())
         for (const QString& statement : scriptStatements(step, driver))
-            if (const auto match = createIndex.match(statement);
-                match.hasMatch() && match.captured(1).compare(index, Qt::CaseInsensitive) == 0)
+            if (const auto match = made.match(statement);
+                match.hasMatch() && match.captured(1).compare(name, Qt::CaseInsensitive) == 0)
                 return statement;
     return QString();
+}
+
+const QRegularExpression& createdIndex()
+{
+    static const QRegularExpression made(
+        QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?INDEX\\s+(\\w+)\\s+ON\\s"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    return made;
+}
+
+const QRegularExpression& createdTrigger()
+{
+    static const QRegularExpression made(QStringLiteral("^\\s*CREATE\\s+TRIGGER\\s+(\\w+)\\s"),
+                                         QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    return made;
+}
+
+const QRegularExpression& createdFunction()
+{
+    static const QRegularExpression made(QStringLiteral("^\\s*CREATE\\s+(?:OR\\s+REPLACE\\s+)?FUNCTION\\s+(\\w+)"),
+                                         QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    return made;
 }
 
 // The length and place a text column had, as the schema rows of schemaOf show it: "" and 0 when
@@ -154,7 +174,7 @@ QPair<QString, int> columnBefore(const QStringList& schema, const QString& drive
 
 // What takes a step's structure out again, the last change first: its triggers, functions,
 // tables, columns and indexes are dropped (the columns of one table together where the database can),
-// an index it drops is made again as the step that made it made it, a widened text column gets its
+// an index, trigger or function it drops is made again as the step that made it made it, a widened text column gets its
 // length back (Firebird, which never narrows one, gets the column anew in its place), and a
 // property row it adds goes.
 QStringList undoOf(const QStringList& statements, const QString& driver, const QStringList& schemaBefore = QStringList())
@@ -186,6 +206,10 @@ QStringList undoOf(const QStringList& statements, const QString& driver, const Q
                                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     static const QRegularExpression dropIndex(QStringLiteral("^\\s*DROP\\s+INDEX\\s+(?:IF\\s+EXISTS\\s+)?(\\w+)"),
                                               QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    static const QRegularExpression dropTrigger(QStringLiteral("^\\s*DROP\\s+TRIGGER\\s+(?:IF\\s+EXISTS\\s+)?(\\w+)"),
+                                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    static const QRegularExpression dropFunction(QStringLiteral("^\\s*DROP\\s+FUNCTION\\s+(?:IF\\s+EXISTS\\s+)?(\\w+)"),
+                                                 QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     const bool oneColumnAtATime = driver == QLatin1String("QSQLITE");
     // An index of a table that the step makes goes with the table (MySQL keeps the index of a
     // foreign key until then).
@@ -235,11 +259,18 @@ QStringList undoOf(const QStringList& statements, const QString& driver, const Q
             undo << QStringLiteral("DROP FUNCTION %1()").arg(match.captured(1));
             continue;
         }
-        if (const auto match = dropIndex.match(*it); match.hasMatch()) {
-            const QString creation = creationOf(match.captured(1), driver);
-            undo << (creation.isEmpty() ? QStringLiteral("cannot undo: ") + *it : creation);
+        const std::pair<const QRegularExpression*, const QRegularExpression*> drops[] = {
+            {&dropIndex, &createdIndex()}, {&dropTrigger, &createdTrigger()}, {&dropFunction, &createdFunction()}};
+        bool remade = false;
+        for (const auto& [drop, made] : drops)
+            if (const auto match = drop->match(*it); match.hasMatch()) {
+                const QString creation = creationOf(*made, match.captured(1), driver);
+                undo << (creation.isEmpty() ? QStringLiteral("cannot undo: ") + *it : creation);
+                remade = true;
+                break;
+            }
+        if (remade)
             continue;
-        }
         // The rows of a table that the step makes go with the table.
         if (const auto match = insertInto.match(*it); match.hasMatch() && created.contains(match.captured(1)))
             continue;

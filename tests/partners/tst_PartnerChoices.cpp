@@ -3,6 +3,7 @@
 
 #include "DocumentFixture.h"
 #include "SharedDatabases.h"
+#include "TB/foundation/Collation.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/partners/AddressSeparation.h"
@@ -51,6 +52,46 @@ class PartnerChoicesTest : public QObject
     static int counter()
     {
         return SharedDatabases::value(QStringLiteral("SELECT FSORSZAM FROM TVALTOZASOK WHERE FTABLA = 'TPARTNEREK'")).toInt();
+    }
+
+    // The partners of the types as a read of every partner shows them now, with its id index.
+    static PartnerChoices::List readAfresh(const QList<int>& types)
+    {
+        PartnerChoices::List list;
+        QSqlQuery query(TB::mainDatabase());
+        if (!query.exec(QStringLiteral("SELECT FAZONOSITO, FNEV, FTIPUS FROM TPARTNEREK")))
+            return list;
+        while (query.next())
+            if (types.isEmpty() || types.contains(query.value(2).toInt()))
+                list.rows.append({query.value(0).toInt(), query.value(1).toString(), query.value(2).toInt()});
+        TB::sortByName(list.rows);
+        for (qsizetype row = 0; row < list.rows.size(); ++row)
+            list.rowById.insert(list.rows.at(row).id, row);
+        return list;
+    }
+
+    static void compareWithAFreshRead(const PartnerChoices::List& list, const QList<int>& types)
+    {
+        const PartnerChoices::List fresh = readAfresh(types);
+        QStringList shown, expected;
+        for (const TB::PartnerChoice& choice : list.rows)
+            shown << QStringLiteral("%1 %2 %3").arg(choice.id).arg(choice.name).arg(choice.type);
+        for (const TB::PartnerChoice& choice : fresh.rows)
+            expected << QStringLiteral("%1 %2 %3").arg(choice.id).arg(choice.name).arg(choice.type);
+        QCOMPARE(shown, expected);
+        QCOMPARE(list.rowById, fresh.rowById);
+    }
+
+    // The rows of a list that are the rows of the list before, not read again: their names are
+    // the very texts held before.
+    static int keptRows(const PartnerChoices::List& before, const PartnerChoices::List& after)
+    {
+        int kept = 0;
+        for (const TB::PartnerChoice& choice : after.rows) {
+            const qsizetype row = before.rowById.value(choice.id, -1);
+            kept += row >= 0 && before.rows.at(row).name.constData() == choice.name.constData();
+        }
+        return kept;
     }
 
     // One write of a partner as the program makes it: a new partner of the name, or the
@@ -293,18 +334,22 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<QStringList>("shown");
+        // The rows the next open keeps from the list read before: only the partners written are
+        // read again.
+        QTest::addColumn<int>("kept");
         for (const QString& driver : TestDatabase::drivers()) {
-            const auto row = [&](const char* first, const char* second, const QStringList& shown) {
+            const auto row = [&](const char* first, const char* second, const QStringList& shown, int kept) {
                 QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(second) + QStringLiteral(" beside ") +
                                          QLatin1String(first)))
-                    << driver << QString::fromLatin1(first) << QString::fromLatin1(second) << shown;
+                    << driver << QString::fromLatin1(first) << QString::fromLatin1(second) << shown << kept;
             };
             row("add", "add",
-                {QStringLiteral("Béla Bt"), QStringLiteral("Csaba Zrt"), QStringLiteral("Dénes Bt"), QStringLiteral("Zsolt Bt")});
-            row("delete", "add", {QStringLiteral("Csaba Zrt"), QStringLiteral("Dénes Bt")});
-            row("add", "delete", {QStringLiteral("Béla Bt"), QStringLiteral("Zsolt Bt")});
-            row("rename", "rename", {QStringLiteral("Béla Bt"), QStringLiteral("Dénes Bt")});
-            row("rename", "address", {QStringLiteral("Béla Bt"), QStringLiteral("Csaba Zrt")});
+                {QStringLiteral("Béla Bt"), QStringLiteral("Csaba Zrt"), QStringLiteral("Dénes Bt"), QStringLiteral("Zsolt Bt")},
+                2);
+            row("delete", "add", {QStringLiteral("Csaba Zrt"), QStringLiteral("Dénes Bt")}, 1);
+            row("add", "delete", {QStringLiteral("Béla Bt"), QStringLiteral("Zsolt Bt")}, 1);
+            row("rename", "rename", {QStringLiteral("Béla Bt"), QStringLiteral("Dénes Bt")}, 0);
+            row("rename", "address", {QStringLiteral("Béla Bt"), QStringLiteral("Csaba Zrt")}, 0);
         }
     }
     void concurrentWritesBothStored()
@@ -313,6 +358,7 @@ private slots:
         QFETCH(QString, first);
         QFETCH(QString, second);
         QFETCH(QStringList, shown);
+        QFETCH(int, kept);
         if (!SharedDatabases::use(driver, {QStringLiteral("TPARTNEREK"), QStringLiteral("TVALTOZASOK")}))
             return;
         const int zsolt = partner(QStringLiteral("Zsolt Bt"), 0);
@@ -370,10 +416,217 @@ private slots:
         QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), after, error), qPrintable(error));
         QVERIFY(after.rows.constData() != before.rows.constData());
         QCOMPARE(names(after), shown);
+        compareWithAFreshRead(after, buyers());
+        QCOMPARE(keptRows(before, after), kept);
         if (second == QLatin1String("address"))
             QCOMPARE(SharedDatabases::value(QStringLiteral("SELECT FKOZTER_NEV FROM TPARTNEREK WHERE FAZONOSITO = ?"), {csaba})
                          .toString(),
                      QStringLiteral("Fő"));
+    }
+
+    // A list read before and the changes another workstation made since: the next open reads the
+    // changed partners only, keeps every other row as it was, and shows what a read of every
+    // partner shows, in the same order, with the same id index.
+    void patchedAsReadAfresh_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<bool>("together"); // in one transaction, or each committed on its own
+        QTest::addColumn<int>("kept");
+        const QStringList several{QStringLiteral("add Béla"), QStringLiteral("rename Zsolt to the top"),
+                                  QStringLiteral("delete Csaba"), QStringLiteral("make the supplier a buyer")};
+        for (const QString& driver : TestDatabase::drivers()) {
+            const auto row = [&](const char* name, const QStringList& changes, bool together, int kept) {
+                QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(name)))
+                    << driver << changes << together << kept;
+            };
+            row("added", {QStringLiteral("add Béla")}, false, 4);
+            row("a namesake added", {QStringLiteral("add a namesake of Csaba")}, false, 4);
+            row("renamed to the top", {QStringLiteral("rename Zsolt to the top")}, false, 3);
+            row("renamed to the end", {QStringLiteral("rename the first Ábel to the end")}, false, 3);
+            row("made a supplier", {QStringLiteral("make Csaba a supplier")}, false, 3);
+            row("made a buyer", {QStringLiteral("make the supplier a buyer")}, false, 4);
+            row("type emptied", {QStringLiteral("empty the supplier's type")}, false, 4);
+            row("a supplier renamed", {QStringLiteral("rename the supplier")}, false, 4);
+            row("deleted", {QStringLiteral("delete Csaba")}, false, 3);
+            row("added and deleted again", {QStringLiteral("add Béla"), QStringLiteral("delete Béla")}, false, 4);
+            row("several at once", several, true, 2);
+            row("several one after another", several, false, 2);
+        }
+    }
+    void patchedAsReadAfresh()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QStringList, changes);
+        QFETCH(bool, together);
+        QFETCH(int, kept);
+        if (!SharedDatabases::use(driver, {QStringLiteral("TPARTNEREK")}))
+            return;
+        const int zsolt = partner(QStringLiteral("Zsolt Bt"), 0);
+        const int firstAbel = partner(QStringLiteral("Ábel Kft"), 2);
+        const int supplier = partner(QStringLiteral("Beszállító Kft"), 1);
+        const int csaba = partner(QStringLiteral("Csaba Zrt"), 0);
+        QVERIFY(zsolt > 0 && firstAbel > 0 && supplier > 0 && csaba > 0 && partner(QStringLiteral("Ábel Kft"), 0) > 0);
+        PartnerChoices::List first;
+        QString error;
+        QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), first, error), qPrintable(error));
+        QCOMPARE(first.rows.size(), 4);
+
+        Docs::OtherWorkstation other;
+        QVERIFY(other.isOpen());
+        QSqlDatabase otherDb = other.db();
+        const QDateTime later = SharedDatabases::stampTime().addSecs(60);
+        const QHash<QString, QPair<QString, QVariantList>> statements{
+            {QStringLiteral("add Béla"),
+             {QStringLiteral("INSERT INTO TPARTNEREK (FNEV, FTIPUS, FIDO) VALUES (?, ?, ?)"),
+              {QStringLiteral("Béla Bt"), 2, later}}},
+            {QStringLiteral("add a namesake of Csaba"),
+             {QStringLiteral("INSERT INTO TPARTNEREK (FNEV, FTIPUS, FIDO) VALUES (?, ?, ?)"),
+              {QStringLiteral("Csaba Zrt"), 0, later}}},
+            {QStringLiteral("rename Zsolt to the top"),
+             {QStringLiteral("UPDATE TPARTNEREK SET FNEV = ?, FIDO = ? WHERE FAZONOSITO = ?"),
+              {QStringLiteral("Aladár Kft"), later, zsolt}}},
+            {QStringLiteral("rename the first Ábel to the end"),
+             {QStringLiteral("UPDATE TPARTNEREK SET FNEV = ?, FIDO = ? WHERE FAZONOSITO = ?"),
+              {QStringLiteral("Zoltán Bt"), later, firstAbel}}},
+            {QStringLiteral("rename the supplier"),
+             {QStringLiteral("UPDATE TPARTNEREK SET FNEV = ?, FIDO = ? WHERE FAZONOSITO = ?"),
+              {QStringLiteral("Árpád Kft"), later, supplier}}},
+            {QStringLiteral("make Csaba a supplier"),
+             {QStringLiteral("UPDATE TPARTNEREK SET FTIPUS = 1, FIDO = ? WHERE FAZONOSITO = ?"), {later, csaba}}},
+            {QStringLiteral("make the supplier a buyer"),
+             {QStringLiteral("UPDATE TPARTNEREK SET FTIPUS = 2, FIDO = ? WHERE FAZONOSITO = ?"), {later, supplier}}},
+            {QStringLiteral("empty the supplier's type"),
+             {QStringLiteral("UPDATE TPARTNEREK SET FTIPUS = NULL, FIDO = ? WHERE FAZONOSITO = ?"), {later, supplier}}},
+            {QStringLiteral("delete Csaba"), {QStringLiteral("DELETE FROM TPARTNEREK WHERE FAZONOSITO = ?"), {csaba}}},
+            {QStringLiteral("delete Béla"),
+             {QStringLiteral("DELETE FROM TPARTNEREK WHERE FNEV = ?"), {QStringLiteral("Béla Bt")}}},
+        };
+        if (together)
+            QVERIFY(otherDb.transaction());
+        for (const QString& change : std::as_const(changes)) {
+            QVERIFY2(statements.contains(change), qPrintable(change));
+            QVERIFY(SharedDatabases::exec(otherDb, statements.value(change).first, statements.value(change).second));
+        }
+        if (together)
+            QVERIFY(otherDb.commit());
+
+        PartnerChoices::List next;
+        QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), next, error), qPrintable(error));
+        compareWithAFreshRead(next, buyers());
+        QCOMPARE(keptRows(first, next), kept);
+        // Every partner, whatever its type, from its own list read before.
+        PartnerChoices::List all;
+        QVERIFY2(PartnerChoices::current(TB::mainDatabase(), {}, all, error), qPrintable(error));
+        compareWithAFreshRead(all, {});
+    }
+
+    // Where the log no longer holds every change since the list was read (pruned, or more changes
+    // than it keeps), the next open reads every partner; a counter's row made anew counts on, and
+    // the changes after it are read alone as ever, as are many partners added at once.
+    void changesPastTheLog_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("kept");
+        for (const QString& driver : TestDatabase::drivers()) {
+            QTest::newRow(qPrintable(driver + QStringLiteral(" log pruned"))) << driver << "log pruned" << 0;
+            QTest::newRow(qPrintable(driver + QStringLiteral(" more changes than kept")))
+                << driver << "more changes than kept" << 0;
+            QTest::newRow(qPrintable(driver + QStringLiteral(" counter's row made anew")))
+                << driver << "counter's row made anew" << 1;
+            QTest::newRow(qPrintable(driver + QStringLiteral(" many partners added"))) << driver << "many partners added" << 2;
+        }
+    }
+    void changesPastTheLog()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, what);
+        QFETCH(int, kept);
+        if (!SharedDatabases::use(driver, {QStringLiteral("TPARTNEREK")}))
+            return;
+        const int zsolt = partner(QStringLiteral("Zsolt Bt"), 0);
+        const int csaba = partner(QStringLiteral("Csaba Zrt"), 0);
+        QVERIFY(zsolt > 0 && csaba > 0);
+        PartnerChoices::List first;
+        QString error;
+        QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), first, error), qPrintable(error));
+        const int counted = counter();
+
+        Docs::OtherWorkstation other;
+        QVERIFY(other.isOpen());
+        QSqlDatabase otherDb = other.db();
+        const QString rename = QStringLiteral("UPDATE TPARTNEREK SET FNEV = ? WHERE FAZONOSITO = ?");
+        int changes = 1;
+        if (what == QLatin1String("log pruned")) {
+            QVERIFY(SharedDatabases::exec(otherDb, rename, {QStringLiteral("Aladár Kft"), zsolt}));
+            QVERIFY(SharedDatabases::exec(otherDb, QStringLiteral("DELETE FROM TPARTNERVALTOZASOK")));
+            QVERIFY(SharedDatabases::exec(otherDb, rename, {QStringLiteral("Zsuzsa Bt"), zsolt}));
+            changes = 2;
+        } else if (what == QLatin1String("more changes than kept")) {
+            QVERIFY(otherDb.transaction());
+            changes = 1001;
+            for (int change = 0; change < changes; ++change)
+                QVERIFY(SharedDatabases::exec(otherDb, rename, {QStringLiteral("Zsolt %1 Bt").arg(change), zsolt}));
+            QVERIFY(otherDb.commit());
+            QCOMPARE(SharedDatabases::value(QStringLiteral("SELECT COUNT(*) FROM TPARTNERVALTOZASOK")).toInt(), 1000);
+        } else if (what == QLatin1String("many partners added")) {
+            QVERIFY(otherDb.transaction());
+            changes = 250;
+            for (int change = 0; change < changes; ++change)
+                QVERIFY(SharedDatabases::exec(otherDb, QStringLiteral("INSERT INTO TPARTNEREK (FNEV, FTIPUS) VALUES (?, ?)"),
+                                              {QStringLiteral("Új %1 Kft").arg(change), change % 3}));
+            QVERIFY(otherDb.commit());
+        } else {
+            QVERIFY(SharedDatabases::exec(otherDb, QStringLiteral("DELETE FROM TVALTOZASOK")));
+            QVERIFY(SharedDatabases::exec(otherDb, rename, {QStringLiteral("Zsuzsa Bt"), zsolt}));
+        }
+        QCOMPARE(counter(), counted + changes);
+
+        PartnerChoices::List next;
+        QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), next, error), qPrintable(error));
+        compareWithAFreshRead(next, buyers());
+        QCOMPARE(keptRows(first, next), kept);
+    }
+
+    // The partners' records shared by the editors: a partner changed elsewhere is read again, the
+    // others stay as read while the log holds every change since, and are read again otherwise.
+    void recordsOfOthersStayShared_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<bool>("pruned");
+        for (const QString& driver : TestDatabase::drivers()) {
+            QTest::newRow(qPrintable(driver + QStringLiteral(" logged"))) << driver << false;
+            QTest::newRow(qPrintable(driver + QStringLiteral(" log pruned"))) << driver << true;
+        }
+    }
+    void recordsOfOthersStayShared()
+    {
+        QFETCH(QString, driver);
+        QFETCH(bool, pruned);
+        if (!SharedDatabases::use(driver, {QStringLiteral("TPARTNEREK")}))
+            return;
+        const int zsolt = partner(QStringLiteral("Zsolt Bt"), 0);
+        const int csaba = partner(QStringLiteral("Csaba Zrt"), 0);
+        QVERIFY(zsolt > 0 && csaba > 0);
+        TB::Partner zsoltBefore, csabaBefore;
+        QString error;
+        QVERIFY2(TB::PartnerRecords::read(TB::mainDatabase(), zsolt, zsoltBefore, error), qPrintable(error));
+        QVERIFY2(TB::PartnerRecords::read(TB::mainDatabase(), csaba, csabaBefore, error), qPrintable(error));
+
+        Docs::OtherWorkstation other;
+        QVERIFY(other.isOpen());
+        QVERIFY(SharedDatabases::exec(other.db(), QStringLiteral("UPDATE TPARTNEREK SET FNEV = ? WHERE FAZONOSITO = ?"),
+                                      {QStringLiteral("Zsuzsa Bt"), zsolt}));
+        if (pruned)
+            QVERIFY(SharedDatabases::exec(other.db(), QStringLiteral("DELETE FROM TPARTNERVALTOZASOK")));
+
+        TB::Partner zsoltAfter, csabaAfter;
+        QVERIFY2(TB::PartnerRecords::read(TB::mainDatabase(), zsolt, zsoltAfter, error), qPrintable(error));
+        QCOMPARE(zsoltAfter.getName(), QStringLiteral("Zsuzsa Bt"));
+        QVERIFY2(TB::PartnerRecords::read(TB::mainDatabase(), csaba, csabaAfter, error), qPrintable(error));
+        QCOMPARE(csabaAfter.getName(), QStringLiteral("Csaba Zrt"));
+        QCOMPARE(csabaAfter.getName().constData() == csabaBefore.getName().constData(), !pruned);
     }
 
     // A box's model: the shared rows as they are, and the box's own additions, renames and

@@ -195,6 +195,25 @@ TB::Document invoice(int lines)
     return document;
 }
 
+int storePointedAt()
+{
+    QSqlQuery query(TB::mainDatabase());
+    const auto first = [&query](const QString& sql) { return query.exec(sql) && query.next() ? query.value(0).toInt() : 0; };
+    if (!first(QStringLiteral("SELECT COUNT(*) FROM TFIZMOD WHERE FNEV = 'Készpénz'")) &&
+        !query.exec(QStringLiteral("INSERT INTO TFIZMOD (FNEV, FFIZHAT) VALUES ('Készpénz', 0)")))
+        return 0;
+    if (!first(QStringLiteral("SELECT COUNT(*) FROM TVALUTAK WHERE FKOD = 'HUF'")) &&
+        !query.exec(QStringLiteral("INSERT INTO TVALUTAK (FJEL, FKOD) VALUES ('Ft', 'HUF')")))
+        return 0;
+    if (!first(QStringLiteral("SELECT COUNT(*) FROM TAFATIPUSOK WHERE FAFA = 27 AND FMENTESSEG = 0")) &&
+        !query.exec(QStringLiteral("INSERT INTO TAFATIPUSOK (FNEV, FAFA, FMENTESSEG) VALUES ('27%', 27, 0)")))
+        return 0;
+    const int rate = first(QStringLiteral("SELECT MIN(FAZONOSITO) FROM TAFATIPUSOK WHERE FAFA = 27 AND FMENTESSEG = 0"));
+    query.finish();
+    QString error;
+    return rate > 0 && TB::reloadVatList(TB::mainDatabase(), error) ? rate : 0;
+}
+
 bool save(TB::Document& document, bool forContinue)
 {
     // A document the tests store as given: its payment method and currency existed when it was

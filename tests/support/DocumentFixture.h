@@ -42,6 +42,9 @@ int exemptRateId();
 // (Hungarian seller and customer, forint).
 TB::DocumentItem line(const QString& name, double price, double quantity, double vatPercent = 27, int vatId = 0);
 TB::Document invoice(int lines = 2);
+// What the benchmarks' invoices point at, stored in the database as it is (a save checks it): the
+// 27 % rate, the forint and the payment method. The rate's id, 0 when they cannot be stored.
+int storePointedAt();
 TB::Document ofKind(int type, int subtype);
 // The printed and reported fields of a party, as text, for comparing two.
 QStringList partyFields(const TB::DocumentParty& p);

@@ -8,8 +8,11 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace TB {
 
@@ -47,6 +50,156 @@ QString keyOf(const QSqlDatabase& db, const QList<int>& types)
 }
 
 QString markerText(qint64 counter) { return QString::number(counter); }
+
+// The database keeps the log of the last 1000 changes (its triggers prune it): more changes than
+// that are read in full.
+constexpr qint64 loggedChanges = 1000;
+
+// A partner changed after one counter, as stored now.
+struct Change
+{
+    bool stored = false;
+    PartnerChoice choice;
+};
+// The changed partners by id.
+using Changes = QHash<int, Change>;
+
+// Reads the changes logged after the marker `since` up to at least the marker `upTo`, with the
+// partners as stored now when `readPartners`. The numbers
+// are committed in their order without gaps, so the log holds every change of the span exactly
+// when its numbers run on one by one from `since` + 1 to `upTo` or beyond: a gap (pruned, or the
+// log begun by an upgrade meanwhile), more changes than it keeps or a counter gone back leave
+// `complete` false and the caller reads everything. A partner changed after `upTo` and read here
+// as it is now is read again at the next change: reading a partner again is never wrong.
+bool readChanges(const QSqlDatabase& db, const QString& since, const QString& upTo, bool readPartners, Changes& changes,
+                 bool& complete, QString& error)
+{
+    complete = false;
+    bool known = false;
+    bool current = false;
+    const qint64 from = since.toLongLong(&known);
+    const qint64 to = upTo.toLongLong(&current);
+    if (!known || !current || to < from || to - from > loggedChanges)
+        return true;
+    Statement logged(db, QStringLiteral("SELECT FSORSZAM, FAZONOSITO FROM TPARTNERVALTOZASOK WHERE FSORSZAM > :SINCE "
+                                        "ORDER BY FSORSZAM"));
+    logged.sqlQuery().setForwardOnly(true);
+    logged.bind(QStringLiteral(":SINCE"), from);
+    if (!logged.exec(error))
+        return false;
+    qint64 last = from;
+    QList<int> ids;
+    while (logged.next()) {
+        const qint64 number = logged.value(0).toLongLong();
+        // One number may name two ids (a partner given another id), never one number twice over.
+        if ((number != last + 1 && (number != last || ids.isEmpty())) || ids.size() >= 2 * loggedChanges)
+            return true;
+        last = number;
+        const int id = logged.value(1).toInt();
+        ids << id;
+        changes.insert(id, Change());
+    }
+    if (last < to || !readPartners) {
+        complete = last >= to;
+        return true;
+    }
+    // The partners by their keys, whatever the database knows of the tables' sizes; those not
+    // found are deleted.
+    ids = changes.keys();
+    constexpr qsizetype perRead = 100;
+    for (qsizetype at = 0; at < ids.size(); at += perRead) {
+        const QList<int> some = ids.mid(at, perRead);
+        QStringList placeholders;
+        for (qsizetype i = 0; i < some.size(); ++i)
+            placeholders << QStringLiteral(":ID%1").arg(i);
+        Statement read(db, QStringLiteral("SELECT FAZONOSITO, FNEV, FTIPUS FROM TPARTNEREK WHERE FAZONOSITO IN (%1)")
+                               .arg(placeholders.join(QLatin1Char(','))));
+        for (qsizetype i = 0; i < some.size(); ++i)
+            read.bind(placeholders.at(i), some.at(i));
+        if (!read.exec(error))
+            return false;
+        while (read.next()) {
+            const int id = read.value(0).toInt();
+            changes.insert(id, Change{true, PartnerChoice{id, read.value(1).toString(), read.value(2).toInt()}});
+        }
+    }
+    complete = true;
+    return true;
+}
+
+// The rows of a list read before with the changed partners taken out and put in again where a
+// read of every partner puts them, and the id index moved along for the rows that moved only.
+PartnerChoices::List patched(const PartnerChoices::List& list, const QList<int>& types, const Changes& changes,
+                             const SortKeys* known)
+{
+    const QCollator collator = hungarianCollator();
+    const auto sortKeyOf = [&](const QString& name) {
+        const auto found = known ? known->find(name) : SortKeys::const_iterator();
+        return known && found != known->end() ? found->second : collator.sortKey(name);
+    };
+    std::vector<qsizetype> leaving;
+    std::vector<std::pair<QCollatorSortKey, PartnerChoice>> coming;
+    for (auto change = changes.cbegin(); change != changes.cend(); ++change) {
+        if (const auto row = list.rowById.constFind(change.key()); row != list.rowById.cend())
+            leaving.push_back(*row);
+        const Change& now = change.value();
+        if (now.stored && (types.isEmpty() || types.contains(now.choice.type)))
+            coming.emplace_back(collator.sortKey(now.choice.name), now.choice);
+    }
+    if (leaving.empty() && coming.empty())
+        return list;
+    const auto before = [](const QCollatorSortKey& key, int id, const QCollatorSortKey& otherKey, int otherId) {
+        const int order = key.compare(otherKey);
+        return order != 0 ? order < 0 : id < otherId;
+    };
+    std::sort(leaving.begin(), leaving.end());
+    std::sort(coming.begin(), coming.end(),
+              [&](const auto& a, const auto& b) { return before(a.first, a.second.id, b.first, b.second.id); });
+    // Where each comes among the rows read before: the first row that it does not follow.
+    std::vector<qsizetype> places;
+    places.reserve(coming.size());
+    for (const auto& [key, choice] : coming) {
+        qsizetype low = places.empty() ? 0 : places.back();
+        qsizetype high = list.rows.size();
+        while (low < high) {
+            const qsizetype middle = low + (high - low) / 2;
+            const PartnerChoice& row = list.rows.at(middle);
+            if (before(sortKeyOf(row.name), row.id, key, choice.id))
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        places.push_back(low);
+    }
+
+    PartnerChoices::List result;
+    result.rows.reserve(list.rows.size() - qsizetype(leaving.size()) + qsizetype(coming.size()));
+    result.rowById = list.rowById;
+    for (qsizetype row : leaving)
+        result.rowById.remove(list.rows.at(row).id);
+    size_t next = 0;
+    size_t left = 0;
+    for (qsizetype row = 0; row <= list.rows.size(); ++row) {
+        for (; next < coming.size() && places[next] == row; ++next)
+            result.rows.append(coming[next].second);
+        if (row == list.rows.size())
+            break;
+        if (left < leaving.size() && leaving[left] == row)
+            ++left;
+        else
+            result.rows.append(list.rows.at(row));
+    }
+    // The rows before the first change keep their places; so do those after the last one when as
+    // many rows came as left.
+    const qsizetype first =
+        std::min(leaving.empty() ? list.rows.size() : leaving.front(), places.empty() ? list.rows.size() : places.front());
+    qsizetype last = result.rows.size() - 1;
+    if (leaving.size() == coming.size())
+        last = std::min(last, std::max(leaving.back(), places.back()));
+    for (qsizetype row = first; row <= last; ++row)
+        result.rowById.insert(result.rows.at(row).id, row);
+    return result;
+}
 
 // The database moves the partners' change counter with every insert, update and delete of a
 // partner, in the writer's transaction: one row read by its key, whatever the number of partners.
@@ -136,6 +289,8 @@ bool PartnerChoices::currentUnder(const QSqlDatabase& db, const QList<int>& type
                                   QString& error)
 {
     const QString key = keyOf(db, types);
+    std::optional<Shared> earlier;
+    std::shared_ptr<const SortKeys> previous;
     {
         QMutexLocker locked(&sharedLock);
         const auto found = sharedLists.constFind(key);
@@ -143,21 +298,26 @@ bool PartnerChoices::currentUnder(const QSqlDatabase& db, const QList<int>& type
             choices = found->list;
             return true;
         }
-    }
-    std::shared_ptr<const SortKeys> previous;
-    {
-        QMutexLocker locked(&sharedLock);
+        if (found != sharedLists.cend())
+            earlier = *found;
         previous = sortKeys.value(key);
     }
-    List read;
-    auto made = std::make_shared<SortKeys>();
-    if (!readList(db, types, previous.get(), read, *made, error))
+    // The partners changed since the list was read, when the log still holds them all.
+    Changes changes;
+    bool complete = false;
+    if (earlier && !marker.isEmpty() && !readChanges(db, earlier->marker, marker, true, changes, complete, error))
         return false;
-    choices = read;
-    {
+    List read;
+    if (complete) {
+        read = patched(earlier->list, types, changes, previous.get());
+    } else {
+        auto made = std::make_shared<SortKeys>();
+        if (!readList(db, types, previous.get(), read, *made, error))
+            return false;
         QMutexLocker locked(&sharedLock);
         sortKeys.insert(key, std::move(made));
     }
+    choices = read;
     if (!mayShare(db, marker))
         return true;
     QMutexLocker locked(&sharedLock);
@@ -186,12 +346,35 @@ bool PartnerRecords::read(const QSqlDatabase& db, int id, const QHash<QString, q
 bool PartnerRecords::readUnder(const QSqlDatabase& db, int id, const QString& marker, Partner& partner, QString& error)
 {
     const QString key = keyOf(db, {});
+    QString earlier;
     {
         QMutexLocker locked(&sharedLock);
         const auto records = sharedRecords.constFind(key);
         if (records != sharedRecords.cend() && !marker.isEmpty() && records->marker == marker) {
             const auto found = records->byId.constFind(id);
             if (found != records->byId.cend()) {
+                partner = *found;
+                return true;
+            }
+        } else if (records != sharedRecords.cend()) {
+            earlier = records->marker;
+        }
+    }
+    // Only the partners changed since are dropped, when the log still holds them all; inside a
+    // transaction the log may hold changes that are never committed.
+    if (!earlier.isEmpty() && mayShare(db, marker)) {
+        Changes changes;
+        bool complete = false;
+        if (!readChanges(db, earlier, marker, false, changes, complete, error))
+            return false;
+        QMutexLocker locked(&sharedLock);
+        Records& records = sharedRecords[key];
+        if (complete && records.marker == earlier) {
+            for (auto change = changes.cbegin(); change != changes.cend(); ++change)
+                records.byId.remove(change.key());
+            records.marker = marker;
+            const auto found = records.byId.constFind(id);
+            if (found != records.byId.cend()) {
                 partner = *found;
                 return true;
             }

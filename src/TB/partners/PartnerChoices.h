@@ -21,8 +21,11 @@ struct PartnerChoice
 // The partners of some types as the choosing boxes show them: id and name in the Hungarian order
 // of the names, namesakes by id. Read in one query and shared by every box of the program while
 // the partners' change counter stays the same, so that opening a window costs one small query
-// whatever the number of partners; a partner added, changed or deleted here or on another
-// workstation moves the counter and is read again at the next open.
+// whatever the number of partners. A partner added, changed or deleted here or on another
+// workstation moves the counter, and the database logs the partner under the counter's new
+// number: the next open reads only the partners logged since the list was read and puts them in
+// their places, or reads every partner again when the log no longer holds all of those changes
+// (too many, or pruned).
 class PartnerChoices
 {
 public:
@@ -48,7 +51,8 @@ class Partner;
 
 // Partners read in full as their records are stored, shared by the editors while the partners'
 // change counter stays the same: a customer chosen again costs the counter's small query. A
-// partner changed here or on another workstation moves the counter and is read again.
+// partner changed here or on another workstation moves the counter and is read again; the others
+// stay shared when the log of the changes holds every change since (otherwise all are read again).
 class PartnerRecords
 {
 public:
