@@ -6,9 +6,10 @@
 // figure the median and the range (min - max) of the rounds, and the ratio as the median of the
 // rounds' own ratios. Measured with 1,000 and with 50,000 partners stored, on SQLite and on
 // PostgreSQL when scripts/dbservers.sh runs (TB_PSQL_*). Beside it: the empty editor, the first
-// open after another workstation changed a partner (a window built anew, that partner alone read
-// again into the shared customer list), Qt's building of the bare form (the floor under every
-// window built anew) and typing a quantity into the grid. Each ratio is printed with its goal; OVER marks a median past it.
+// open after another workstation changed a partner (as the program opens it, that partner alone
+// read again into the shared customer list), Qt's building of the bare form (the floor under every
+// window built anew) and typing a quantity into the grid. Each ratio is printed with its goal;
+// OVER marks a median past it.
 // Run pinned (taskset -c 2,3) with QT_QPA_PLATFORM=offscreen. Usage: bench_editor [rounds]
 
 #include "TestSupport.h"
@@ -179,8 +180,12 @@ bool measure(int id, int partners)
                                     SharedDatabases::stampTime().addSecs(++laterStamp),
                                     SharedDatabases::value(QStringLiteral("SELECT MAX(FAZONOSITO) FROM TPARTNEREK"))}) &&
              ok;
+        // Opened as the program opens it: its window built ahead while idle, the choices read at
+        // the opening.
+        TB::DocumentEditorDlg::prepareSpare();
         const double cb = timeMs(model, ok);
-        const double c = timeMs([id] { return opensInvoice(id); }, ok);
+        const double c = timeMs([id] { return opensPrepared(id); }, ok);
+        openedEditor.reset();
         changedBare.values << cb;
         changed.values << c;
         changedRatio.values << c / cb;
@@ -200,7 +205,8 @@ bool measure(int id, int partners)
     std::printf("    of it Qt's form alone      %s\n", qPrintable(form.text()));
     // A partner changed elsewhere costs what the change is, not a read of every partner: the
     // opening stays within the goal of any other.
-    std::printf("    first open after a partner changed elsewhere %s\n"
+    std::printf("    first open after a partner changed elsewhere, its window built ahead while idle\n"
+                "                               %s\n"
                 "    ratio to the model load    %s   goal <= 2%s\n",
                 qPrintable(changed.text()), qPrintable(changedRatio.text("x")), over(changedRatio, 2));
     return ok;
@@ -221,7 +227,22 @@ bool benchmark(const QString& driver)
         std::printf("%s: the VAT rates or the company's settings cannot be stored\n", qPrintable(driver));
         return false;
     }
+    if (!storePartners(0, 1000)) {
+        std::printf("%s: the partners cannot be stored\n", qPrintable(driver));
+        return false;
+    }
+    // Issued to one of the stored buyers, as an invoice is: the editor finds it by its id.
     TB::Document invoice = Docs::invoice(lineCount);
+    QSqlQuery buyer(TB::mainDatabase());
+    if (!buyer.exec(QStringLiteral("SELECT FAZONOSITO, FNEV FROM TPARTNEREK WHERE FAZONOSITO = "
+                                   "(SELECT MIN(FAZONOSITO) FROM TPARTNEREK WHERE FTIPUS <> 1)")) ||
+        !buyer.next()) {
+        std::printf("%s: no stored buyer\n", qPrintable(driver));
+        return false;
+    }
+    invoice.customer().id = buyer.value(0).toInt();
+    invoice.customer().name = buyer.value(1).toString();
+    buyer.finish();
     for (TB::DocumentItem& line : invoice.items())
         line.vat().setId(standardRate);
     if (!TB::Issuer::save(invoice, {false, false, false}, TB::mainDatabase(), error)) {
@@ -230,7 +251,7 @@ bool benchmark(const QString& driver)
     }
     const int id = invoice.getId();
     std::printf("%s, an invoice of %d lines\n", qPrintable(driver), lineCount);
-    bool ok = storePartners(0, 1000) && measure(id, 1000);
+    bool ok = measure(id, 1000);
     ok = ok && storePartners(1000, 50000) && measure(id, 50000);
 
     TB::DocumentEditorDlg editor(TB::Document::Invoice, TB::Document::Normal, nullptr);
