@@ -1410,6 +1410,15 @@ void Settings::setReportingCredential(bool testService, CredentialPart part, con
         setSecretProperty(key, value);
 }
 
+bool Settings::reportingCredentialsComplete(bool testService) const
+{
+    for (const CredentialPart part :
+         {CredentialPart::TechnicalUser, CredentialPart::Password, CredentialPart::SigningKey, CredentialPart::ExchangeKey})
+        if (reportingCredential(testService, part).trimmed().isEmpty())
+            return false;
+    return true;
+}
+
 QString Settings::reportingCredentialError(bool testService) const
 {
     for (const CredentialPart part : {CredentialPart::Password, CredentialPart::SigningKey, CredentialPart::ExchangeKey})

@@ -211,6 +211,8 @@ public:
     QString credentialKey(bool testService, CredentialPart part) const;
     QString reportingCredential(bool testService, CredentialPart part) const;
     void setReportingCredential(bool testService, CredentialPart part, const QString& value);
+    // Whether every part of that service's access is entered.
+    bool reportingCredentialsComplete(bool testService) const;
     // Why a stored secret of that service's access cannot be read here (empty when all can).
     QString reportingCredentialError(bool testService) const;
     // A digest of that service's access as stored (the user, the stored texts of its secrets) and

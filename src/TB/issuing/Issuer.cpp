@@ -611,11 +611,9 @@ bool Issuer::queueNAVOnlineInvoice(const Document& document, const StoredCompany
     error = company.accessError(test);
     if (!error.isEmpty())
         return false;
+    if (company.testModeReportsNothing())
+        return true;
     if (!company.accessComplete(test)) {
-        // A test mode without the test service's access is a trial of the program: nothing to
-        // report with, and nothing that must be reported.
-        if (test)
-            return true;
         error = QCoreApplication::translate("QApplication", "The registration of NAV Online Invoice is missing!");
         return false;
     }

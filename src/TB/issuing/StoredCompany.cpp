@@ -2,6 +2,7 @@
 
 #include "TB/document/Document.h"
 #include "TB/foundation/Settings.h"
+#include "TB/reporting/NAVOnlineCommunicator.h"
 
 namespace TB {
 
@@ -52,13 +53,11 @@ QString StoredCompany::homeCurrencyCode() const { return values->defaultCurrency
 
 bool StoredCompany::reportingTestMode() const { return values->isNAVOnlineInvoiceTestMode(); }
 
-bool StoredCompany::accessComplete(bool testService) const
+bool StoredCompany::accessComplete(bool testService) const { return values->reportingCredentialsComplete(testService); }
+
+bool StoredCompany::testModeReportsNothing() const
 {
-    using Part = Settings::CredentialPart;
-    for (const Part part : {Part::TechnicalUser, Part::Password, Part::SigningKey, Part::ExchangeKey})
-        if (values->reportingCredential(testService, part).trimmed().isEmpty())
-            return false;
-    return true;
+    return !NAVOnlineCommunicator::isProductionMode(reportingTestMode()) && accessError(true).isEmpty() && !accessComplete(true);
 }
 
 QString StoredCompany::accessError(bool testService) const { return values->reportingCredentialError(testService); }

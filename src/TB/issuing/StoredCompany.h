@@ -41,6 +41,9 @@ public:
     // set, and why a stored secret of it cannot be read here (empty when all can).
     bool accessComplete(bool testService) const;
     QString accessError(bool testService) const;
+    // In test mode without the test service's access (a trial of the program) nothing issued is
+    // queued for reporting: nothing to report with, and nothing that must be reported.
+    bool testModeReportsNothing() const;
 
 private:
     explicit StoredCompany(std::shared_ptr<const Settings> values);

@@ -637,28 +637,25 @@ QString NAVOnlineCommunicator::credential(Settings::CredentialPart part) const
 
 bool NAVOnlineCommunicator::credentialsUsable(NAVAPI::GeneralErrorResponseType& errorAnswer)
 {
-    using Part = Settings::CredentialPart;
     const bool test = isTestService(service());
     // A stored secret that cannot be read here would go out empty and be refused.
     if (const QString problem = config().reportingCredentialError(test); !problem.isEmpty()) {
         setError(errorAnswer, QStringLiteral("STORED_SECRET_ERROR"), problem);
         return false;
     }
-    for (const Part part : {Part::TechnicalUser, Part::Password, Part::SigningKey, Part::ExchangeKey}) {
-        if (credential(part).trimmed().isEmpty()) {
-            setError(errorAnswer, QStringLiteral("MISSING_CREDENTIALS"),
-                     test ? QCoreApplication::translate("TB::NAVOnlineCommunicator",
-                                                        "The access to the tax authority's test service is not set: its "
-                                                        "technical user, the user's password and the XML signing and "
-                                                        "exchange keys are entered in Settings, tab \"NAV Online Invoice\", "
-                                                        "column \"Test service\".")
-                          : QCoreApplication::translate("TB::NAVOnlineCommunicator",
-                                                        "The access to the tax authority's production service is not set: "
-                                                        "its technical user, the user's password and the XML signing and "
-                                                        "exchange keys are entered in Settings, tab \"NAV Online Invoice\", "
-                                                        "column \"Production service\"."));
-            return false;
-        }
+    if (!config().reportingCredentialsComplete(test)) {
+        setError(errorAnswer, QStringLiteral("MISSING_CREDENTIALS"),
+                 test ? QCoreApplication::translate("TB::NAVOnlineCommunicator",
+                                                    "The access to the tax authority's test service is not set: its "
+                                                    "technical user, the user's password and the XML signing and "
+                                                    "exchange keys are entered in Settings, tab \"NAV Online Invoice\", "
+                                                    "column \"Test service\".")
+                      : QCoreApplication::translate("TB::NAVOnlineCommunicator",
+                                                    "The access to the tax authority's production service is not set: "
+                                                    "its technical user, the user's password and the XML signing and "
+                                                    "exchange keys are entered in Settings, tab \"NAV Online Invoice\", "
+                                                    "column \"Production service\"."));
+        return false;
     }
     return true;
 }

@@ -131,12 +131,8 @@ QString ReportingAccess::refusalText(const QString& service, const QString& tech
 
 bool ReportingAccess::accessSet(const Settings& settings, const QString& service)
 {
-    using Part = Settings::CredentialPart;
     const bool test = service == NAVOnlineInvoice::serviceTest;
-    for (const Part part : {Part::TechnicalUser, Part::Password, Part::SigningKey, Part::ExchangeKey})
-        if (settings.reportingCredential(test, part).trimmed().isEmpty())
-            return false;
-    return settings.reportingCredentialError(test).isEmpty();
+    return settings.reportingCredentialsComplete(test) && settings.reportingCredentialError(test).isEmpty();
 }
 
 bool ReportingAccess::read(const QSqlDatabase& db, QList<Pause>& pauses, QString& error)

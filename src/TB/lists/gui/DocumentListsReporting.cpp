@@ -136,8 +136,7 @@ void DocumentListsDlg::clickOnBtnNAVOnlineManualSendInvoice()
     StoredCompany company;
     if (!companyStored(company))
         return;
-    const bool test = !NAVOnlineCommunicator::isProductionMode(company.reportingTestMode());
-    if (test && company.accessError(true).isEmpty() && !company.accessComplete(true)) {
+    if (company.testModeReportsNothing()) {
         information(tr("Information"), tr("In test mode invoices are reported to the tax authority's test service, and its "
                                           "access is not entered, so nothing is queued. An administrator enters it in the "
                                           "settings (tab \"NAV Online Invoice\", column \"Test service\") or turns the test "
