@@ -231,6 +231,19 @@ bool readMarker(const QSqlDatabase& db, QString& marker, QString& error)
 // inside a transaction, which may hold rows that are never committed.
 bool mayShare(const QSqlDatabase& db, const QString& marker) { return !marker.isEmpty() && !DBConnection::holdsTransaction(db); }
 
+// The shared records of the key, read as of `since`, taken as of `marker`: the partners changed
+// in between dropped. False when they were not read as of `since`. Called under sharedLock.
+bool recordsMovedOn(const QString& key, const QString& since, const QString& marker, const Changes& changes)
+{
+    const auto records = sharedRecords.find(key);
+    if (records == sharedRecords.end() || records->marker != since)
+        return false;
+    for (auto change = changes.cbegin(); change != changes.cend(); ++change)
+        records->byId.remove(change.key());
+    records->marker = marker;
+    return true;
+}
+
 bool readList(const QSqlDatabase& db, const QList<int>& types, const SortKeys* previous, PartnerChoices::List& list,
               SortKeys& made, QString& error)
 {
@@ -323,6 +336,9 @@ bool PartnerChoices::currentUnder(const QSqlDatabase& db, const QList<int>& type
     QMutexLocker locked(&sharedLock);
     // Stored under the marker read before the list: a write in between only costs a read more.
     sharedLists.insert(key, Shared{marker, read});
+    // The same changes tell which of the shared records to read again: the log is read once.
+    if (complete)
+        recordsMovedOn(keyOf(db, {}), earlier->marker, marker, changes);
     return true;
 }
 
@@ -368,11 +384,8 @@ bool PartnerRecords::readUnder(const QSqlDatabase& db, int id, const QString& ma
         if (!readChanges(db, earlier, marker, false, changes, complete, error))
             return false;
         QMutexLocker locked(&sharedLock);
-        Records& records = sharedRecords[key];
-        if (complete && records.marker == earlier) {
-            for (auto change = changes.cbegin(); change != changes.cend(); ++change)
-                records.byId.remove(change.key());
-            records.marker = marker;
+        if (complete && recordsMovedOn(key, earlier, marker, changes)) {
+            const Records& records = sharedRecords[key];
             const auto found = records.byId.constFind(id);
             if (found != records.byId.cend()) {
                 partner = *found;
