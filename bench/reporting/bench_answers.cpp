@@ -20,12 +20,13 @@
 // in the same alternating rounds, a status answer followed by a comment of 2.1, 4.2 or 8.4 MB.
 // Goals are printed beside their figures, OVER where a median is past one; the other figures
 // are shown for comparison.
-// Usage: taskset -c 2,3 bench_answers [rounds]
+// Usage: taskset -c 2,3 bench_answers [--short] [rounds]
 #include "NavFixtures.h"
 #include "TestSupport.h"
 #include "xml/DocumentReader.h"
 
 #include "PeakMemory.h"
+#include "ShortMode.h"
 #include "TB/foundation/Settings.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 
@@ -433,18 +434,22 @@ QByteArray measuredAlone(int which)
 
 int main(int argc, char** argv)
 {
+    const bool shortMode = Bench::takeShortMode(argc, argv);
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     const QStringList arguments = app.arguments();
     const int memoryFigure = arguments.size() > 2 && arguments.at(1) == QLatin1String("--memory") ? arguments.at(2).toInt() : -1;
-    const int rounds = memoryFigure < 0 && argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 15;
+    const int rounds = shortMode ? 1 : memoryFigure < 0 && argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 15;
     ScratchHome home;
     TB::settings.initPropertyCatalogue();
     TB::settings.taxNumber = QStringLiteral("12345678-2-41");
-    TB::settings.setNAVOnlineInvoiceTechnicalUser(QStringLiteral("benchuser"));
-    TB::settings.setNAVOnlineInvoicePwdTechnicalUser(QStringLiteral("bench password"));
-    TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("bench-signing-key"));
-    TB::settings.setNAVOnlineInvoiceXMLExchangeKey(QStringLiteral("bench-exchange-k"));
+    // The access of the service the local server stands in for: the test service, as the client
+    // is in test mode.
+    using Part = TB::Settings::CredentialPart;
+    TB::settings.setReportingCredential(true, Part::TechnicalUser, QStringLiteral("benchuser"));
+    TB::settings.setReportingCredential(true, Part::Password, QStringLiteral("bench password"));
+    TB::settings.setReportingCredential(true, Part::SigningKey, QStringLiteral("bench-signing-key"));
+    TB::settings.setReportingCredential(true, Part::ExchangeKey, QStringLiteral("bench-exchange-k"));
 
     QThread serverThread;
     AnswerServer server;
@@ -462,6 +467,7 @@ int main(int argc, char** argv)
         return 1;
     }
     TB::NAVOnlineConfiguration configuration;
+    configuration.testMode = true;
     configuration.testRoot = QStringLiteral("http://127.0.0.1:%1/").arg(server.port());
     TB::NAVOnlineCommunicator::setConfiguration(configuration);
     if (memoryFigure >= 0)
@@ -505,7 +511,9 @@ int main(int argc, char** argv)
     std::map<int, Figures> commentFigures;
     std::vector<Figures> largestFigures(largest.size());
     std::vector<Figures> hostileFigures(hostile.size());
-    constexpr double bareBudgetMs = 2000;
+    // The short mode leaves them out: the stream reader's first run through 100,000 attributes
+    // alone takes most of a minute.
+    const double bareBudgetMs = shortMode ? 0 : 2000;
     std::vector<double> bareSpentMs(hostile.size(), 0.0);
     for (int round = 0; round < rounds; ++round) {
         for (size_t i = 0; i < largest.size(); ++i) {
@@ -595,10 +603,12 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < hostile.size(); ++i) {
         const Figures& f = hostileFigures[i];
         const bool within = at(f.clientMs, 0.5) <= hostileGoalMs && hostilePeakMb[i] <= hostileGoalMb;
-        std::printf("%38s %10lld | %8.2f (%8.2f - %8.2f) | %8.2f (%8.2f - %8.2f) %5lld | %7.1f%s\n", hostile[i].first,
+        const QString bare =
+            f.bareMs.empty() ? QStringLiteral("-")
+                             : QString::asprintf("%8.2f (%8.2f - %8.2f)", at(f.bareMs, 0.5), at(f.bareMs, 0), at(f.bareMs, 1));
+        std::printf("%38s %10lld | %8.2f (%8.2f - %8.2f) | %28s %5lld | %7.1f%s\n", hostile[i].first,
                     static_cast<long long>(hostile[i].second.size()), at(f.clientMs, 0.5), at(f.clientMs, 0), at(f.clientMs, 1),
-                    at(f.bareMs, 0.5), at(f.bareMs, 0), at(f.bareMs, 1), static_cast<long long>(f.bareMs.size()),
-                    hostilePeakMb[i], within ? "" : "  OVER");
+                    qPrintable(bare), static_cast<long long>(f.bareMs.size()), hostilePeakMb[i], within ? "" : "  OVER");
     }
     const double per1000 = at(figures[1000].clientMs, 0.5) / 1000;
     const double per10000 = at(figures[10000].clientMs, 0.5) / 10000;
