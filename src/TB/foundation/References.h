@@ -13,9 +13,9 @@ namespace TB {
 // The rows a record being saved points at: its VAT rate, its partner, its payment method... The
 // save reads them in its own transaction, one statement per table (one for all where the kind has
 // no row lock), and holds them there with the kind's row lock (DatabaseKind::shareLock) until it
-// ends. A delete of one of them then waits for
-// the save and finds the use it made; a save that comes after the delete finds the row gone and
-// is refused with the sentence given for it. Nothing is stored pointing at a deleted row.
+// ends. A delete of one of them then waits for the save and finds the use it made; a save that
+// comes after the delete finds the row gone and is refused with the sentence given for it.
+// Nothing is stored pointing at a deleted row.
 class References
 {
 public:
