@@ -169,7 +169,9 @@ int main(int argc, char** argv)
     }
     TB::resetSeam(&TB::Seams::clock);
 
-    const QJsonObject account = NavStandIn::account(1);
+    // An account of its own: CTest runs the benchmark beside the reporting tests on the same
+    // stand-in, and its faults and resets are scoped to the account.
+    const QJsonObject account = NavStandIn::account(6);
     NavStandIn::useAccount(account);
     NavStandIn standIn;
     standIn.setLogin(account.value(QStringLiteral("login")).toString());
