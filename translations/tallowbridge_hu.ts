@@ -3363,6 +3363,14 @@ sor: %2</translation>
         <source>The VAT rate of the item &quot;%1&quot; no longer exists. Set the item&apos;s VAT rate in the item&apos;s window first.</source>
         <translation>A(z) „%1” cikk áfakulcsa már nem létezik. Előbb állítsa be a cikk áfakulcsát a cikk ablakában.</translation>
     </message>
+    <message>
+        <source>The item %1 could not be read from the database. The line keeps the code as typed; try again, or choose the item with the &quot;...&quot; button.</source>
+        <translation>A(z) %1 cikk nem olvasható be az adatbázisból. A tétel megtartja a beírt kódot; próbálja újra, vagy válassza ki a cikket a „...” gombbal.</translation>
+    </message>
+    <message>
+        <source>No item has the storage code %1. The line keeps the code as typed: choose an item with the &quot;...&quot; button, or fill in the line&apos;s name, unit and price.</source>
+        <translation>Nincs %1 raktári kódú cikk. A tétel megtartja a beírt kódot: válasszon cikket a „...” gombbal, vagy töltse ki a tétel nevét, mennyiségi egységét és árát.</translation>
+    </message>
 </context>
 <context>
     <name>TB::DocumentItemListTableModel</name>
