@@ -710,6 +710,8 @@ private slots:
         QCOMPARE(line.discountPercent(), 10.0);
         QCOMPARE(line.remarkLines(), QStringList{QStringLiteral("marad")});
         QCOMPARE(dialog.lineModel()->data(cell).toString(), code);
+        // Tab went on to the "..." beside, Return stayed, whether or not the line was filled.
+        QCOMPARE(view->currentIndex(), dialog.lineModel()->index(LineModel::ItemCode, key == Qt::Key_Tab ? 1 : 0));
         QCOMPARE(messages.all(), said);
         QCOMPARE(messages.messages.isEmpty(), said.isEmpty());
         if (!said.isEmpty())

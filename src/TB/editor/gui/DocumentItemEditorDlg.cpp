@@ -133,7 +133,11 @@ void DocumentItemEditorDlg::takeTypedItemCode(const QString& typed)
     Trunk article;
     QString error;
     if (article.loadFromDB(code, mainDatabase(), error, false)) {
+        // Filling resets the table: the cell the Tab or Return moved to stays the current one.
+        const QModelIndex current = tviewItemEditor->currentIndex();
         onItemSelectInTrunkDlg(article);
+        if (current.isValid() && model)
+            tviewItemEditor->setCurrentIndex(model->index(current.row(), current.column()));
         return;
     }
     if (!error.isEmpty()) {
