@@ -98,12 +98,15 @@ private slots:
         }
         QCOMPARE(recorder.messages.size(), 3);
         QCOMPARE(recorder.messages.at(1).kind, TB::MessageKind::Warning);
-        QCOMPARE(recorder.messages.at(1).text, QStringLiteral("Failed import(s):\n\nR-2\n\nInvalid customer id: 0"));
+        QCOMPARE(recorder.messages.at(1).text,
+                 QStringLiteral("Failed import(s):\n\nR-2\n\nOrder R-2: column fcustomer_QTfaz (customer) holds 0, but the "
+                                "program has no partner of that id."));
         QCOMPARE(recorder.messages.at(2).kind, TB::MessageKind::Information);
         QCOMPARE(recorder.messages.at(2).text, QStringLiteral("Imported orders:\n\nR-1,\nR-3"));
         QCOMPARE(Vx::invoiceCount(), 2);
-        // Every order left the ready list.
-        QCOMPARE(window.tvOrders->model()->rowCount(), 0);
+        // The imported orders left the ready list; the refused one waits to be mended.
+        QCOMPARE(window.tvOrders->model()->rowCount(), 1);
+        QCOMPARE(window.tvOrders->model()->index(0, 1).data().toString(), QStringLiteral("R-2"));
     }
 
     // The summary gives each outcome its own heading: a PDF copy not written is said under its

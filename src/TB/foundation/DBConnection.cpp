@@ -540,6 +540,12 @@ bool DBConnection::holdsTransaction(const QSqlDatabase& database)
     return wrapper && wrapper->inTransaction();
 }
 
+bool DBConnection::commitWentUnconfirmed(const QSqlDatabase& database)
+{
+    const DBConnection* wrapper = wrapperOf(database);
+    return wrapper && wrapper->commitUnconfirmed;
+}
+
 bool DBConnection::rollback()
 {
     if (!hasObject || transactionDepth == 0)

@@ -118,6 +118,9 @@ public:
     bool beginWaitedForLock() const;
     // Whether a wrapper holds a transaction open on the database (the caller's transaction).
     static bool holdsTransaction(const QSqlDatabase& database);
+    // Whether the last commit on the database's wrapper went unanswered: what it wrote may be
+    // stored or not.
+    static bool commitWentUnconfirmed(const QSqlDatabase& database);
     // Whether a wrapper holds the database at all (not a worker's or a test's own connection).
     static bool isWrapped(const QSqlDatabase& database) { return wrapperOf(database) != nullptr; }
 

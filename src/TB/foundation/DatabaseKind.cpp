@@ -42,6 +42,7 @@ DatabaseKind sqlite()
     // BEGIN IMMEDIATE takes the file's write lock.
     k.upgradeLock = DatabaseKind::UpgradeLock::Transaction;
     k.monthOfDate = QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)");
+    k.storedBytesOfText = QStringLiteral("CAST(%1 AS BLOB)");
     return k;
 }
 

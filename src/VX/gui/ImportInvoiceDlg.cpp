@@ -119,9 +119,9 @@ void ImportInvoiceDlg::on_btnImportInvoices_clicked()
         ImportWarnings orderWarnings;
         if (order.loadById(id, true, partnerDb, error) &&
             order.import(TB::mainDatabase(), partnerDb, partners, currencies, vats, error, orderWarnings, taxpayerCheck)) {
-            imported << order.orderNumber();
+            imported << order.reference();
         } else {
-            failed << order.orderNumber();
+            failed << order.reference();
             failureLog += QLatin1Char('\n') + error;
         }
         warnings.notWrittenBack += orderWarnings.notWrittenBack;
