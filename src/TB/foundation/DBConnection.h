@@ -182,8 +182,12 @@ private:
     QString effectiveConnectOptions() const;
     void configure(const QString& host, int port, const QString& databaseName, const QString& userName, const QString& password);
     bool finishOpen(QString& errorText);
+    // What the user reads when the open failed: the driver's words only in the log.
+    QString openFailureText() const;
     // What the user reads when the server has no database of the configured name.
     QString missingDatabaseText() const;
+    // Host and port of the server as the user knows them.
+    QString serverAddress() const;
     void forgetObject();
     static DBConnection* wrapperOf(const QSqlDatabase& database);
     void beginWait();

@@ -163,6 +163,11 @@ struct DatabaseKind
     // Whether an open failed because the server has no database of the name given (Firebird:
     // cannot open the file, which mostly means that there is none).
     bool isMissingDatabase(const QSqlError& error) const;
+    // Whether an open failed because no server answered at the address: none listens at the port,
+    // the host name is unknown, or the wait for it ran out.
+    bool isUnreachable(const QSqlError& error) const;
+    // Whether an open failed because the server refused the user name or the password.
+    bool isLoginRefused(const QSqlError& error) const;
     // The wait options and statements with the limits written in.
     QString waitOptions(int statementMs, int lockMs) const;
     QStringList waitSessionStatements(int statementMs, int lockMs) const;
