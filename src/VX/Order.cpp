@@ -195,10 +195,7 @@ public:
         return number;
     }
 
-    int wholeNumber(int index, const char* column, bool required = false)
-    {
-        return int(number(index, column, required, true));
-    }
+    int wholeNumber(int index, const char* column, bool required = false) { return int(number(index, column, required, true)); }
 
     // The day of a date or a time stamp; NULL is no date, and a value missing where required.
     QDate day(int index, const char* column, bool required = false)
@@ -288,10 +285,10 @@ QStringList unreadableSentences(const UnreadableValues& values, const QString& o
                              shown(value.stored));
             break;
         case UnreadableValue::NotAWholeNumber:
-            sentences << say(QT_TRANSLATE_NOOP("Order", "Order %1: column %2 (%3) holds \"%4\", which is not a whole number."),
-                             QT_TRANSLATE_NOOP("Order",
-                                               "Order %1, %2: column %3 (%4) holds \"%5\", which is not a whole number."),
-                             shown(value.stored));
+            sentences << say(
+                QT_TRANSLATE_NOOP("Order", "Order %1: column %2 (%3) holds \"%4\", which is not a whole number."),
+                QT_TRANSLATE_NOOP("Order", "Order %1, %2: column %3 (%4) holds \"%5\", which is not a whole number."),
+                shown(value.stored));
             break;
         case UnreadableValue::NotADate:
             sentences << say(QT_TRANSLATE_NOOP("Order", "Order %1: column %2 (%3) holds \"%4\", which is not a date."),
@@ -748,7 +745,7 @@ bool Order::import(const QSqlDatabase& mainDb, const QSqlDatabase& partnerDb, co
                      (unknown ? trOrder(QT_TRANSLATE_NOOP("Order", "Order %1: the failed import could not be written back: %2"))
                               : trOrder(QT_TRANSLATE_NOOP("Order", "Order %1 stays marked as being imported, as it could not "
                                                                    "be given back as ready to import: %2")))
-                                 .arg(reference(), writeError);
+                         .arg(reference(), writeError);
         return false;
     }
 
@@ -798,7 +795,8 @@ bool OrderList::load(const QSqlDatabase& db, int stateCode, const QDate& first, 
         return false;
     }
     // Half-open on whole days, so a timestamp on the last day is inside.
-    TB::Statement select(db, headerColumns(db) + QStringLiteral("WHERE fiflowstate = :iflowState AND finvoicestate = :invoiceState "
+    TB::Statement select(db,
+                         headerColumns(db) + QStringLiteral("WHERE fiflowstate = :iflowState AND finvoicestate = :invoiceState "
                                                             "AND finvoicedate >= :invoiceDateStart "
                                                             "AND finvoicedate < :invoiceDateEnd"));
     select.sqlQuery().setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);

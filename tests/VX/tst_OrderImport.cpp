@@ -538,13 +538,15 @@ private slots:
                  QStringLiteral("WAIT_FOR_INVOICE"));
 
         const bool mended =
-            withLines ? SharedDatabases::exec(Vx::partnerDb(), QStringLiteral("UPDATE tpreinvhead SET finvoicedate = ? WHERE fid = 1"),
-                                              {QDate(2024, 3, 5)})
-                      : Vx::insertLine(11, 1, QStringLiteral("Gyertya"), 3, 1000, 27);
+            withLines
+                ? SharedDatabases::exec(Vx::partnerDb(), QStringLiteral("UPDATE tpreinvhead SET finvoicedate = ? WHERE fid = 1"),
+                                        {QDate(2024, 3, 5)})
+                : Vx::insertLine(11, 1, QStringLiteral("Gyertya"), 3, 1000, 27);
         QVERIFY(mended);
         QVERIFY2(Vx::importOrder(1, error, warnings), qPrintable(error));
         QCOMPARE(Vx::invoiceCount(), 2);
-        QCOMPARE(Vx::partnerRows(stateOf, {1}), QStringList{QStringLiteral("IMPORT_FINISHED|%1|anna").arg(onlyInvoice().numberText())});
+        QCOMPARE(Vx::partnerRows(stateOf, {1}),
+                 QStringList{QStringLiteral("IMPORT_FINISHED|%1|anna").arg(onlyInvoice().numberText())});
     }
 
     // A value the invoice cannot take as it stands (beyond the largest amount, longer than its
@@ -572,10 +574,10 @@ private slots:
                                       "to %3).")
                     .arg(QLatin1String(column), QLocale().toString(value, 'f', QLocale::FloatingPointShortest), largest);
             };
-            row("a quantity beyond the largest") << "fquantity" << QVariant(1e13) << QVariant(2.0)
-                                                 << beyond("fquantity (quantity)", 1e13);
-            row("a unit price beyond the largest") << "funitprice" << QVariant(-1e15) << QVariant(125.5)
-                                                   << beyond("funitprice (unit price)", -1e15);
+            row("a quantity beyond the largest")
+                << "fquantity" << QVariant(1e13) << QVariant(2.0) << beyond("fquantity (quantity)", 1e13);
+            row("a unit price beyond the largest")
+                << "funitprice" << QVariant(-1e15) << QVariant(125.5) << beyond("funitprice (unit price)", -1e15);
             // Each fits, their product does not: the invoice's own check, named by the order.
             row("a line amount beyond the largest")
                 << "funitprice" << QVariant(1e11) << QVariant(125.5)
@@ -587,10 +589,10 @@ private slots:
                 << "fdescription" << QVariant(QString(100000, QLatin1Char('x'))) << QVariant(QStringLiteral("Kanóc"))
                 << "Order R-1, line 2: column fdescription (description) holds 100000 characters, but the invoice takes at "
                    "most 500.";
-            row("a unit of 5,000 characters") << "famountunit" << QVariant(QString(5000, QLatin1Char('u')))
-                                              << QVariant(QStringLiteral("db"))
-                                              << "Order R-1, line 2 (Kanóc): column famountunit (unit) holds 5000 characters, "
-                                                 "but the invoice takes at most 50.";
+            row("a unit of 5,000 characters")
+                << "famountunit" << QVariant(QString(5000, QLatin1Char('u'))) << QVariant(QStringLiteral("db"))
+                << "Order R-1, line 2 (Kanóc): column famountunit (unit) holds 5000 characters, "
+                   "but the invoice takes at most 50.";
             row("an order number of 5,000 characters")
                 << "fordernum" << QVariant(QString(5000, QLatin1Char('9'))) << QVariant(QStringLiteral("R-1"))
                 << "Order #1: column fordernum (order number) holds 5000 characters, but the invoice takes at most 100.";
@@ -640,7 +642,8 @@ private slots:
         };
         QVERIFY(store(stored));
         if (column == QLatin1String("funitprice") && stored.toDouble() == 1e11)
-            QVERIFY(SharedDatabases::exec(Vx::partnerDb(), QStringLiteral("UPDATE tpreinvitem SET fquantity = 100 WHERE fid = 12")));
+            QVERIFY(
+                SharedDatabases::exec(Vx::partnerDb(), QStringLiteral("UPDATE tpreinvitem SET fquantity = 100 WHERE fid = 12")));
 
         QString error;
         VX::ImportWarnings warnings;
@@ -675,8 +678,8 @@ private slots:
         const QString quoted = QStringLiteral("„Gyertya” – šťž");
         const QByteArray windows = QByteArray::fromHex("8447796572747961942096209a9d9e");
         const QByteArray hungarian = QByteArray::fromHex("46fb737a657220f5"); // "Fűszer ő", either encoding
-        const QByteArray slovak = QByteArray::fromHex("a96fb96b61");         // "Šoška" in ISO 8859-2
-        const QByteArray undefined = QByteArray::fromHex("848141");          // 0x81 is no character
+        const QByteArray slovak = QByteArray::fromHex("a96fb96b61");          // "Šoška" in ISO 8859-2
+        const QByteArray undefined = QByteArray::fromHex("848141");           // 0x81 is no character
         const QByteArray utf8 = QStringLiteral("Fűszer ő").toUtf8();
         struct Kind
         {
@@ -708,9 +711,9 @@ private slots:
                                              "at character 2, which is not text.";
         }
         if (TestDatabase::drivers().contains(QStringLiteral("QMYSQL")))
-            QTest::newRow("QMYSQL a Windows-1250 column") << QStringLiteral("QMYSQL")
-                                                          << QStringLiteral("VARCHAR(100) CHARACTER SET cp1250")
-                                                          << "fdescription" << windows << quoted << QString();
+            QTest::newRow("QMYSQL a Windows-1250 column")
+                << QStringLiteral("QMYSQL") << QStringLiteral("VARCHAR(100) CHARACTER SET cp1250") << "fdescription" << windows
+                << quoted << QString();
     }
     void readsTheSingleByteEncodingOfHungarianText()
     {
@@ -726,7 +729,8 @@ private slots:
             QVERIFY(Vx::reshapeTables({{column, definition}}));
         QVERIFY(Vx::insertOrder(Vx::OrderRow()));
         QVERIFY(Vx::insertLine(11, 1, QStringLiteral("Gyertya"), 3, 1000, 27));
-        const QString table = column == QLatin1String("fcustorgname") ? QStringLiteral("tpreinvhead") : QStringLiteral("tpreinvitem");
+        const QString table =
+            column == QLatin1String("fcustorgname") ? QStringLiteral("tpreinvhead") : QStringLiteral("tpreinvitem");
         // The bytes as a program of the partner system wrote them, written into the statement.
         const QString literal = driver == QLatin1String("QSQLITE")
                                     ? QStringLiteral("CAST(X'%1' AS TEXT)").arg(QString::fromLatin1(bytes.toHex()))
@@ -736,7 +740,8 @@ private slots:
         // The list shows it as the invoice will.
         VX::OrderList orders;
         QString error;
-        QVERIFY2(orders.load(Vx::partnerDb(), VX::WaitForInvoice, QDate(2024, 3, 5), QDate(2024, 3, 5), error), qPrintable(error));
+        QVERIFY2(orders.load(Vx::partnerDb(), VX::WaitForInvoice, QDate(2024, 3, 5), QDate(2024, 3, 5), error),
+                 qPrintable(error));
         QCOMPARE(orders.size(), 1);
         if (column == QLatin1String("fcustorgname"))
             QCOMPARE(orders.first().customerOrganisationalUnit(), text);
@@ -752,7 +757,7 @@ private slots:
         QVERIFY2(Vx::importOrder(1, error, warnings), qPrintable(error));
         const TB::Document invoice = onlyInvoice();
         QCOMPARE(column == QLatin1String("fcustorgname") ? invoice.customer().organisationalUnit
-                                                          : invoice.items().at(0).getName(),
+                                                         : invoice.items().at(0).getName(),
                  text);
         // Stored so: read back from the program's database.
         QCOMPARE(SharedDatabases::value(column == QLatin1String("fcustorgname")

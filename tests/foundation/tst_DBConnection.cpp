@@ -195,7 +195,7 @@ private Q_SLOTS:
         const int freePort = probe.serverPort();
         probe.close();
         QString error;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^DBConnection: .* could not connect to .+")));
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^DBConnection: .* could not connect to .+")));
         QVERIFY(!mainDbConnection.open(driver, QStringLiteral("127.0.0.1"), freePort, db->name, db->user, db->password,
                                        QStringLiteral("QtTallowbridge"), error));
         QCOMPARE(error, QStringLiteral("The %1 server cannot be reached at 127.0.0.1:%2: nothing answered there, or the "
@@ -205,7 +205,7 @@ private Q_SLOTS:
                             .arg(freePort));
         QVERIFY(!mainDbConnection.database());
 
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^DBConnection: .* could not connect to .+")));
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^DBConnection: .* could not connect to .+")));
         QVERIFY(!mainDbConnection.open(driver, db->host, db->port, db->name, db->user, db->password + QStringLiteral("x"),
                                        QStringLiteral("QtTallowbridge"), error));
         QCOMPARE(error, QStringLiteral("The %1 server at %2:%3 did not accept the user name or the password of the "

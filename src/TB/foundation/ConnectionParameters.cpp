@@ -62,8 +62,8 @@ ConnectionParameters ConnectionParameters::read(const QSettings& ini, Group grou
     const QVariant port = ini.value(key(keys, keys.port));
     p.port = defaults.port;
     if (port.isValid()) {
-        const QString text = port.typeId() == QMetaType::QStringList ? port.toStringList().join(QStringLiteral(", "))
-                                                                     : port.toString();
+        const QString text =
+            port.typeId() == QMetaType::QStringList ? port.toStringList().join(QStringLiteral(", ")) : port.toString();
         bool number = false;
         const int value = text.trimmed().toInt(&number);
         // Not read as 0, which would be the usual port: the file would name a server it does not.

@@ -250,8 +250,8 @@ QString DBConnection::openFailureText() const
     if (kind()->isMissingDatabase(error))
         return missingDatabaseText();
     // The driver's words are English and technical (libpq's ask whether the server runs): the
-    // log keeps them.
-    qWarning() << "DBConnection:" << connName << "could not connect to" << serverAddress() << ":" << error.text();
+    // log keeps them beside the sentence, which the caller shows or logs as its warning.
+    qInfo() << "DBConnection:" << connName << "could not connect to" << serverAddress() << ":" << error.text();
     if (kind()->isUnreachable(error))
         return QCoreApplication::translate("Main", "The %1 server cannot be reached at %2: nothing answered there, or the "
                                                    "connection was refused. Check that the server runs, and the host and the "
