@@ -169,6 +169,35 @@ private slots:
             QStringList{numberRefused ? QStringLiteral("IMPORT_FINISHED|") : QStringLiteral("IMPORT_FINISHED|SZ 2024/00001")});
     }
 
+    // An order number far longer than the invoice takes names the order by its key in the
+    // question and the summary, and its column is shown cut rather than pushing the others out of
+    // sight; the order waits to be mended.
+    void anOrderNumberTooLongIsNamedByItsKey()
+    {
+        if (!Vx::useDatabases(QStringLiteral("QSQLITE")))
+            return;
+        Vx::OrderRow row;
+        row.orderNumber = QString(5000, QLatin1Char('9'));
+        QVERIFY(Vx::insertOrder(row));
+        QVERIFY(Vx::insertLine(11, 1, QStringLiteral("Gyertya"), 1, 100, 27));
+        MessageRecorder recorder;
+        VX::ImportInvoiceDlg window(nullptr, Qt::SubWindow);
+        window.taxpayerCheck = acceptingTaxpayerCheck();
+        QVERIFY(window.tvOrders->columnWidth(1) <= window.tvOrders->fontMetrics().averageCharWidth() * 40);
+
+        window.btnSelectAll->click();
+        recorder.answers << TB::Button::Yes;
+        window.btnImportInvoices->click();
+        QCOMPARE(recorder.messages.size(), 2);
+        QCOMPARE(recorder.messages.at(0).text, QStringLiteral("Do you realy want to import the following orders?\n\n#1"));
+        QCOMPARE(recorder.messages.at(1).text,
+                 QStringLiteral("Failed import(s):\n\n#1\n\nOrder #1: column fordernum (order number) holds 5000 characters, "
+                                "but the invoice takes at most 100."));
+        QCOMPARE(Vx::invoiceCount(), 0);
+        QCOMPARE(window.tvOrders->model()->rowCount(), 1);
+        QVERIFY(window.tvOrders->columnWidth(1) <= window.tvOrders->fontMetrics().averageCharWidth() * 40);
+    }
+
     void otherStatesAreBrowsedByPeriod()
     {
         if (!Vx::useDatabases(QStringLiteral("QSQLITE")))
