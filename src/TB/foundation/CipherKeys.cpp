@@ -123,7 +123,9 @@ QByteArray keyForStoring(int i)
     const QByteArray key = SecretCipher::newKey();
     file.setValue(currentKeyName(i), QString::fromLatin1(key.toHex()));
     file.sync();
-    makePrivate(keyFilePath);
+    // Made its owner's only on the file itself, never through a link put in its place.
+    QByteArray unread;
+    readOwnerOnlyFile(keyFilePath, 0, unread);
     if (file.status() != QSettings::NoError) {
         qWarning() << "cipherKey: the key file could not be written:" << keyFilePath;
         return QByteArray();

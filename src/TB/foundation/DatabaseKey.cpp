@@ -38,21 +38,29 @@ QMutex databaseKeyMutex;
 // The database keys found or made, by fingerprint: a key once read stays the same.
 QHash<QString, QByteArray> databaseKeys;
 
-constexpr QFile::Permissions kNotOwnerOnly =
-    QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
-
-bool othersMayRead(const QString& path) { return (QFile::permissions(path) & kNotOwnerOnly) != QFile::Permissions(); }
-
-// A key file copied with loose permissions is made its owner's only before it is used; false
-// when that cannot be done (another user owns it).
-bool keyFileMadePrivate(const QString& path)
+// The key file of the fingerprint as this workstation finds it; key is set when it is usable.
+OwnerOnlyFile readDatabaseKeyFile(const QString& fingerprint, QByteArray& key, bool& damaged)
 {
-    if (!othersMayRead(path))
-        return true;
-    if (!makePrivate(path) || othersMayRead(path))
-        return false;
-    qInfo().noquote() << "cipherKey: the key file" << path << "was readable by others: now by its owner only";
-    return true;
+    key.clear();
+    damaged = false;
+    QByteArray content;
+    const OwnerOnlyFile found = readOwnerOnlyFile(databaseKeyFile(fingerprint), 4096, content);
+    if (found != OwnerOnlyFile::Read)
+        return found;
+    // Cut short, emptied, changed or renamed: not the key the database names.
+    damaged = true;
+    for (const QByteArray& line : content.split('\n')) {
+        if (!line.startsWith("Key="))
+            continue;
+        const QByteArray hexKey = line.mid(4).trimmed();
+        const QByteArray read = QByteArray::fromHex(hexKey);
+        if (read.size() == SecretCipher::kKeyLength && read.toHex() == hexKey.toLower() && fingerprintOf(read) == fingerprint) {
+            key = read;
+            damaged = false;
+        }
+        break;
+    }
+    return found;
 }
 
 QString thisWorkstation() { return QSysInfo::machineHostName().remove(QLatin1Char(';')); }
@@ -108,22 +116,12 @@ QByteArray databaseKey(const DatabaseKeyRecord& record)
     const auto known = databaseKeys.constFind(record.fingerprint);
     if (known != databaseKeys.constEnd())
         return *known;
-    QFile file(databaseKeyFile(record.fingerprint));
-    if (!file.exists() || !keyFileMadePrivate(file.fileName()) || !file.open(QIODevice::ReadOnly))
+    QByteArray key;
+    bool damaged = false;
+    if (readDatabaseKeyFile(record.fingerprint, key, damaged) != OwnerOnlyFile::Read || damaged)
         return QByteArray();
-    const QList<QByteArray> lines = file.read(4096).split('\n');
-    for (const QByteArray& line : lines) {
-        if (!line.startsWith("Key="))
-            continue;
-        const QByteArray hexKey = line.mid(4).trimmed();
-        const QByteArray key = QByteArray::fromHex(hexKey);
-        // A file renamed or changed is not the key the database names.
-        if (key.size() != SecretCipher::kKeyLength || key.toHex() != hexKey.toLower() || fingerprintOf(key) != record.fingerprint)
-            return QByteArray();
-        databaseKeys.insert(record.fingerprint, key);
-        return key;
-    }
-    return QByteArray();
+    databaseKeys.insert(record.fingerprint, key);
+    return key;
 }
 
 DatabaseKeyRecord makeDatabaseKey()
@@ -158,7 +156,9 @@ bool keepDatabaseKey(const DatabaseKeyRecord& record, QString& errorText)
                         .arg(QDir::toNativeSeparators(path), file.errorString());
         return false;
     }
-    makePrivate(path);
+    // Made its owner's only on the file itself, never through a link put in its place.
+    QByteArray unread;
+    readOwnerOnlyFile(path, 0, unread);
     return true;
 }
 
@@ -172,7 +172,11 @@ QString missingDatabaseKeyText(const DatabaseKeyRecord& record)
 {
     const QString fileName = QStringLiteral("databasekey-") + record.fingerprint + QStringLiteral(".key");
     const QString path = databaseKeyFile(record.fingerprint);
-    if (QFileInfo::exists(path) && othersMayRead(path))
+    const QString folder = QDir::toNativeSeparators(keyFolder());
+    QByteArray key;
+    bool damaged = false;
+    const OwnerOnlyFile found = readDatabaseKeyFile(record.fingerprint, key, damaged);
+    if (found == OwnerOnlyFile::OthersMayRead)
         return QCoreApplication::translate(
                    "TB::CipherKeys",
                    "The key file %1 of the stored passwords and keys of the database can be read by other users of this "
@@ -182,6 +186,37 @@ QString missingDatabaseKeyText(const DatabaseKeyRecord& record)
     const QString afresh = QCoreApplication::translate(
         "TB::CipherKeys", "If no copy of the file is left anywhere, an administrator can start afresh with a new key in System > "
                           "Settings (\"Start afresh with a new key...\"); the stored passwords and keys are then entered again.");
+    // The file is there, but not usable: said as what is wrong with it, never as missing.
+    QString there;
+    if (found == OwnerOnlyFile::Read && damaged)
+        there = QCoreApplication::translate(
+            "TB::CipherKeys",
+            "The key file %1 of the stored passwords and keys of the database is in the folder %2, but it is damaged: it does "
+            "not hold the database's key %3, so the stored passwords and keys cannot be used or stored anew here. Replace it "
+            "with an undamaged copy: restore the file from a backup, or copy it from another workstation of this database "
+            "(readable by its owner only), then try again.");
+    else if (found == OwnerOnlyFile::NotAFile)
+        there = QCoreApplication::translate(
+            "TB::CipherKeys",
+            "In the folder %2, in the place of the key file %1 of the stored passwords and keys of the database (its key %3), "
+            "there is a folder or another entry that is not a file, so it is not used: the stored passwords and keys cannot "
+            "be used or stored anew here. Remove it and put the key file there (restored from a backup, or copied from "
+            "another workstation of this database, readable by its owner only), then try again.");
+    else if (found == OwnerOnlyFile::Link)
+        there = QCoreApplication::translate(
+            "TB::CipherKeys",
+            "In the folder %2 the key file %1 of the stored passwords and keys of the database (its key %3) is a link to "
+            "another place; a key file is read only as a file of its own, never through a link, so it is not used: the "
+            "stored passwords and keys cannot be used or stored anew here. Replace the link with the key file itself "
+            "(readable by its owner only), then try again.");
+    else if (found == OwnerOnlyFile::Unreadable)
+        there = QCoreApplication::translate(
+            "TB::CipherKeys",
+            "In the folder %2 the key file %1 of the stored passwords and keys of the database (its key %3) cannot be read by "
+            "this user of the computer, so it is not used: the stored passwords and keys cannot be used or stored anew here. "
+            "Make it a file of this user, readable by its owner only, then try again.");
+    if (!there.isEmpty())
+        return there.arg(fileName, folder, record.fingerprint) + QLatin1Char(' ') + afresh;
     if (record.workstation == thisWorkstation())
         return QCoreApplication::translate(
                    "TB::CipherKeys",
@@ -189,14 +224,14 @@ QString missingDatabaseKeyText(const DatabaseKeyRecord& record)
                    "(\"%2\") on %3, but its key file %4 is no longer in the folder %5: they cannot be used or stored anew "
                    "here. Restore the file from a backup, or copy it from another workstation of this database (readable by "
                    "its owner only), then try again.")
-                   .arg(record.fingerprint, record.workstation, record.made, fileName, QDir::toNativeSeparators(keyFolder())) +
+                   .arg(record.fingerprint, record.workstation, record.made, fileName, folder) +
                QLatin1Char(' ') + afresh;
     return QCoreApplication::translate(
                "TB::CipherKeys",
                "The stored passwords and keys of the database are enciphered with its key %1, made on the workstation "
                "\"%2\" on %3, and this workstation does not hold it: they cannot be used or stored anew here. Copy the key "
                "file %4 from that workstation into the folder %5 of this one (readable by its owner only), then try again.")
-               .arg(record.fingerprint, record.workstation, record.made, fileName, QDir::toNativeSeparators(keyFolder())) +
+               .arg(record.fingerprint, record.workstation, record.made, fileName, folder) +
            QLatin1Char(' ') + afresh;
 }
 

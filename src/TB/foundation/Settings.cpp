@@ -36,6 +36,7 @@ Settings::Settings(const Settings& other) : KM::EntityWithAddress(), objectMutex
     QMutexLocker lock(other.objectMutex.get());
     copyCompanyFrom(other);
     properties = other.properties;
+    unstoredSecrets = other.unstoredSecrets;
     storedState = other.storedState;
     read = other.read;
 }
@@ -48,6 +49,7 @@ Settings& Settings::operator=(const Settings& other)
     QMutexLocker lock(objectMutex.get());
     copyCompanyFrom(copy);
     properties = copy.properties;
+    unstoredSecrets = copy.unstoredSecrets;
     storedState = copy.storedState;
     read = copy.read;
     return *this;
@@ -521,6 +523,17 @@ bool Settings::saveChanges(QSqlDatabase& db, const QString& userId, const QStrin
         }
     }
 
+    // A secret given to this object that it could not keep would be reported saved.
+    for (const SecretProperty& secret : secretProperties()) {
+        const QString why = edited.unstoredSecrets.value(secret.key);
+        if (!why.isEmpty() && (!onlyKeys || onlyKeys->contains(secret.key))) {
+            errorText =
+                QCoreApplication::translate("TB::Settings", "%1: the value entered cannot be stored, so nothing was saved. %2")
+                    .arg(secretName(secret.key), why);
+            return false;
+        }
+    }
+
     Settings merged;
     QString propertyError;
     bool propertiesFailed = false;
@@ -836,6 +849,7 @@ bool Settings::readProperties(const QSqlDatabase& db, QString& errorText)
         return false;
     QMutexLocker lock(objectMutex.get());
     properties.clear();
+    unstoredSecrets.clear();
     for (const SystemProperty& property : std::as_const(loaded))
         properties.insert(property.getId(), property);
     return true;
@@ -971,19 +985,25 @@ void Settings::setSecretProperty(const QString& key, const QString& value)
     const SecretProperty* secret = secretPropertyOf(key);
     if (!secret)
         return;
+    QMutexLocker lock(objectMutex.get());
+    unstoredSecrets.remove(key);
     if (value.trimmed().isEmpty()) {
         setProperty(key, QString());
         return;
     }
     QString why;
     const QByteArray cipherKey = keyForStoringSecrets(why);
-    // Never under another key than the database's: the value stays as it was (secretsKeyError says
-    // why).
-    if (cipherKey.isEmpty())
+    const QString stored = cipherKey.isEmpty() ? QString() : encipherDatabaseSecret(cipherKey, key, value);
+    // Never under another key than the database's, nor in clear: the value stays as it was, and
+    // a save refuses, saying why.
+    if (stored.isEmpty()) {
+        unstoredSecrets.insert(key, !why.isEmpty()
+                                        ? why
+                                        : QCoreApplication::translate("TB::Settings", "The OpenSSL library (libcrypto) cannot be "
+                                                                                      "loaded, so nothing can be enciphered."));
         return;
-    const QString stored = encipherDatabaseSecret(cipherKey, key, value);
-    if (!stored.isEmpty())
-        setProperty(key, stored);
+    }
+    setProperty(key, stored);
 }
 
 QByteArray Settings::keyForStoringSecrets(QString& errorText)
@@ -1035,6 +1055,9 @@ bool Settings::isSecretUndecipherable(const QString& key) const { return !stored
 
 void Settings::renewSecretForms()
 {
+    // Without the database's key they stay in the form they are, still read.
+    if (!secretsKeyError().isEmpty())
+        return;
     for (const SecretProperty& secret : secretProperties()) {
         const StoredSecret stored = storedSecret(secret.key);
         if (stored.oldForm && stored.state == StoredSecret::State::Read)

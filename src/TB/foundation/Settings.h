@@ -124,7 +124,9 @@ public:
     //   (the sentence names who saved the settings last and when; changedElsewhere, when given,
     //   is set);
     // - when the logged-in user may not: any save needs the right Admin or Documents, a change of
-    //   administratorKeys() needs Admin.
+    //   administratorKeys() needs Admin;
+    // - when a secret set on the object could not be stored (the database's key file missing or
+    //   unusable here, no cipher): the sentence names the secret and says why.
     // Saved, the object holds what is stored now and counts as loaded.
     bool saveToDB(QSqlDatabase db, const QString& userId, QString& errorText, bool* changedElsewhere = nullptr);
     // The same, writing of the changed properties only those named.
@@ -303,6 +305,9 @@ private:
     bool readStoredRows(const QSqlDatabase& db, const QByteArray& state, QString& errorText);
 
     QHash<QString, SystemProperty> properties;
+    // The secrets given to this object that it could not store (no usable key, no cipher), with
+    // why: a save refuses while one is left.
+    QHash<QString, QString> unstoredSecrets;
     // Of the stored state this object last read; empty: never read from the database.
     QByteArray storedState;
     // The company record and the properties as they were last loaded or saved: a save writes
