@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -67,6 +68,41 @@ private Q_SLOTS:
         QCOMPARE(shown, 1);
         QCOMPARE(format, Qt::PlainText);
         QCOMPARE(text, kMarkup);
+    }
+
+    // A text of long runs without a blank (a service's words, a key) fits the screen: the box
+    // breaks them instead of widening past the screen, and shows every character.
+    void longRunsFitTheScreen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one run of 400 characters") << QString(400, QLatin1Char('z'));
+        QTest::newRow("a sentence, then a run") << QStringLiteral("A szolgáltatás üzenete: ") + QString(1000, QLatin1Char('x')) +
+                                                       QStringLiteral(" (OPERATION_FAILED)");
+        QTest::newRow("runs of letters outside the BMP") << QString::fromUcs4(U"\U0001D400").repeated(300);
+    }
+    void longRunsFitTheScreen()
+    {
+        QFETCH(QString, text);
+        TB::installWidgetMessageHandler();
+        int width = 0;
+        int screenWidth = 0;
+        QString shown;
+        QTimer watcher;
+        watcher.setInterval(10);
+        connect(&watcher, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            width = box->frameGeometry().width();
+            screenWidth = box->screen()->availableGeometry().width();
+            shown = box->text();
+            box->done(QMessageBox::Ok);
+        });
+        watcher.start();
+        TB::warning(QStringLiteral("Figyelmeztetés"), text);
+        QVERIFY(width > 0);
+        QVERIFY2(width <= screenWidth, qPrintable(QStringLiteral("%1 > %2").arg(width).arg(screenWidth)));
+        QCOMPARE(shown.remove(QChar(0x200B)), text);
     }
 };
 
