@@ -1596,6 +1596,10 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <translation>A nyomtatás nem fejezhető be.</translation>
     </message>
     <message>
+        <source>Nothing was printed or counted.</source>
+        <translation>Semmi sem lett kinyomtatva, és a nyomtatások száma sem nőtt.</translation>
+    </message>
+    <message>
         <source>No file name was given for the PDF file.</source>
         <translation>Nincs megadva a PDF fájl neve.</translation>
     </message>
@@ -1635,16 +1639,16 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <translation>tétlen</translation>
     </message>
     <message>
-        <source>The print system did not take the job: the printer %1 is no longer there. Nothing was printed or counted.</source>
-        <translation>A nyomtatási rendszer nem vette át a feladatot: a(z) %1 nyomtató már nincs meg. Semmi sem lett kinyomtatva, és a nyomtatások száma sem nőtt.</translation>
+        <source>The print system did not take the job: the printer %1 is no longer there.</source>
+        <translation>A nyomtatási rendszer nem vette át a feladatot: a(z) %1 nyomtató már nincs meg.</translation>
     </message>
     <message>
-        <source>The printer %1 refuses new jobs: it is %2 and set not to accept any. Nothing was printed or counted.</source>
-        <translation>A(z) %1 nyomtató nem fogad új feladatot (állapota: %2, a feladatok fogadása le van tiltva). Semmi sem lett kinyomtatva, és a nyomtatások száma sem nőtt.</translation>
+        <source>The printer %1 refuses new jobs: it is %2 and set not to accept any.</source>
+        <translation>A(z) %1 nyomtató nem fogad új feladatot (állapota: %2, a feladatok fogadása le van tiltva).</translation>
     </message>
     <message>
-        <source>The print system did not take the job for the printer %1 (it is %2). Nothing was printed or counted.</source>
-        <translation>A nyomtatási rendszer nem vette át a feladatot a(z) %1 nyomtatóra (állapota: %2). Semmi sem lett kinyomtatva, és a nyomtatások száma sem nőtt.</translation>
+        <source>The print system did not take the job for the printer %1 (it is %2).</source>
+        <translation>A nyomtatási rendszer nem vette át a feladatot a(z) %1 nyomtatóra (állapota: %2).</translation>
     </message>
 </context>
 <context>
@@ -3119,6 +3123,30 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <translation>Minden oldal nyomtatása rendben volt?</translation>
     </message>
     <message>
+        <source>Nothing was printed or counted.</source>
+        <translation>Semmi sem lett kinyomtatva, és a nyomtatások száma sem nőtt.</translation>
+    </message>
+    <message>
+        <source>The copy came out.</source>
+        <translation>A példány elkészült.</translation>
+    </message>
+    <message>
+        <source>Every copy came out.</source>
+        <translation>Minden példány elkészült.</translation>
+    </message>
+    <message>
+        <source>%1 of the %2 copies came out; the others did not.</source>
+        <translation>A(z) %2 példányból %1 elkészült, a többi nem.</translation>
+    </message>
+    <message>
+        <source>The printed count did not change.</source>
+        <translation>A nyomtatások száma nem változott.</translation>
+    </message>
+    <message>
+        <source>The printed count rose by %1.</source>
+        <translation>A nyomtatások száma ennyivel nőtt: %1.</translation>
+    </message>
+    <message>
         <source>Format of the document is invalid!</source>
         <translation>A bizonylat formátuma érvénytelen!</translation>
     </message>
@@ -3334,6 +3362,14 @@ sor: %2</translation>
     <message>
         <source>The VAT rate of the item &quot;%1&quot; no longer exists. Set the item&apos;s VAT rate in the item&apos;s window first.</source>
         <translation>A(z) „%1” cikk áfakulcsa már nem létezik. Előbb állítsa be a cikk áfakulcsát a cikk ablakában.</translation>
+    </message>
+    <message>
+        <source>The item %1 could not be read from the database. The line keeps the code as typed; try again, or choose the item with the &quot;...&quot; button.</source>
+        <translation>A(z) %1 cikk nem olvasható be az adatbázisból. A tétel megtartja a beírt kódot; próbálja újra, vagy válassza ki a cikket a „...” gombbal.</translation>
+    </message>
+    <message>
+        <source>No item has the storage code %1. The line keeps the code as typed: choose an item with the &quot;...&quot; button, or fill in the line&apos;s name, unit and price.</source>
+        <translation>Nincs %1 raktári kódú cikk. A tétel megtartja a beírt kódot: válasszon cikket a „...” gombbal, vagy töltse ki a tétel nevét, mennyiségi egységét és árát.</translation>
     </message>
 </context>
 <context>
@@ -4045,6 +4081,14 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>Tick where the invoices go: &quot;%1&quot;, &quot;%2&quot; or both.</source>
         <translation>Jelölje be, hová kerüljenek a számlák: „%1”, „%2” vagy mindkettő.</translation>
+    </message>
+    <message>
+        <source>Copy %1 of the invoice %2 was not printed or counted.</source>
+        <translation>A(z) %2 számla %1. példánya nem lett kinyomtatva, és nyomtatottnak sem számít.</translation>
+    </message>
+    <message>
+        <source>Copy %1 of the invoice %2 was not printed; it is counted as printed, as the run saves the invoice&apos;s files.</source>
+        <translation>A(z) %2 számla %1. példánya nem lett kinyomtatva; nyomtatottnak számít, mert a futás elmenti a számla fájljait.</translation>
     </message>
     <message numerus="yes">
         <source>%n invoice(s) generated:</source>
