@@ -1596,6 +1596,10 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <translation>A nyomtatás nem fejezhető be.</translation>
     </message>
     <message>
+        <source>Nothing was printed or counted.</source>
+        <translation>Semmi sem lett kinyomtatva, és a nyomtatások száma sem nőtt.</translation>
+    </message>
+    <message>
         <source>No file name was given for the PDF file.</source>
         <translation>Nincs megadva a PDF fájl neve.</translation>
     </message>
@@ -1635,16 +1639,16 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <translation>tétlen</translation>
     </message>
     <message>
-        <source>The print system did not take the job: the printer %1 is no longer there. Nothing was printed or counted.</source>
-        <translation>A nyomtatási rendszer nem vette át a feladatot: a(z) %1 nyomtató már nincs meg. Semmi sem lett kinyomtatva, és a nyomtatások száma sem nőtt.</translation>
+        <source>The print system did not take the job: the printer %1 is no longer there.</source>
+        <translation>A nyomtatási rendszer nem vette át a feladatot: a(z) %1 nyomtató már nincs meg.</translation>
     </message>
     <message>
-        <source>The printer %1 refuses new jobs: it is %2 and set not to accept any. Nothing was printed or counted.</source>
-        <translation>A(z) %1 nyomtató nem fogad új feladatot (állapota: %2, a feladatok fogadása le van tiltva). Semmi sem lett kinyomtatva, és a nyomtatások száma sem nőtt.</translation>
+        <source>The printer %1 refuses new jobs: it is %2 and set not to accept any.</source>
+        <translation>A(z) %1 nyomtató nem fogad új feladatot (állapota: %2, a feladatok fogadása le van tiltva).</translation>
     </message>
     <message>
-        <source>The print system did not take the job for the printer %1 (it is %2). Nothing was printed or counted.</source>
-        <translation>A nyomtatási rendszer nem vette át a feladatot a(z) %1 nyomtatóra (állapota: %2). Semmi sem lett kinyomtatva, és a nyomtatások száma sem nőtt.</translation>
+        <source>The print system did not take the job for the printer %1 (it is %2).</source>
+        <translation>A nyomtatási rendszer nem vette át a feladatot a(z) %1 nyomtatóra (állapota: %2).</translation>
     </message>
 </context>
 <context>
@@ -1944,6 +1948,22 @@ Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első 
         <translation>A kapcsolat beállításaiban megadott %1 portszám érvénytelen: 1 és 65535 közötti számot adjon meg (a(z) %2 szokásos portja %3).</translation>
     </message>
     <message>
+        <source>The connection file %1 gives &quot;%2&quot; as the port (%3), which is not a number from 1 to 65535.</source>
+        <translation>A(z) %1 kapcsolati fájl portként (%3) „%2” értéket ad meg, ami nem 1 és 65535 közötti szám.</translation>
+    </message>
+    <message>
+        <source>The %1 server cannot be reached at %2: nothing answered there, or the connection was refused. Check that the server runs, and the host and the port in the connection settings.</source>
+        <translation>A(z) %1-kiszolgáló nem érhető el itt: %2 – onnan nem jött válasz, vagy a kapcsolatot elutasították. Ellenőrizze, hogy fut-e a kiszolgáló, és hogy jó-e a kapcsolat beállításaiban a gépnév és a port.</translation>
+    </message>
+    <message>
+        <source>The %1 server at %2 did not accept the user name or the password of the connection settings.</source>
+        <translation>A(z) %2 címen futó %1-kiszolgáló nem fogadta el a kapcsolat beállításaiban megadott felhasználónevet vagy jelszót.</translation>
+    </message>
+    <message>
+        <source>The connection to the %1 server at %2 could not be opened: check the connection settings.</source>
+        <translation>A(z) %2 címen futó %1-kiszolgálóhoz nem sikerült kapcsolódni: ellenőrizze a kapcsolat beállításait.</translation>
+    </message>
+    <message>
         <source>No SQLite database file is set in the connection settings.</source>
         <translation>A kapcsolat beállításaiban nincs megadva SQLite-adatbázisfájl.</translation>
     </message>
@@ -2188,16 +2208,24 @@ Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első 
         <translation>A(z) %1 megrendelés már nem importálható</translation>
     </message>
     <message>
-        <source>Invalid customer id: %1</source>
-        <translation>Érvénytelen vevőazonosító: %1</translation>
+        <source>Order %1: column %2 (%3) holds %4, but the program has no partner of that id.</source>
+        <translation>A(z) %1 megrendelés %2 oszlopában (%3) %4 áll, de a programban nincs ilyen azonosítójú partner.</translation>
     </message>
     <message>
-        <source>Invalid currency code: %1</source>
-        <translation>Érvénytelen pénznemkód: %1</translation>
+        <source>Order %1: column %2 (%3) holds &quot;%4&quot;, but the program has no currency of that code.</source>
+        <translation>A(z) %1 megrendelés %2 oszlopában (%3) „%4” áll, de a programban nincs ilyen kódú pénznem.</translation>
     </message>
     <message>
-        <source>Invalid exchange rate: %1</source>
-        <translation>Érvénytelen árfolyam: %1</translation>
+        <source>Order %1: an invoice in %2 needs an exchange rate above 0 in column %3 (%4).</source>
+        <translation>A(z) %1 megrendelésből %2 pénznemű számla készülne, ehhez a(z) %3 oszlopban (%4) 0-nál nagyobb árfolyam kell.</translation>
+    </message>
+    <message>
+        <source>Order %1: %2</source>
+        <translation>A(z) %1 megrendelés: %2</translation>
+    </message>
+    <message>
+        <source>Order %1 stays marked as being imported, as it could not be given back as ready to import: %2</source>
+        <translation>A(z) %1 megrendelés importálás alatt állóként marad megjelölve, mert nem sikerült újra importálhatóvá tenni: %2</translation>
     </message>
     <message>
         <source>Order %1: the invoice number %2 could not be written back: %3</source>
@@ -2240,12 +2268,8 @@ Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első 
         <translation>A(z) %1 megrendelés %2. tételéből hiányzik: %3.</translation>
     </message>
     <message>
-        <source>Order %1, line %2: there is no VAT rate of %3 % in the program.</source>
-        <translation>%1 megrendelés, %2. tétel: a programban nincs %3 %-os ÁFA-kulcs.</translation>
-    </message>
-    <message>
-        <source>Order %1, line %2 (%3): there is no VAT rate of %4 % in the program.</source>
-        <translation>%1 megrendelés, %2. tétel (%3): a programban nincs %4 %-os ÁFA-kulcs.</translation>
+        <source>Order %1, %2: column %3 (%4) holds %5, but the program has no VAT rate of %5 %.</source>
+        <translation>A(z) %1 megrendelés %2 %3 oszlopában (%4) %5 áll, de a programban nincs %5 %-os ÁFA-kulcs.</translation>
     </message>
     <message>
         <source>customer</source>
@@ -2346,6 +2370,38 @@ Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első 
     <message>
         <source>line %1</source>
         <translation>%1. tételének</translation>
+    </message>
+    <message>
+        <source>Order %1: column %2 (%3) holds text whose single-byte encoding cannot be told: &quot;%4&quot; in Windows-1250, &quot;%5&quot; in ISO 8859-2.</source>
+        <translation>A(z) %1 megrendelés %2 oszlopában (%3) egybájtos kódolású szöveg áll, de nem dönthető el, melyik kódolású: Windows-1250 szerint „%4”, ISO 8859-2 szerint „%5”.</translation>
+    </message>
+    <message>
+        <source>Order %1, %2: column %3 (%4) holds text whose single-byte encoding cannot be told: &quot;%5&quot; in Windows-1250, &quot;%6&quot; in ISO 8859-2.</source>
+        <translation>A(z) %1 megrendelés %2 %3 oszlopában (%4) egybájtos kódolású szöveg áll, de nem dönthető el, melyik kódolású: Windows-1250 szerint „%5”, ISO 8859-2 szerint „%6”.</translation>
+    </message>
+    <message>
+        <source>Order %1: column %2 (%3) holds the control character U+%4 at character %5, which is not text.</source>
+        <translation>A(z) %1 megrendelés %2 oszlopában (%3) a(z) %5. karakter a U+%4 vezérlőkarakter, ami nem szöveg.</translation>
+    </message>
+    <message>
+        <source>Order %1, %2: column %3 (%4) holds the control character U+%5 at character %6, which is not text.</source>
+        <translation>A(z) %1 megrendelés %2 %3 oszlopában (%4) a(z) %6. karakter a U+%5 vezérlőkarakter, ami nem szöveg.</translation>
+    </message>
+    <message>
+        <source>Order %1: column %2 (%3) holds %4 characters, but the invoice takes at most %5.</source>
+        <translation>A(z) %1 megrendelés %2 oszlopában (%3) %4 karakter áll, de a számla legfeljebb %5 karaktert fogad el.</translation>
+    </message>
+    <message>
+        <source>Order %1, %2: column %3 (%4) holds %5 characters, but the invoice takes at most %6.</source>
+        <translation>A(z) %1 megrendelés %2 %3 oszlopában (%4) %5 karakter áll, de a számla legfeljebb %6 karaktert fogad el.</translation>
+    </message>
+    <message>
+        <source>Order %1: column %2 (%3) holds %4, outside what the invoice takes (from -%5 to %5).</source>
+        <translation>A(z) %1 megrendelés %2 oszlopában (%3) %4 áll, ami kívül esik azon, amit a számla elfogad (-%5 és %5 között).</translation>
+    </message>
+    <message>
+        <source>Order %1, %2: column %3 (%4) holds %5, outside what the invoice takes (from -%6 to %6).</source>
+        <translation>A(z) %1 megrendelés %2 %3 oszlopában (%4) %5 áll, ami kívül esik azon, amit a számla elfogad (-%6 és %6 között).</translation>
     </message>
 </context>
 <context>
@@ -3052,6 +3108,22 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <source>The stored passwords and keys of the database are enciphered with its key %1, made on this workstation (&quot;%2&quot;) on %3, but its key file %4 is no longer in the folder %5: they cannot be used or stored anew here. Restore the file from a backup, or copy it from another workstation of this database (readable by its owner only), then try again.</source>
         <translation>Az adatbázisban tárolt jelszavak és kulcsok az adatbázis %1 kulcsával vannak titkosítva, amelyet ez a munkaállomás („%2”) készített %3-kor, de a(z) %4 kulcsfájlja már nincs a(z) %5 mappában: itt sem használni, sem újra tárolni nem lehet őket. Állítsa vissza a fájlt egy biztonsági mentésből, vagy másolja át az adatbázis egy másik munkaállomásáról (csak a tulajdonosa olvashassa), majd próbálja újra.</translation>
     </message>
+    <message>
+        <source>The key file %1 of the stored passwords and keys of the database is in the folder %2, but it is damaged: it does not hold the database&apos;s key %3, so the stored passwords and keys cannot be used or stored anew here. Replace it with an undamaged copy: restore the file from a backup, or copy it from another workstation of this database (readable by its owner only), then try again.</source>
+        <translation>Az adatbázisban tárolt jelszavak és kulcsok %1 kulcsfájlja megvan a(z) %2 mappában, de sérült: nem az adatbázis %3 kulcsát tartalmazza, ezért a tárolt jelszavakat és kulcsokat itt sem használni, sem újra tárolni nem lehet. Cserélje le egy ép példányra: állítsa vissza a fájlt egy biztonsági mentésből, vagy másolja át az adatbázis egy másik munkaállomásáról (csak a tulajdonosa olvashassa), majd próbálja újra.</translation>
+    </message>
+    <message>
+        <source>In the folder %2, in the place of the key file %1 of the stored passwords and keys of the database (its key %3), there is a folder or another entry that is not a file, so it is not used: the stored passwords and keys cannot be used or stored anew here. Remove it and put the key file there (restored from a backup, or copied from another workstation of this database, readable by its owner only), then try again.</source>
+        <translation>A(z) %2 mappában az adatbázisban tárolt jelszavak és kulcsok %1 kulcsfájljának (az adatbázis %3 kulcsának) helyén egy mappa vagy más, fájlnak nem számító bejegyzés van, ezért a program nem használja: a tárolt jelszavakat és kulcsokat itt sem használni, sem újra tárolni nem lehet. Távolítsa el, és tegye a helyére a kulcsfájlt (biztonsági mentésből visszaállítva, vagy az adatbázis egy másik munkaállomásáról átmásolva, csak a tulajdonosa olvashassa), majd próbálja újra.</translation>
+    </message>
+    <message>
+        <source>In the folder %2 the key file %1 of the stored passwords and keys of the database (its key %3) is a link to another place; a key file is read only as a file of its own, never through a link, so it is not used: the stored passwords and keys cannot be used or stored anew here. Replace the link with the key file itself (readable by its owner only), then try again.</source>
+        <translation>A(z) %2 mappában az adatbázisban tárolt jelszavak és kulcsok %1 kulcsfájlja (az adatbázis %3 kulcsa) egy máshová mutató hivatkozás (link); a program a kulcsfájlt csak önálló fájlként olvassa, hivatkozáson keresztül soha, ezért nem használja: a tárolt jelszavakat és kulcsokat itt sem használni, sem újra tárolni nem lehet. Cserélje le a hivatkozást magára a kulcsfájlra (csak a tulajdonosa olvashassa), majd próbálja újra.</translation>
+    </message>
+    <message>
+        <source>In the folder %2 the key file %1 of the stored passwords and keys of the database (its key %3) cannot be read by this user of the computer, so it is not used: the stored passwords and keys cannot be used or stored anew here. Make it a file of this user, readable by its owner only, then try again.</source>
+        <translation>A(z) %2 mappában az adatbázisban tárolt jelszavak és kulcsok %1 kulcsfájlját (az adatbázis %3 kulcsa) a számítógép ezen felhasználója nem tudja olvasni, ezért a program nem használja: a tárolt jelszavakat és kulcsokat itt sem használni, sem újra tárolni nem lehet. Tegye ennek a felhasználónak a fájljává, amelyet csak a tulajdonosa olvashat, majd próbálja újra.</translation>
+    </message>
 </context>
 <context>
     <name>TB::ConnSettingsDlg</name>
@@ -3117,6 +3189,30 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     <message>
         <source>Printing of all pages was correct?</source>
         <translation>Minden oldal nyomtatása rendben volt?</translation>
+    </message>
+    <message>
+        <source>Nothing was printed or counted.</source>
+        <translation>Semmi sem lett kinyomtatva, és a nyomtatások száma sem nőtt.</translation>
+    </message>
+    <message>
+        <source>The copy came out.</source>
+        <translation>A példány elkészült.</translation>
+    </message>
+    <message>
+        <source>Every copy came out.</source>
+        <translation>Minden példány elkészült.</translation>
+    </message>
+    <message>
+        <source>%1 of the %2 copies came out; the others did not.</source>
+        <translation>A(z) %2 példányból %1 elkészült, a többi nem.</translation>
+    </message>
+    <message>
+        <source>The printed count did not change.</source>
+        <translation>A nyomtatások száma nem változott.</translation>
+    </message>
+    <message>
+        <source>The printed count rose by %1.</source>
+        <translation>A nyomtatások száma ennyivel nőtt: %1.</translation>
     </message>
     <message>
         <source>Format of the document is invalid!</source>
@@ -3334,6 +3430,14 @@ sor: %2</translation>
     <message>
         <source>The VAT rate of the item &quot;%1&quot; no longer exists. Set the item&apos;s VAT rate in the item&apos;s window first.</source>
         <translation>A(z) „%1” cikk áfakulcsa már nem létezik. Előbb állítsa be a cikk áfakulcsát a cikk ablakában.</translation>
+    </message>
+    <message>
+        <source>The item %1 could not be read from the database. The line keeps the code as typed; try again, or choose the item with the &quot;...&quot; button.</source>
+        <translation>A(z) %1 cikk nem olvasható be az adatbázisból. A tétel megtartja a beírt kódot; próbálja újra, vagy válassza ki a cikket a „...” gombbal.</translation>
+    </message>
+    <message>
+        <source>No item has the storage code %1. The line keeps the code as typed: choose an item with the &quot;...&quot; button, or fill in the line&apos;s name, unit and price.</source>
+        <translation>Nincs %1 raktári kódú cikk. A tétel megtartja a beírt kódot: válasszon cikket a „...” gombbal, vagy töltse ki a tétel nevét, mennyiségi egységét és árát.</translation>
     </message>
 </context>
 <context>
@@ -4046,6 +4150,14 @@ Az eredeti bizonylatot másolja!</translation>
         <source>Tick where the invoices go: &quot;%1&quot;, &quot;%2&quot; or both.</source>
         <translation>Jelölje be, hová kerüljenek a számlák: „%1”, „%2” vagy mindkettő.</translation>
     </message>
+    <message>
+        <source>Copy %1 of the invoice %2 was not printed or counted.</source>
+        <translation>A(z) %2 számla %1. példánya nem lett kinyomtatva, és nyomtatottnak sem számít.</translation>
+    </message>
+    <message>
+        <source>Copy %1 of the invoice %2 was not printed; it is counted as printed, as the run saves the invoice&apos;s files.</source>
+        <translation>A(z) %2 számla %1. példánya nem lett kinyomtatva; nyomtatottnak számít, mert a futás elmenti a számla fájljait.</translation>
+    </message>
     <message numerus="yes">
         <source>%n invoice(s) generated:</source>
         <translation>
@@ -4467,14 +4579,6 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>A tranzakciós kulcs nem fejthető vissza a cserekulccsal. Ellenőrizze a technikai felhasználó cserekulcsát a beállításokban.</translation>
     </message>
     <message>
-        <source>The service accepted the request, but its answer has no transaction id.</source>
-        <translation>A NAV befogadta a kérést, de a válaszában nincs tranzakcióazonosító.</translation>
-    </message>
-    <message>
-        <source>The answer is larger than %1 bytes, so it was not read (%2).</source>
-        <translation>A válasz nagyobb %1 bájtnál, ezért a program nem olvasta be (%2).</translation>
-    </message>
-    <message>
         <source>Validation message: %1</source>
         <translation>Validációs üzenet: %1</translation>
     </message>
@@ -4499,12 +4603,148 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>A NAV Online Számla szolgáltatás válasza nem olvasható</translation>
     </message>
     <message>
-        <source>no complete answer arrived within %1 seconds</source>
-        <translation>%1 másodpercen belül nem érkezett meg a teljes válasz</translation>
+        <source>The address of the tax authority&apos;s service must be an absolute HTTPS address!</source>
+        <translation>Az adóhatósági szolgáltatás címe teljes HTTPS cím legyen!</translation>
     </message>
     <message>
-        <source>the service sent nothing for %1 seconds, so the wait ended</source>
-        <translation>a szolgáltatás %1 másodpercig semmit sem küldött, ezért a program abbahagyta a várakozást</translation>
+        <source>The address of the test service is set in Settings, tab &quot;NAV Online Invoice&quot;, field &quot;Test endpoint&quot;.</source>
+        <translation>A teszt szolgáltatás címe itt adható meg: Beállítások, „NAV Online Számla” fül, „Teszt szolgáltatás címe” mező.</translation>
+    </message>
+    <message>
+        <source>The address of the production service is set in Settings, tab &quot;NAV Online Invoice&quot;, field &quot;Production endpoint&quot;.</source>
+        <translation>Az éles szolgáltatás címe itt adható meg: Beállítások, „NAV Online Számla” fül, „Éles szolgáltatás címe” mező.</translation>
+    </message>
+    <message>
+        <source>The request was stopped before the tax authority&apos;s online service answered.</source>
+        <translation>A kérés leállt, mielőtt a NAV Online Számla szolgáltatás válaszolt volna.</translation>
+    </message>
+    <message>
+        <source>it is empty</source>
+        <translation>üres</translation>
+    </message>
+    <message>
+        <source>it is a web page, not an answer of the service</source>
+        <translation>weboldal, nem a szolgáltatás válasza</translation>
+    </message>
+    <message>
+        <source>it is not an XML document that the program can read</source>
+        <translation>nem olyan XML-dokumentum, amelyet a program be tud olvasni</translation>
+    </message>
+    <message>
+        <source>it is not in the form of the service&apos;s answers</source>
+        <translation>nem a szolgáltatás válaszainak formáját követi</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 bytes, so it was not read</source>
+        <translation>nagyobb %1 bájtnál, ezért a program nem olvasta be</translation>
+    </message>
+    <message>
+        <source>the service took the request, but its answer holds no transaction id</source>
+        <translation>a szolgáltatás befogadta a kérést, de a válaszában nincs tranzakcióazonosító</translation>
+    </message>
+    <message>
+        <source>the request is faulty</source>
+        <translation>hibás a kérés</translation>
+    </message>
+    <message>
+        <source>access denied</source>
+        <translation>a hozzáférés megtagadva</translation>
+    </message>
+    <message>
+        <source>there is no such service at this address: check the address in the settings</source>
+        <translation>ezen a címen nincs ilyen szolgáltatás: ellenőrizze a címet a beállításokban</translation>
+    </message>
+    <message>
+        <source>a server on the way waited too long</source>
+        <translation>egy közbenső kiszolgáló túl sokáig várt</translation>
+    </message>
+    <message>
+        <source>the request is too large</source>
+        <translation>a kérés túl nagy</translation>
+    </message>
+    <message>
+        <source>too many requests: try again later</source>
+        <translation>túl sok a kérés: próbálja újra később</translation>
+    </message>
+    <message>
+        <source>a server on the way got no valid answer</source>
+        <translation>egy közbenső kiszolgáló nem kapott érvényes választ</translation>
+    </message>
+    <message>
+        <source>the service is unavailable: try again later</source>
+        <translation>a szolgáltatás nem érhető el: próbálja újra később</translation>
+    </message>
+    <message>
+        <source>an error of the server</source>
+        <translation>a kiszolgáló hibája</translation>
+    </message>
+    <message>
+        <source>the request was not taken</source>
+        <translation>a kérést nem fogadta be</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s online service was too slow: its answer did not arrive in full within %1 seconds.</source>
+        <translation>A NAV Online Számla szolgáltatás túl lassú volt: a válasza %1 másodperc alatt sem érkezett meg teljesen.</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s online service was too slow: its answer stopped, and nothing more of it arrived for %1 seconds.</source>
+        <translation>A NAV Online Számla szolgáltatás túl lassú volt: a válasza megakadt, %1 másodpercig semmi sem érkezett belőle.</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s online service was too slow: no answer arrived within %1 seconds after the request was sent.</source>
+        <translation>A NAV Online Számla szolgáltatás túl lassú volt: a kérés elküldése után %1 másodpercen belül nem érkezett válasz.</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s online service answered with HTTP status %1 instead of an answer of the service.</source>
+        <translation>A NAV Online Számla szolgáltatás címéről a szolgáltatás válasza helyett %1 HTTP-állapotkód érkezett.</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s online service failed with HTTP status %1 (%2).</source>
+        <translation>A NAV Online Számla szolgáltatás %1 HTTP-állapotkóddal hibát jelzett (%2).</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s online service refused the request with HTTP status %1 (%2).</source>
+        <translation>A NAV Online Számla szolgáltatás %1 HTTP-állapotkóddal elutasította a kérést (%2).</translation>
+    </message>
+    <message>
+        <source>the server %1 refused the connection on port %2</source>
+        <translation>a(z) %1 kiszolgáló a(z) %2 porton visszautasította a kapcsolatot</translation>
+    </message>
+    <message>
+        <source>the server name %1 is not found</source>
+        <translation>a(z) %1 kiszolgálónév nem található</translation>
+    </message>
+    <message>
+        <source>the server %1 closed the connection before its whole answer arrived</source>
+        <translation>a(z) %1 kiszolgáló bontotta a kapcsolatot, mielőtt a teljes válasz megérkezett</translation>
+    </message>
+    <message>
+        <source>the server %1 closed the connection without an answer</source>
+        <translation>a(z) %1 kiszolgáló válasz nélkül bontotta a kapcsolatot</translation>
+    </message>
+    <message>
+        <source>the connection to the server %1 timed out</source>
+        <translation>a(z) %1 kiszolgálóhoz való kapcsolódás túllépte az időkorlátot</translation>
+    </message>
+    <message>
+        <source>no secure connection could be made with the server %1: its certificate is not trusted, or it does not speak HTTPS</source>
+        <translation>a(z) %1 kiszolgálóval nem jött létre biztonságos kapcsolat: a tanúsítványa nem megbízható, vagy nem HTTPS-en válaszol</translation>
+    </message>
+    <message>
+        <source>the server %1 sent the request on to an address that is not HTTPS, which was not followed</source>
+        <translation>a(z) %1 kiszolgáló nem HTTPS címre irányította tovább a kérést, ezt a program nem követte</translation>
+    </message>
+    <message>
+        <source>the server %1 sent the request on too many times</source>
+        <translation>a(z) %1 kiszolgáló túl sokszor irányította tovább a kérést</translation>
+    </message>
+    <message>
+        <source>the proxy server of this computer refused or failed the connection</source>
+        <translation>a számítógép proxykiszolgálója elutasította a kapcsolatot, vagy hibát jelzett</translation>
+    </message>
+    <message>
+        <source>the connection to the server %1 failed</source>
+        <translation>a(z) %1 kiszolgálóval nem sikerült kapcsolatot létesíteni</translation>
     </message>
     <message>
         <source>The company&apos;s tax number &quot;%1&quot; does not begin with an eight-digit taxpayer id, so nothing can be sent to the tax authority. Correct it in Settings, tab &quot;Company details&quot;, field &quot;Tax number&quot;.</source>
@@ -5311,6 +5551,14 @@ Ennek ellenére menti a partnert?</translation>
         <source>%1 of the production service</source>
         <translation>%1 (éles szolgáltatás)</translation>
     </message>
+    <message>
+        <source>%1: the value entered cannot be stored, so nothing was saved. %2</source>
+        <translation>%1: a megadott érték nem tárolható, ezért semmi sem lett mentve. %2</translation>
+    </message>
+    <message>
+        <source>The OpenSSL library (libcrypto) cannot be loaded, so nothing can be enciphered.</source>
+        <translation>Az OpenSSL könyvtár (libcrypto) nem tölthető be, ezért semmit sem lehet titkosítani.</translation>
+    </message>
 </context>
 <context>
     <name>TB::SettingsDlg</name>
@@ -5349,10 +5597,6 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>The format of Hungarian tax-number is invalid or it is empty!</source>
         <translation>A magyar adószám formátuma hibás, vagy üres!</translation>
-    </message>
-    <message>
-        <source>The address of the tax authority&apos;s service must be an absolute HTTPS address!</source>
-        <translation>Az adóhatósági szolgáltatás címe teljes HTTPS cím legyen!</translation>
     </message>
     <message>
         <source>The software developer&apos;s name and contact sent to the tax authority can not be empty!</source>
@@ -5509,6 +5753,18 @@ Csak akkor tegye, ha a(z) %5 kulcsfájl már egyetlen munkaállomáson és bizto
     <message>
         <source>The database names the new key %1, made on this workstation. Enter the passwords and keys again (tabs &quot;%2&quot; and &quot;%3&quot;) and save. Then copy the key file %4 to every other workstation of this database, readable by its owner only.</source>
         <translation>Az adatbázis az ezen a munkaállomáson készített új %1 kulcsot nevezi meg. Adja meg újra a jelszavakat és a kulcsokat („%2” és „%3” fül), és mentse. Ezután másolja át a(z) %4 kulcsfájlt az adatbázis minden más munkaállomására, csak a tulajdonosa számára olvashatóan.</translation>
+    </message>
+    <message>
+        <source>Connection test</source>
+        <translation>Kapcsolatteszt</translation>
+    </message>
+    <message>
+        <source>Waiting for the answer of %1 (%2), at most %3 seconds.</source>
+        <translation>Várakozás %1 válaszára (%2), legfeljebb %3 másodpercig.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Mégse</translation>
     </message>
     <message>
         <source>Fill in the technical user, its password and its keys in the column of the service tried first: the connection test takes them from there.</source>
