@@ -1,5 +1,5 @@
 // Times how the tax authority client reads big answers: a status answer whose result carries 10,
-// 1,000, 5,000 or 10,000 notifications, served by a local HTTP server in a thread of its own, read
+// 1,000, 5,000 or 10,000 notifications, served by a local HTTPS server in a thread of its own, read
 // through queryTransactionStatus (post, checks, parse, binding of the first ones, the others
 // counted). The bare baseline is Qt's DOM parse of the same bytes. Sizes alternate within each
 // round; per size the median and the range (min - max) of the whole call, and per notification,
@@ -34,10 +34,15 @@
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -114,10 +119,70 @@ QByteArray paddedAnswer(qsizetype textBytes, int elements)
            QByteArray("<p:e/>").repeated(elements) + "</p:padding>\n" + xml.mid(end);
 }
 
+// The client sends to HTTPS addresses alone: the local server shows a certificate for 127.0.0.1
+// that openssl makes for this run in the folder, and the client trusts it as its CA.
+bool makeCertificate(const QString& folder, QSslCertificate& certificate, QSslKey& key)
+{
+    const QString keyFile = folder + QStringLiteral("/server.key");
+    const QString certificateFile = folder + QStringLiteral("/server.pem");
+    QProcess openssl;
+    openssl.setProcessChannelMode(QProcess::MergedChannels);
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                   QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"), keyFile,
+                   QStringLiteral("-out"), certificateFile});
+    if (!openssl.waitForFinished(60000) || openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0) {
+        std::fprintf(stderr, "%s\n", openssl.readAll().constData());
+        return false;
+    }
+    const QList<QSslCertificate> made = QSslCertificate::fromPath(certificateFile);
+    QFile keyText(keyFile);
+    if (made.isEmpty() || !keyText.open(QIODevice::ReadOnly))
+        return false;
+    certificate = made.first();
+    key = QSslKey(&keyText, QSsl::Ec);
+    if (key.isNull())
+        return false;
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.addCaCertificate(certificate);
+    QSslConfiguration::setDefaultConfiguration(configuration);
+    return true;
+}
+
+// Takes connections encrypted with the certificate.
+class TlsServer : public QTcpServer
+{
+public:
+    using QTcpServer::QTcpServer;
+    QSslCertificate certificate;
+    QSslKey key;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setLocalCertificate(certificate);
+        socket->setPrivateKey(key);
+        socket->startServerEncryption();
+        addPendingConnection(socket);
+    }
+};
+
 // Answers every request with the current body, keeping connections alive.
 class AnswerServer : public QObject
 {
 public:
+    AnswerServer(const QSslCertificate& certificate, const QSslKey& key)
+    {
+        server.certificate = certificate;
+        server.key = key;
+    }
     void setBody(const QByteArray& value, int httpStatus = 200)
     {
         QMutexLocker lock(&mutex);
@@ -172,7 +237,7 @@ private:
         }
     }
 
-    QTcpServer server{this};
+    TlsServer server{this};
     QMutex mutex;
     QByteArray body;
     int status = 200;
@@ -451,8 +516,14 @@ int main(int argc, char** argv)
     TB::settings.setReportingCredential(true, Part::SigningKey, QStringLiteral("bench-signing-key"));
     TB::settings.setReportingCredential(true, Part::ExchangeKey, QStringLiteral("bench-exchange-k"));
 
+    QSslCertificate certificate;
+    QSslKey key;
+    if (!makeCertificate(home.path(), certificate, key)) {
+        std::fprintf(stderr, "no certificate for the local server (openssl)\n");
+        return 1;
+    }
     QThread serverThread;
-    AnswerServer server;
+    AnswerServer server(certificate, key);
     server.moveToThread(&serverThread);
     serverThread.start();
     const auto stopServer = qScopeGuard([&serverThread] {
@@ -468,7 +539,7 @@ int main(int argc, char** argv)
     }
     TB::NAVOnlineConfiguration configuration;
     configuration.testMode = true;
-    configuration.testRoot = QStringLiteral("http://127.0.0.1:%1/").arg(server.port());
+    configuration.testRoot = QStringLiteral("https://127.0.0.1:%1/").arg(server.port());
     TB::NAVOnlineCommunicator::setConfiguration(configuration);
     if (memoryFigure >= 0)
         return measureMemory(memoryFigure, server);
