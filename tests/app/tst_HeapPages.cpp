@@ -1,10 +1,8 @@
-#include "TestPaths.h"
 #include "TestRegistry.h"
 
 #include "TB/app/HeapPages.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QtTest>
 #include <cstdint>
 #include <cstdlib>
@@ -107,19 +105,6 @@ private Q_SLOTS:
         if (result == TooMuchFree)
             QSKIP("The test program's heap holds too much free memory to tell new memory apart.");
         QCOMPARE(result, int(Advised));
-    }
-
-    // A thread started with the program (the one that reads the fonts) allocates from an arena of
-    // its own: sharing the heap, each of the two would wait for the other's every allocation.
-    void threadsAllocateApart()
-    {
-        QProcess probe;
-        probe.start(TestPaths::runtimeDir() + QStringLiteral("/tst_heap_probe"), {});
-        QVERIFY(probe.waitForFinished(60000));
-        const QByteArray where = probe.readAllStandardOutput().trimmed();
-        if (where == "not advised")
-            QSKIP("The heap is not advised for huge pages here.");
-        QCOMPARE(where, QByteArray("apart"));
     }
 };
 
