@@ -13,7 +13,7 @@ UPDATE TVALTOZASOK SET FJEGY = FLOOR(RAND() * 9007199254740992);
 
 -- Structure changes commit at once here: the new triggers are made before the old ones go, so
 -- that a row written in between moves its counter (twice, which for the partners leaves the log
--- whole: both numbers are logged).
+-- whole: both numbers are logged). The counters of the other tables, each move with its token:
 
 CREATE TRIGGER TR_TORZS_VALTOZAS_UJ AFTER INSERT ON TTORZS FOR EACH ROW
     INSERT INTO TVALTOZASOK (FTABLA, FSORSZAM, FJEGY) VALUES ('TTORZS', 1, FLOOR(RAND() * 9007199254740992))
