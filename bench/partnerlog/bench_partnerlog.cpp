@@ -5,7 +5,8 @@
 // triggers. On SQLite (a file on disk, as the program keeps it, and one in memory, /dev/shm) and on
 // each server that the environment names (source scripts/dbservers.sh start). The variants take
 // turns within every round, so that a slower moment of the machine falls on all of them alike; per
-// figure the median and the range (min - max) of the rounds. Goals: each write within 3x of the
+// figure the median and the range (min - max) of the rounds, and each ratio as the median of the
+// rounds' own ratios (min - max beside it). Goals: each write within 3x of the
 // same without the log, and 20,000 partners at most 2.2x the time of 10,000 (the cost per row does
 // not grow with the size of the statement or transaction). OVER marks a median past its goal. After
 // each round the log must hold the last 1000 numbers, one by one.
@@ -264,18 +265,29 @@ struct Figures
     Series update;
 };
 
+// The ratios of the rounds, each of the round's own two figures.
+Series ratios(const Series& over, const Series& under)
+{
+    Series each;
+    for (qsizetype round = 0; round < over.values.size() && round < under.values.size(); ++round)
+        each.values << over.values.at(round) / under.values.at(round);
+    return each;
+}
+
 void report(const char* what, int size, const Series& logged, const Series& bare)
 {
-    const double ratio = logged.median() / bare.median();
-    std::printf("  %-8s %6d  logged %s   without %s   ratio %5.2f (goal <= %.1f)%s\n", what, size, qPrintable(logged.text()),
-                qPrintable(bare.text()), ratio, writeGoal, ratio <= writeGoal ? "" : "  OVER");
+    const Series ratio = ratios(logged, bare);
+    std::printf("  %-8s %6d  logged %s   without %s   ratio %5.2f (%.2f-%.2f, goal <= %.1f)%s\n", what, size,
+                qPrintable(logged.text()), qPrintable(bare.text()), ratio.median(), ratio.min(), ratio.max(), writeGoal,
+                ratio.median() <= writeGoal ? "" : "  OVER");
 }
 
 void reportGrowth(const char* what, const Series& small, const Series& large)
 {
-    const double ratio = large.median() / small.median();
-    std::printf("  %-8s %d against %d partners, logged: ratio %5.2f (goal <= %.1f)%s\n", what, sizes.last(), sizes.first(), ratio,
-                growthGoal, ratio <= growthGoal ? "" : "  OVER");
+    const Series ratio = ratios(large, small);
+    std::printf("  %-8s %d against %d partners, logged: ratio %5.2f (%.2f-%.2f, goal <= %.1f)%s\n", what, sizes.last(),
+                sizes.first(), ratio.median(), ratio.min(), ratio.max(), growthGoal,
+                ratio.median() <= growthGoal ? "" : "  OVER");
 }
 
 // A database of the driver at the current schema, opened on a connection of its own; null after
