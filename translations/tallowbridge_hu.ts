@@ -3108,6 +3108,22 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <source>The stored passwords and keys of the database are enciphered with its key %1, made on this workstation (&quot;%2&quot;) on %3, but its key file %4 is no longer in the folder %5: they cannot be used or stored anew here. Restore the file from a backup, or copy it from another workstation of this database (readable by its owner only), then try again.</source>
         <translation>Az adatbázisban tárolt jelszavak és kulcsok az adatbázis %1 kulcsával vannak titkosítva, amelyet ez a munkaállomás („%2”) készített %3-kor, de a(z) %4 kulcsfájlja már nincs a(z) %5 mappában: itt sem használni, sem újra tárolni nem lehet őket. Állítsa vissza a fájlt egy biztonsági mentésből, vagy másolja át az adatbázis egy másik munkaállomásáról (csak a tulajdonosa olvashassa), majd próbálja újra.</translation>
     </message>
+    <message>
+        <source>The key file %1 of the stored passwords and keys of the database is in the folder %2, but it is damaged: it does not hold the database&apos;s key %3, so the stored passwords and keys cannot be used or stored anew here. Replace it with an undamaged copy: restore the file from a backup, or copy it from another workstation of this database (readable by its owner only), then try again.</source>
+        <translation>Az adatbázisban tárolt jelszavak és kulcsok %1 kulcsfájlja megvan a(z) %2 mappában, de sérült: nem az adatbázis %3 kulcsát tartalmazza, ezért a tárolt jelszavakat és kulcsokat itt sem használni, sem újra tárolni nem lehet. Cserélje le egy ép példányra: állítsa vissza a fájlt egy biztonsági mentésből, vagy másolja át az adatbázis egy másik munkaállomásáról (csak a tulajdonosa olvashassa), majd próbálja újra.</translation>
+    </message>
+    <message>
+        <source>In the folder %2, in the place of the key file %1 of the stored passwords and keys of the database (its key %3), there is a folder or another entry that is not a file, so it is not used: the stored passwords and keys cannot be used or stored anew here. Remove it and put the key file there (restored from a backup, or copied from another workstation of this database, readable by its owner only), then try again.</source>
+        <translation>A(z) %2 mappában az adatbázisban tárolt jelszavak és kulcsok %1 kulcsfájljának (az adatbázis %3 kulcsának) helyén egy mappa vagy más, fájlnak nem számító bejegyzés van, ezért a program nem használja: a tárolt jelszavakat és kulcsokat itt sem használni, sem újra tárolni nem lehet. Távolítsa el, és tegye a helyére a kulcsfájlt (biztonsági mentésből visszaállítva, vagy az adatbázis egy másik munkaállomásáról átmásolva, csak a tulajdonosa olvashassa), majd próbálja újra.</translation>
+    </message>
+    <message>
+        <source>In the folder %2 the key file %1 of the stored passwords and keys of the database (its key %3) is a link to another place; a key file is read only as a file of its own, never through a link, so it is not used: the stored passwords and keys cannot be used or stored anew here. Replace the link with the key file itself (readable by its owner only), then try again.</source>
+        <translation>A(z) %2 mappában az adatbázisban tárolt jelszavak és kulcsok %1 kulcsfájlja (az adatbázis %3 kulcsa) egy máshová mutató hivatkozás (link); a program a kulcsfájlt csak önálló fájlként olvassa, hivatkozáson keresztül soha, ezért nem használja: a tárolt jelszavakat és kulcsokat itt sem használni, sem újra tárolni nem lehet. Cserélje le a hivatkozást magára a kulcsfájlra (csak a tulajdonosa olvashassa), majd próbálja újra.</translation>
+    </message>
+    <message>
+        <source>In the folder %2 the key file %1 of the stored passwords and keys of the database (its key %3) cannot be read by this user of the computer, so it is not used: the stored passwords and keys cannot be used or stored anew here. Make it a file of this user, readable by its owner only, then try again.</source>
+        <translation>A(z) %2 mappában az adatbázisban tárolt jelszavak és kulcsok %1 kulcsfájlját (az adatbázis %3 kulcsa) a számítógép ezen felhasználója nem tudja olvasni, ezért a program nem használja: a tárolt jelszavakat és kulcsokat itt sem használni, sem újra tárolni nem lehet. Tegye ennek a felhasználónak a fájljává, amelyet csak a tulajdonosa olvashat, majd próbálja újra.</translation>
+    </message>
 </context>
 <context>
     <name>TB::ConnSettingsDlg</name>
@@ -5406,6 +5422,14 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>%1 of the production service</source>
         <translation>%1 (éles szolgáltatás)</translation>
+    </message>
+    <message>
+        <source>%1: the value entered cannot be stored, so nothing was saved. %2</source>
+        <translation>%1: a megadott érték nem tárolható, ezért semmi sem lett mentve. %2</translation>
+    </message>
+    <message>
+        <source>The OpenSSL library (libcrypto) cannot be loaded, so nothing can be enciphered.</source>
+        <translation>Az OpenSSL könyvtár (libcrypto) nem tölthető be, ezért semmit sem lehet titkosítani.</translation>
     </message>
 </context>
 <context>
