@@ -6588,8 +6588,12 @@ Bezárja az ablakot, és elveti őket?</translation>
         <translation>A teszt üzemmódban kiállított számlákat a program ide küldi be, és itt követi a végükig; a teszt üzemmód kapcsolattesztje és adószám-ellenőrzése is ezt kérdezi.</translation>
     </message>
     <message>
-        <source>Test mode (invoices issued in it are reported to the tax authority&apos;s test service, not to production; the connection test and the tax number checks use the test service)</source>
-        <translation>Teszt üzemmód (az ebben kiállított számlák a NAV teszt szolgáltatásába kerülnek, nem az élesbe; a kapcsolatteszt és az adószám-ellenőrzés a teszt szolgáltatást használja)</translation>
+        <source>Test mode</source>
+        <translation>Teszt üzemmód</translation>
+    </message>
+    <message>
+        <source>Invoices issued in test mode are reported to the tax authority&apos;s test service, not to production; the connection test and the tax number checks use the test service.</source>
+        <translation>A teszt üzemmódban kiállított számlák a NAV teszt szolgáltatásába kerülnek, nem az élesbe; a kapcsolatteszt és az adószám-ellenőrzés a teszt szolgáltatást használja.</translation>
     </message>
 </context>
 <context>
