@@ -9,8 +9,11 @@
 #include "TB/audit/gui/TaxOfficeExportDialog.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/editor/gui/DocumentItemEditorDlg.h"
+#include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/ConnectionParameters.h"
 #include "TB/foundation/DBConnection.h"
+#include "TB/foundation/Settings.h"
+#include "TB/foundation/SystemProperty.h"
 #include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/items/gui/TrunkItemEditorDlg.h"
 #include "TB/items/gui/TrunkPropertyItemEditorDlg.h"
@@ -42,6 +45,7 @@
 #include <QLayout>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTranslator>
 #include <QtTest>
@@ -222,6 +226,74 @@ private slots:
         if (!inWorkspace)
             QVERIFY2(shownOn->availableGeometry().contains(window->frameGeometry()),
                      qPrintable(describe(window->frameGeometry().topLeft(), window->frameGeometry().size())));
+    }
+
+    // The settings' notes of secrets this workstation cannot read (every one of them) take rows of
+    // their own: on no tab do two fields overlap or is one squeezed, at the size the dialog opens
+    // at nor at its least, for an administrator nor for a user who may not change the secrets.
+    void settingsFieldsOverlapNothing_data()
+    {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<bool>("atLeast");
+        QTest::newRow("administrator, opened") << QStringLiteral("Admin") << false;
+        QTest::newRow("administrator, least") << QStringLiteral("Admin") << true;
+        QTest::newRow("documents right, opened") << QStringLiteral("Documents") << false;
+        QTest::newRow("documents right, least") << QStringLiteral("Documents") << true;
+    }
+    void settingsFieldsOverlapNothing()
+    {
+        QFETCH(QString, rights);
+        QFETCH(bool, atLeast);
+        if (!useDatabase())
+            return;
+        using Part = TB::Settings::CredentialPart;
+        QStringList keys{TB::SMTP_PASWORD};
+        for (const bool testService : {false, true})
+            for (const Part part : {Part::Password, Part::SigningKey, Part::ExchangeKey})
+                keys << TB::settings.credentialKey(testService, part);
+        for (const QString& key : std::as_const(keys)) {
+            // Changed behind the program's back: it cannot be read.
+            QString stored = TB::encipherSecret(TB::CipherKey::TechnicalUser, QStringLiteral("titok"));
+            QVERIFY2(stored.size() > 20, qPrintable(stored));
+            stored[20] = stored.at(20) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+            QVERIFY(exec(QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = ? WHERE FKOD = ?"), {stored, key}));
+        }
+        actAs(QStringLiteral("anna"), rights);
+        TB::SettingsDlg dialog(&ini());
+        QTabWidget* tabs = dialog.form().tabWidget;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(!dialog.form().labelNAVOnlineSecretNote->isHidden());
+        if (atLeast)
+            dialog.resize(dialog.minimumSize());
+        QStringList overlaps;
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            QWidget* page = tabs->currentWidget();
+            QList<QWidget*> shown;
+            // The fields laid out on the page and in its boxes (not the parts of a scroll area).
+            for (QWidget* field : page->findChildren<QWidget*>()) {
+                const QWidget* holder = field->parentWidget();
+                if (field->isVisible() && holder && holder->layout() && holder->layout()->indexOf(field) >= 0 &&
+                    !qobject_cast<QScrollArea*>(field) && !field->inherits("QScrollBar"))
+                    shown << field;
+            }
+            for (QWidget* field : std::as_const(shown)) {
+                const int needed = field->hasHeightForWidth() ? field->heightForWidth(field->width())
+                                                              : field->minimumSizeHint().height();
+                if (field->height() < needed)
+                    overlaps << tabs->tabText(i) + QStringLiteral(": ") + field->objectName() +
+                                    QStringLiteral(" squeezed to %1 of %2").arg(field->height()).arg(needed);
+            }
+            for (int a = 0; a < shown.size(); ++a)
+                for (int b = a + 1; b < shown.size(); ++b)
+                    if (shown[a]->parentWidget() == shown[b]->parentWidget() &&
+                        shown[a]->geometry().intersects(shown[b]->geometry()))
+                        overlaps << tabs->tabText(i) + QStringLiteral(": ") + shown[a]->objectName() + QStringLiteral(" / ") +
+                                        shown[b]->objectName();
+        }
+        QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join(QStringLiteral("; "))));
     }
 };
 
