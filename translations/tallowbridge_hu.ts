@@ -4416,8 +4416,8 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>A jelszóbiztonsági beállítások megváltoztak, kérem, állítsa be újra minden felhasználó jelszavát!</translation>
     </message>
     <message>
-        <source>%1: invoices are not reported</source>
-        <translation>%1: a számlák nem kerülnek beküldésre</translation>
+        <source>NAV TEST mode: not reported</source>
+        <translation>NAV TESZT üzemmód: nincs beküldés</translation>
     </message>
     <message>
         <source>Question</source>
@@ -4434,8 +4434,8 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>A program kilép, amint az éppen küldött levél végzett.</translation>
     </message>
     <message>
-        <source>Reporting paused: %1 refused the access</source>
-        <translation>A beküldés szünetel: %1 visszautasította a hozzáférést</translation>
+        <source>Reporting paused</source>
+        <translation>A beküldés szünetel</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -4448,8 +4448,12 @@ Az eredeti bizonylatot másolja!</translation>
         </translation>
     </message>
     <message>
-        <source>%1: invoices go to the test service</source>
-        <translation>%1: a számlák a teszt szolgáltatásba kerülnek</translation>
+        <source>Invoices issued now are reported to the tax authority&apos;s production service (%1).</source>
+        <translation>A most kiállított számlákat a program a NAV éles szolgáltatásába küldi be (%1).</translation>
+    </message>
+    <message>
+        <source>NAV TEST mode: to the test service</source>
+        <translation>NAV TESZT üzemmód: a teszt szolgáltatásba</translation>
     </message>
     <message>
         <source>In test mode invoices are reported to the tax authority&apos;s test service (%1) as its technical user %2; invoices issued in production mode are still reported to the production service. The connection test and the tax number checks use the test service too.</source>

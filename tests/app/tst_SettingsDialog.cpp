@@ -14,6 +14,7 @@
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/SystemProperty.h"
 #include "TB/foundation/Version.h"
+#include "TB/reporting/ReportingSettings.h"
 #include "TB/shell/gui/UserListDlg.h"
 
 #include <QDir>
@@ -676,6 +677,63 @@ private slots:
         QCOMPARE(workspace->subWindowList().size(), message ? 1 : 0);
         if (message)
             QVERIFY(qobject_cast<TB::UserListDlg*>(workspace->subWindowList().first()));
+    }
+
+    // The main window's status bar follows the settings as the dialog reads and saves them, not
+    // only once it is closed: the test service's access readable again (its key file copied back)
+    // is shown as the dialog opens, the production mode as soon as it is saved.
+    void statusFollowsTheDialog_data()
+    {
+        QTest::addColumn<bool>("keyFileBack");
+        QTest::addColumn<bool>("leaveTestMode");
+        QTest::addColumn<QStringList>("shown"); // before, at the opening, after the save
+        const QString notReported = QStringLiteral("NAV TEST mode: not reported");
+        const QString testService = QStringLiteral("NAV TEST mode: to the test service");
+        QTest::newRow("key file copied back") << true << false << QStringList{notReported, testService, testService};
+        QTest::newRow("production mode saved")
+            << false << true << QStringList{testService, testService, QStringLiteral("NAV Online Invoice - OPERATIONAL Mode")};
+    }
+    void statusFollowsTheDialog()
+    {
+        QFETCH(bool, keyFileBack);
+        QFETCH(bool, leaveTestMode);
+        QFETCH(QStringList, shown);
+        if (!useDatabase())
+            return;
+        using Part = TB::Settings::CredentialPart;
+        TB::settings.setNAVOnlineInvoiceTestMode(true);
+        TB::settings.setReportingCredential(true, Part::TechnicalUser, QStringLiteral("tesztelek"));
+        for (const Part part : {Part::Password, Part::SigningKey, Part::ExchangeKey})
+            TB::settings.setReportingCredential(true, part, QStringLiteral("titok-1234567890"));
+        QString error;
+        QVERIFY2(TB::settings.saveToDB(db(), QStringLiteral("admin"), error), qPrintable(error));
+        const QString keyFile = TB::databaseKeyFile(TB::settings.secretsKey().fingerprint);
+        const QString aside = keyFile + QStringLiteral(".aside");
+        if (keyFileBack) {
+            QVERIFY(QFile::rename(keyFile, aside));
+            TB::forgetDatabaseKeys();
+        }
+        QVERIFY2(TB::settings.loadFromDB(db(), error), qPrintable(error));
+        TB::applyReportingSettings(TB::settings);
+        TB::MainWindows window(&ini());
+        window.enableLoginActions(true);
+        auto* label = window.findChild<QLabel*>(QStringLiteral("labelReportingMode"));
+        QVERIFY(label);
+        QStringList seen{label->text()};
+        if (keyFileBack)
+            QVERIFY(QFile::rename(aside, keyFile));
+        SettingsDialogDriver driver([&](SettingsDlg* dialog) {
+            seen << label->text();
+            if (leaveTestMode)
+                dialog->form().cbNAVOnlineTestMode->setChecked(false);
+            dialog->form().edPhone->setText(QStringLiteral("+36 1 234 5678"));
+            MessageRecorder messages;
+            dialog->form().pushButtonSave->click();
+            seen << label->text();
+        });
+        window.actionSettings->trigger();
+        QCOMPARE(driver.shown, 1);
+        QCOMPARE(seen, shown);
     }
 
     // Leaving the test mode, the save first says how many invoices are under way at the test

@@ -713,6 +713,7 @@ void SettingsDlg::on_pushButtonSave_clicked()
     filled = settings;
     logoTouched = false;
     settingsToForm();
+    emit settingsReloaded();
     if (leftTestMode)
         tellReportedToTestOnly();
 }
@@ -847,6 +848,7 @@ void SettingsDlg::refillKeepingEdits()
     // Put back in the order of the fields: a payment method fills the deadline, which follows it.
     for (const auto& [widget, value] : std::as_const(edits))
         showValue(widget, value);
+    emit settingsReloaded();
 }
 
 void SettingsDlg::on_pushButtonNewSecretsKey_clicked()
