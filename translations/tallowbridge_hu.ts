@@ -390,6 +390,18 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <translation>Érvénytelen e-mail cím: %1</translation>
     </message>
     <message>
+        <source>The copy of every mail goes to &quot;%1&quot;, which is not an e-mail address: correct it in the settings, tab &quot;E-mail&quot;, field &quot;Copy mail to&quot;.</source>
+        <translation>Minden levél másolata ide megy: „%1”, ez azonban nem e-mail cím: javítsa ki a beállításokban („E-mail” lap, „Másolat ide” mező).</translation>
+    </message>
+    <message>
+        <source>No mail can be sent without the company&apos;s e-mail address, which every mail is sent from: fill it in in the settings, tab &quot;Company details&quot;, field &quot;E-mail&quot;.</source>
+        <translation>A cég e-mail címe nélkül nem küldhető levél, mert minden levél erről a címről megy: adja meg a beállításokban („Cégadatok” lap, „E-mail” mező).</translation>
+    </message>
+    <message>
+        <source>No mail can be sent from the company&apos;s e-mail address &quot;%1&quot;: it is not an e-mail address. Correct it in the settings, tab &quot;Company details&quot;, field &quot;E-mail&quot;.</source>
+        <translation>A cég e-mail címéről („%1”) nem küldhető levél: ez nem e-mail cím. Javítsa ki a beállításokban („Cégadatok” lap, „E-mail” mező).</translation>
+    </message>
+    <message>
         <source>The invoice could not be attached to the mail: %1</source>
         <translation>A számlát nem sikerült a levélhez csatolni: %1</translation>
     </message>
@@ -3277,6 +3289,10 @@ sor: %2</translation>
 %2</translation>
     </message>
     <message>
+        <source>Mail not sent</source>
+        <translation>A levél nem ment el</translation>
+    </message>
+    <message>
         <source>Execution date!</source>
         <translation>Teljesítés dátuma</translation>
     </message>
@@ -3615,6 +3631,14 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>Sending mail is switched off in the settings (tab &quot;E-mail&quot;, &quot;Enable&quot;): no mail was sent.</source>
         <translation>A levélküldés ki van kapcsolva a beállításokban („E-mail” lap, „Bekapcsolva”): nem ment ki levél.</translation>
+    </message>
+    <message>
+        <source>Mail not sent</source>
+        <translation>A levél nem ment el</translation>
+    </message>
+    <message>
+        <source>Some mails not sent</source>
+        <translation>Néhány levél nem ment el</translation>
     </message>
     <message>
         <source>Select the invoices to send in the list first.</source>
@@ -5365,6 +5389,14 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>The folder %1 does not exist!</source>
         <translation>A(z) %1 mappa nem létezik!</translation>
+    </message>
+    <message>
+        <source>Mail is switched on, but no mail can be sent without the company&apos;s e-mail address, which every mail is sent from.</source>
+        <translation>A levélküldés be van kapcsolva, de a cég e-mail címe nélkül nem küldhető levél, mert minden levél erről a címről megy.</translation>
+    </message>
+    <message>
+        <source>Mail is switched on, but no mail can be sent from the company&apos;s e-mail address &quot;%1&quot;: it is not an e-mail address.</source>
+        <translation>A levélküldés be van kapcsolva, de a cég e-mail címéről („%1”) nem küldhető levél: ez nem e-mail cím.</translation>
     </message>
     <message>
         <source>Information</source>

@@ -679,6 +679,72 @@ private slots:
             QVERIFY(qobject_cast<TB::UserListDlg*>(workspace->subWindowList().first()));
     }
 
+    // Mail switched on goes from the company's e-mail address: a save that would leave mail on
+    // without one it can go from is refused with a sentence that names the field, and saves
+    // nothing; one that finds it so already, and changes neither, says so and saves.
+    void mailNeedsTheSenderAddress_data()
+    {
+        QTest::addColumn<bool>("storedOn");
+        QTest::addColumn<QString>("storedAddress");
+        QTest::addColumn<bool>("switchOn");
+        QTest::addColumn<QString>("typedAddress"); // null: left as it is
+        QTest::addColumn<int>("kind");             // -1: nothing said
+        QTest::addColumn<QString>("said");
+        const QString none = QStringLiteral("Mail is switched on, but no mail can be sent without the company's e-mail "
+                                            "address, which every mail is sent from.\n\nTab \"Company details\", field "
+                                            "\"E-mail\".");
+        const QString wrong = QStringLiteral("Mail is switched on, but no mail can be sent from the company's e-mail address "
+                                             "\"szamla at faggyu\": it is not an e-mail address.\n\nTab \"Company details\", "
+                                             "field \"E-mail\".");
+        const int refused = int(TB::MessageKind::Warning);
+        const int told = int(TB::MessageKind::Information);
+        QTest::newRow("switched on without an address") << false << "" << true << QString() << refused << none;
+        QTest::newRow("address emptied while on") << true << "szamla@faggyu.hu" << false << "" << refused << none;
+        QTest::newRow("no address typed while on") << true << "szamla@faggyu.hu" << false << "szamla at faggyu" << refused
+                                                   << wrong;
+        QTest::newRow("switched on with an address") << false << "szamla@faggyu.hu" << true << QString() << -1 << QString();
+        QTest::newRow("off, no address") << false << "" << false << QString() << -1 << QString();
+        QTest::newRow("on without one before, other field saved") << true << "" << false << QString() << told << none;
+    }
+    void mailNeedsTheSenderAddress()
+    {
+        QFETCH(bool, storedOn);
+        QFETCH(QString, storedAddress);
+        QFETCH(bool, switchOn);
+        QFETCH(QString, typedAddress);
+        QFETCH(int, kind);
+        QFETCH(QString, said);
+        if (!useDatabase())
+            return;
+        TB::settings.setSmtpEnableAutoSending(storedOn);
+        TB::settings.email = storedAddress;
+        QString error;
+        QVERIFY2(TB::settings.saveToDB(db(), QStringLiteral("admin"), error), qPrintable(error));
+        const QStringList rowBefore = companyRow();
+        const QStringList propertiesBefore = propertyRows();
+        auto dialog = openDialog();
+        Ui::TBSettingsDlg& ui = dialog->form();
+        if (switchOn)
+            ui.cb_EnableAutoMailing->setChecked(true);
+        if (!typedAddress.isNull())
+            ui.edEmail->setText(typedAddress);
+        ui.edPhone->setText(QStringLiteral("+36 1 234 5678"));
+        MessageRecorder messages;
+        ui.pushButtonSave->click();
+        QCOMPARE(messages.messages.size(), kind < 0 ? 0 : 1);
+        if (kind >= 0) {
+            QCOMPARE(int(messages.messages.first().kind), kind);
+            QCOMPARE(messages.messages.first().text, said);
+        }
+        const bool saved = kind != int(TB::MessageKind::Warning);
+        QCOMPARE(companyRow() != rowBefore, saved);
+        if (!saved) {
+            QCOMPARE(propertyRows(), propertiesBefore);
+            QCOMPARE(ui.tabWidget->currentWidget(), ui.tabCompanyDetails);
+            QVERIFY(dialog->hasUnsavedChanges());
+        }
+    }
+
     // The main window's status bar follows the settings as the dialog reads and saves them, not
     // only once it is closed: the test service's access readable again (its key file copied back)
     // is shown as the dialog opens, the production mode as soon as it is saved.

@@ -570,6 +570,18 @@ bool SettingsDlg::checksPass(const QSet<QWidget*>& changed)
     for (QWidget* number : std::initializer_list<QWidget*>{ui.edCopy, ui.edRabat, ui.sb_InvLeadZeros, ui.sb_SMTPPort})
         if (!unfinishedNumber && number->isEnabled() && !numberRefusal(number).isEmpty())
             unfinishedNumber = number;
+    // Every mail goes from the company's address: with mail switched on and no usable address
+    // nothing could be sent.
+    const QString sender = s.email.trimmed();
+    const bool senderUnusable = s.isSmtpEnableAutoSending() && !isSafeMailAddress(sender);
+    const bool mailTouched = changed.contains(ui.cb_EnableAutoMailing) || changed.contains(ui.edEmail);
+    const QString senderText =
+        sender.isEmpty()
+            ? tr("Mail is switched on, but no mail can be sent without the company's e-mail address, which every mail is "
+                 "sent from.")
+            : tr("Mail is switched on, but no mail can be sent from the company's e-mail address \"%1\": it is not an "
+                 "e-mail address.")
+                  .arg(sender);
     const QList<Check> checks{
         {unfinishedNumber != nullptr, MessageKind::Warning, unfinishedNumber ? numberRefusal(unfinishedNumber) : QString(),
          unfinishedNumber ? unfinishedNumber : ui.edCopy},
@@ -602,6 +614,9 @@ bool SettingsDlg::checksPass(const QSet<QWidget*>& changed)
          tr("The folder %1 does not exist!").arg(ui.ed_PdfDocumentDir->text()), ui.ed_PdfDocumentDir},
         {folderMissing(ui.ed_MailTemplateDir), MessageKind::Warning,
          tr("The folder %1 does not exist!").arg(ui.ed_MailTemplateDir->text()), ui.ed_MailTemplateDir},
+        // Refused when this save would make it so; said, and saved, when it was so before.
+        {senderUnusable && mailTouched, MessageKind::Warning, senderText, ui.edEmail},
+        {senderUnusable && !mailTouched, MessageKind::Information, senderText, ui.edEmail},
     };
     for (const Check& check : checks) {
         if (!check.failed)
