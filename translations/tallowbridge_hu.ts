@@ -3613,8 +3613,8 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>Számla beküldése a NAV éles szolgáltatásába</translation>
     </message>
     <message>
-        <source>The program is in test mode: nothing is sent to the tax authority&apos;s production service until an administrator turns the test mode off in the settings (tab &quot;NAV Online Invoice&quot;).</source>
-        <translation>A program teszt üzemmódban van: a NAV éles szolgáltatásába semmi sem kerül beküldésre, amíg rendszergazda ki nem kapcsolja a teszt üzemmódot a beállításokban („NAV Online Számla” fül).</translation>
+        <source>The program is in test mode: an invoice that only the tax authority&apos;s test service took is sent to its production service once an administrator has turned the test mode off in the settings (tab &quot;NAV Online Invoice&quot;). Invoices issued in production mode are reported to the production service in test mode too.</source>
+        <translation>A program teszt üzemmódban van: a csak a NAV teszt szolgáltatásába beküldött számla akkor küldhető az éles szolgáltatásba, ha egy rendszergazda kikapcsolta a teszt üzemmódot a beállításokban („NAV Online Számla” fül). Az éles üzemmódban kiállított számlákat a program teszt üzemmódban is az éles szolgáltatásba küldi be.</translation>
     </message>
     <message>
         <source>Only an invoice that was reported to the tax authority&apos;s test service alone is sent to its production service this way.</source>
@@ -5163,8 +5163,12 @@ Ennek ellenére menti a partnert?</translation>
         <translation>A NAV a(z) %1 sorszámú számlát egy korábbi, még feldolgozás alatt álló adatszolgáltatásból ismeri; a program később újra rákérdez.</translation>
     </message>
     <message>
-        <source>The answer to the technical annulment was lost; the tax authority still lists the invoice, as it does while an annulment waits for approval. It is asked again later.</source>
-        <translation>A technikai érvénytelenítés válasza elveszett; a NAV még nyilvántartja a számlát, ahogy a jóváhagyásra váró érvénytelenítésnél is. Később újra megkérdezzük.</translation>
+        <source>The answer to the technical annulment was lost; the tax authority still lists the invoice, as it does while an annulment waits for approval.</source>
+        <translation>A technikai érvénytelenítés válasza elveszett; a NAV még nyilvántartja a számlát, ahogy a jóváhagyásra váró érvénytelenítésnél is.</translation>
+    </message>
+    <message>
+        <source>It is asked again later.</source>
+        <translation>Később újra megkérdezzük.</translation>
     </message>
     <message>
         <source>A technical annulment of this invoice may have reached the tax authority already; another one is sent only when you confirm it.</source>
@@ -5211,8 +5215,8 @@ Ennek ellenére menti a partnert?</translation>
         <translation>%1 a technikai felhasználótól (%2) vette át a számlát, és a program csak e felhasználóként kérdez róla: a számla %3 (Beállítások, „%4” fül).</translation>
     </message>
     <message>
-        <source>%1 %3 said nothing about this invoice to %2 questions in a row (asked as its technical user %4), so the program no longer asks; &quot;Query data of invoice from NAV&quot; in the document lists asks again.</source>
-        <translation>%1 %3 %2 egymást követő kérdésre sem mondott semmit erről a számláról (a technikai felhasználóként kérdezve: %4), ezért a program már nem kérdez; a dokumentumlisták „Számla adatainak lekérdezése a NAV-tól” menüpontja újra kérdez.</translation>
+        <source>%2 said nothing about this invoice to %1 questions in a row (asked as its technical user %3), so the program no longer asks; &quot;Query data of invoice from NAV&quot; in the document lists asks again.</source>
+        <translation>%2 %1 egymást követő kérdésre sem mondott semmit erről a számláról (a technikai felhasználóként kérdezve: %3), ezért a program már nem kérdez; a dokumentumlisták „Számla adatainak lekérdezése a NAV-tól” menüpontja újra kérdez.</translation>
     </message>
 </context>
 <context>

@@ -1143,10 +1143,12 @@ private slots:
         QVERIFY(!messages.messages.isEmpty());
         const QString question = messages.messages.first().text;
         QCOMPARE(messages.messages.first().kind, TB::MessageKind::Question);
-        for (const QString& part : {QStringLiteral("SMTP password"), QStringLiteral("Password of the technical user"),
-                                    QStringLiteral("XML signing key"), QStringLiteral("XML exchange key"),
-                                    QStringLiteral("databasekey-") + lost.fingerprint + QStringLiteral(".key"),
-                                    QStringLiteral("no workstation can read them")})
+        // What is lost is listed within the sentence: a word's capital goes, an abbreviation's stays.
+        for (const QString& part :
+             {QStringLiteral("Lost for good, as no workstation can read them without that key file: SMTP password, password "
+                             "of the technical user of the production service, XML signing key of the production service, "
+                             "XML exchange key of the production service."),
+              QStringLiteral("databasekey-") + lost.fingerprint + QStringLiteral(".key")})
             QVERIFY2(question.contains(part), qPrintable(part + QStringLiteral(" | ") + question));
         if (answer == TB::Button::No) {
             QCOMPARE(messages.messages.size(), 1);

@@ -453,7 +453,13 @@ private slots:
         QTest::newRow("DONE on the production service")
             << "DONE" << Row::serviceProduction << false << true
             << "Only an invoice that was reported to the tax authority's test service alone" << false;
-        QTest::newRow("in test mode") << "DONE" << Row::serviceTest << false << false << "The program is in test mode" << false;
+        // What waits for the production mode is this way alone: invoices issued in production mode go there meanwhile.
+        QTest::newRow("in test mode")
+            << "DONE" << Row::serviceTest << false << false
+            << "The program is in test mode: an invoice that only the tax authority's test service took is sent to its "
+               "production service once an administrator has turned the test mode off in the settings (tab \"NAV Online "
+               "Invoice\"). Invoices issued in production mode are reported to the production service in test mode too."
+            << false;
         // Rows of an earlier version name no service: the production service is asked first.
         QTest::newRow("earlier version's row, no longer asked") << "RECEIVED" << QString() << true << true << earlier << true;
         QTest::newRow("earlier version's row, still asked") << "RECEIVED" << QString() << false << true << earlier << true;

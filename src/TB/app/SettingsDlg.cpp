@@ -99,6 +99,15 @@ QString plainCaption(QString text)
     return text;
 }
 
+// A name that begins a sentence of its own, as an item of a list within a sentence: a word's
+// capital goes, an abbreviation (XML, SMTP) keeps its capitals.
+QString asListItem(QString name)
+{
+    if (name.size() > 1 && name.at(0).isUpper() && !name.at(1).isUpper())
+        name[0] = name.at(0).toLower();
+    return name;
+}
+
 // An absolute HTTPS address with a host, as the tax authority's service is reached.
 bool isServiceRoot(const QString& text)
 {
@@ -869,7 +878,9 @@ void SettingsDlg::refillKeepingEdits()
 void SettingsDlg::on_pushButtonNewSecretsKey_clicked()
 {
     const DatabaseKeyRecord lost = filled.secretsKey();
-    const QStringList lostSecrets = filled.secretsUnderMissingKey();
+    QStringList lostSecrets;
+    for (const QString& name : filled.secretsUnderMissingKey())
+        lostSecrets << asListItem(name);
     const QString whatIsLost = lostSecrets.isEmpty()
                                    ? tr("No password or key is stored under it now.")
                                    : tr("Lost for good, as no workstation can read them without that key file: %1.")

@@ -207,8 +207,12 @@ void DocumentListsDlg::clickOnBtnNAVOnlineSendToProduction()
     if (!productionModeStored(production))
         return;
     if (!production) {
-        refusal(tr("The program is in test mode: nothing is sent to the tax authority's production service until an "
-                   "administrator turns the test mode off in the settings (tab \"NAV Online Invoice\")."));
+        // Invoices issued in production mode go to the production service in test mode too: only
+        // this way to it waits for the production mode.
+        refusal(tr("The program is in test mode: an invoice that only the tax authority's test service took is sent to "
+                   "its production service once an administrator has turned the test mode off in the settings (tab "
+                   "\"NAV Online Invoice\"). Invoices issued in production mode are reported to the production service "
+                   "in test mode too."));
         return;
     }
     if (!ReportingQueue::maySendToProduction(row)) {
