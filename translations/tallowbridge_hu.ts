@@ -1555,7 +1555,7 @@ Kérjük, értesítse a fejlesztőket!</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation>Mégsem</translation>
+        <translation>Mégse</translation>
     </message>
     <message>
         <source>Generate invoice from the selected delivery notes</source>
@@ -3502,7 +3502,7 @@ Az eredeti bizonylatot másolja!</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation>Mégsem</translation>
+        <translation>Mégse</translation>
     </message>
     <message>
         <source>Do you really want to send reminders to your customers?</source>
@@ -7110,7 +7110,7 @@ Bezárja az ablakot, és elveti őket?</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation>&amp;Mégsem</translation>
+        <translation>&amp;Mégse</translation>
     </message>
     <message>
         <source>Alt+M</source>

@@ -1350,6 +1350,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<Shown>("shown");
         QTest::addColumn<QStringList>("expected");
+        // One word for Cancel wherever the program's own texts say it.
+        QTest::newRow("Cancel") << Shown([](MainWindowTest&) {
+            TB::LoginDlg login;
+            return QStringList{login.buttonCancel->text(), QCoreApplication::translate("InvoiceFromDeliveryNotesDialog", "Cancel"),
+                               QCoreApplication::translate("TB::DocumentListsDlg", "Cancel")};
+        }) << QStringList{"&Mégse", "Mégse", "Mégse"};
         QTest::newRow("status bar") << Shown([](MainWindowTest& test) {
             test.ini->setValue(QStringLiteral("Database/Type"), QStringLiteral("QSQLITE"));
             test.ini->setValue(QStringLiteral("Database/Name"), QStringLiteral("/home/a/x.sqlite"));

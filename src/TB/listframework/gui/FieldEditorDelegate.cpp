@@ -32,6 +32,18 @@ QVariant editValue(const QModelIndex& index)
 }
 }
 
+bool cellEditorChanged(const QWidget* editor)
+{
+    const QVariant opened = editor->property(openedState);
+    return !opened.isValid() || opened != editorState(editor);
+}
+
+void rememberCellEditorOpening(QWidget* editor)
+{
+    if (!editor->property(openedState).isValid())
+        editor->setProperty(openedState, editorState(editor));
+}
+
 RowEditor RowEditor::lineEdit(const QValidator* validator, QLineEdit::EchoMode echo)
 {
     return {[validator, echo](QWidget* parent) {
