@@ -3517,6 +3517,10 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>Számla kézi beküldése a NAV-hoz</translation>
     </message>
     <message>
+        <source>This invoice was never queued for the tax authority: it was issued while invoices were not reported (for example in test mode without the test service&apos;s access). &quot;%1&quot; in this menu queues it.</source>
+        <translation>Ez a számla nem került a NAV-hoz beküldendők közé: akkor állították ki, amikor a program nem küldött be számlát (például teszt üzemmódban, a teszt szolgáltatás hozzáférése nélkül). Ebben a menüben a(z) „%1” sorba állítja.</translation>
+    </message>
+    <message>
         <source>Resend invoice to NAV</source>
         <translation>Számla újraküldése a NAV-hoz</translation>
     </message>
@@ -4775,7 +4779,7 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>Saját magát nem veheti fel</translation>
     </message>
     <message>
-        <source>You cannot yourself as a partner</source>
+        <source>You cannot add your own company as a partner</source>
         <translation>Saját cégét nem veheti fel partnerként</translation>
     </message>
     <message>

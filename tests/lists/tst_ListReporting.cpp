@@ -134,7 +134,10 @@ private slots:
         QTest::addColumn<QString>("after");     // the status after; (unchanged): the row byte-identical
         QTest::addColumn<QString>("operation"); // the request that must have reached the stand-in
 
-        const QString emptyResult = QStringLiteral("navOnlineInvoice.loadFromDB:\nEmpty result!");
+        // An invoice without a reporting row was never queued: said, and no fault.
+        const QString emptyResult = QStringLiteral("This invoice was never queued for the tax authority: it was issued while "
+                                                   "invoices were not reported (for example in test mode without the test "
+                                                   "service's access). \"Manual send invoice to NAV\" in this menu queues it.");
         const QString queued =
             QStringLiteral("This invoice is already in the reporting queue with the status %1; it is not queued again.");
         QTest::newRow("send, no row") << "send" << kNone << false << QString() << Row::statusCreated << QString();
@@ -289,7 +292,8 @@ private slots:
         else
             QVERIFY2(texts.size() == 1 && texts.at(0).startsWith(said), qPrintable(texts.join(QLatin1String(" / "))));
         // What the state of the invoice does not allow is a refusal, not a failure.
-        if (!said.isEmpty() && after == kUnchanged && !said.startsWith(QLatin1String("The tax authority holds no")))
+        if (!said.isEmpty() && (after == kUnchanged || after == kNone) &&
+            !said.startsWith(QLatin1String("The tax authority holds no")))
             QCOMPARE(kinds.constFirst(), TB::MessageKind::Warning);
         if (after == kUnchanged || after == kNone)
             QCOMPARE(snapshot(id), before);

@@ -97,8 +97,20 @@ bool DocumentListsDlg::loadReportingRow(ReportingTarget& target, NAVOnlineInvoic
     if (!reportingTarget(target))
         return false;
     QString error;
-    if (row.loadFromDB(target.documentId, mainDatabase(), error))
+    NAVOnlineInvoice stored;
+    stored.setId(target.documentId);
+    if (NAVOnlineInvoice::table().load(mainDatabase(), stored, error)) {
+        row = stored;
         return true;
+    }
+    // No reporting row is no fault: the invoice was issued while nothing was reported.
+    if (error.isEmpty()) {
+        refusal(tr("This invoice was never queued for the tax authority: it was issued while invoices were not reported "
+                   "(for example in test mode without the test service's access). \"%1\" in this menu queues it.")
+                    .arg(tr("Manual send invoice to NAV")) +
+                target.suffix);
+        return false;
+    }
     errorBox(QStringLiteral("navOnlineInvoice.loadFromDB"), error);
     return false;
 }
