@@ -4,6 +4,7 @@
 #include "TB/listframework/Numbers.h"
 
 #include <QComboBox>
+#include <QListWidget>
 
 namespace TB {
 
@@ -20,6 +21,13 @@ QVariant editorState(const QWidget* editor)
     // An editable combo box may hold a typed text that is no entry (yet).
     if (const auto* combo = qobject_cast<const QComboBox*>(editor))
         return combo->isEditable() ? QVariant(combo->currentText()) : QVariant(combo->currentIndex());
+    // A check list: which entries are ticked.
+    if (const auto* list = qobject_cast<const QListWidget*>(editor)) {
+        QVariantList ticks;
+        for (int i = 0; i < list->count(); ++i)
+            ticks << int(list->item(i)->checkState());
+        return ticks;
+    }
     return QVariant();
 }
 
