@@ -43,6 +43,7 @@
 
 #include <QGuiApplication>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QScrollArea>
@@ -226,6 +227,28 @@ private slots:
         if (!inWorkspace)
             QVERIFY2(shownOn->availableGeometry().contains(window->frameGeometry()),
                      qPrintable(describe(window->frameGeometry().topLeft(), window->frameGeometry().size())));
+    }
+
+    // A database file chosen or typed while the connection dialog is open: it grows to show the
+    // path, and stays whole on the screen.
+    void connectionDialogGrowsOnTheScreen()
+    {
+        const QScreen* shownOn = QGuiApplication::primaryScreen();
+        if (shownOn->geometry().size() != screen)
+            QSKIP("Measured on a screen of 1024 x 768 (the test app_windows gives it one).");
+        TB::ConnectionParameters stored;
+        stored.driver = QStringLiteral("QSQLITE");
+        stored.databaseName = QStringLiteral("/tmp/a.sqlite");
+        TB::ConnSettingsDlg dialog(stored);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const int before = dialog.width();
+        auto* path = dialog.findChild<QLineEdit*>(QStringLiteral("edDatabase"));
+        path->setText(QStringLiteral("/home/kovacs.janos.konyvelo/Dokumentumok/Ugyfelek/Kovacs-es-Tarsa-Kft/Konyveles/2026/"
+                                     "masodik-felev/.tallowbridge/tallowbridge126.sqlite"));
+        QTRY_VERIFY(dialog.width() > before);
+        QVERIFY2(shownOn->availableGeometry().contains(dialog.frameGeometry()),
+                 qPrintable(describe(dialog.frameGeometry().topLeft(), dialog.frameGeometry().size())));
     }
 
     // The settings' notes of secrets this workstation cannot read (every one of them) take rows of

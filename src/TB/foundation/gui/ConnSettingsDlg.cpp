@@ -164,10 +164,12 @@ void ConnSettingsDlg::updateLayouts()
 
 void ConnSettingsDlg::fitContent()
 {
-    // Sized before it is shown: it is placed for the size it opens at, and a later growth would
-    // push its edge off the screen.
+    // Sized before it is shown: it is placed for the size it opens at. Grown while shown (a path
+    // chosen or typed), it is moved in as far as its edge went off the screen.
     updateLayouts();
     adjustSize();
+    if (isVisible())
+        fitToScreen(this);
 }
 
 void ConnSettingsDlg::on_toolButtonBrowseDB_clicked()
