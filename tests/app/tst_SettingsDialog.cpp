@@ -700,8 +700,8 @@ private slots:
         const int told = int(TB::MessageKind::Information);
         QTest::newRow("switched on without an address") << false << "" << true << QString() << refused << none;
         QTest::newRow("address emptied while on") << true << "szamla@faggyu.hu" << false << "" << refused << none;
-        QTest::newRow("no address typed while on") << true << "szamla@faggyu.hu" << false << "szamla at faggyu" << refused
-                                                   << wrong;
+        QTest::newRow("no address typed while on")
+            << true << "szamla@faggyu.hu" << false << "szamla at faggyu" << refused << wrong;
         QTest::newRow("switched on with an address") << false << "szamla@faggyu.hu" << true << QString() << -1 << QString();
         QTest::newRow("off, no address") << false << "" << false << QString() << -1 << QString();
         QTest::newRow("on without one before, other field saved") << true << "" << false << QString() << told << none;

@@ -113,8 +113,8 @@ private slots:
         QTest::addColumn<QString>("rights");
         const QString admin = QStringLiteral("Admin");
         const QString documents = QStringLiteral("Documents");
-        const QString longPath =
-            QStringLiteral("/home/kovacs.janos.konyvelo/Dokumentumok/Ugyfelek/Kovacs-es-Tarsa-Kft/Konyveles/2026/masodik-felev/.tallowbridge/tallowbridge126.sqlite");
+        const QString longPath = QStringLiteral("/home/kovacs.janos.konyvelo/Dokumentumok/Ugyfelek/Kovacs-es-Tarsa-Kft/Konyveles/"
+                                                "2026/masodik-felev/.tallowbridge/tallowbridge126.sqlite");
         QTest::newRow("main window") << made<TB::MainWindows>(&ini()) << false << admin;
         QTest::newRow("settings, administrator") << made<TB::SettingsDlg>(&ini()) << false << admin;
         QTest::newRow("settings, documents right") << made<TB::SettingsDlg>(&ini()) << false << documents;
@@ -170,7 +170,8 @@ private slots:
 
         const Qt::WindowFlags sub = Qt::SubWindow;
         QTest::newRow("invoice editor") << Maker([]() -> std::shared_ptr<QWidget> {
-            return std::shared_ptr<QWidget>(TB::DocumentEditorDlg::open(TB::Document::Invoice, TB::Document::Normal, nullptr, nullptr));
+            return std::shared_ptr<QWidget>(
+                TB::DocumentEditorDlg::open(TB::Document::Invoice, TB::Document::Normal, nullptr, nullptr));
         }) << true << documents;
         QTest::newRow("document lists") << made<TB::DocumentListsDlg>(nullptr, sub) << true << documents;
         QTest::newRow("document search") << Maker([sub]() -> std::shared_ptr<QWidget> {
@@ -303,8 +304,8 @@ private slots:
                     shown << field;
             }
             for (QWidget* field : std::as_const(shown)) {
-                const int needed = field->hasHeightForWidth() ? field->heightForWidth(field->width())
-                                                              : field->minimumSizeHint().height();
+                const int needed =
+                    field->hasHeightForWidth() ? field->heightForWidth(field->width()) : field->minimumSizeHint().height();
                 if (field->height() < needed)
                     overlaps << tabs->tabText(i) + QStringLiteral(": ") + field->objectName() +
                                     QStringLiteral(" squeezed to %1 of %2").arg(field->height()).arg(needed);

@@ -39,8 +39,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTextDocument>
-#include <QTranslator>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtMath>
 #include <QtTest>
 

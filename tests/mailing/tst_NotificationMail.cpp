@@ -285,10 +285,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         const QString none = QStringLiteral("No mail can be sent without the company's e-mail address, which every mail is "
                                             "sent from: fill it in in the settings, tab \"Company details\", field \"E-mail\".");
-        QTest::newRow("no company address, no copy") << "" << "" << none;
-        QTest::newRow("no company address, a copy") << "" << "konyveles@faggyu.hu" << none;
-        QTest::newRow("blanks only") << "   " << "" << none;
-        QTest::newRow("no address") << "szamla at faggyu.hu" << ""
+        QTest::newRow("no company address, no copy") << ""
+                                                     << "" << none;
+        QTest::newRow("no company address, a copy") << ""
+                                                    << "konyveles@faggyu.hu" << none;
+        QTest::newRow("blanks only") << "   "
+                                     << "" << none;
+        QTest::newRow("no address") << "szamla at faggyu.hu"
+                                    << ""
                                     << "No mail can be sent from the company's e-mail address \"szamla at faggyu.hu\": it "
                                        "is not an e-mail address. Correct it in the settings, tab \"Company details\", "
                                        "field \"E-mail\".";

@@ -372,8 +372,10 @@ private Q_SLOTS:
             QTest::addRow("%s, nothing typed", how) << QString::fromLatin1(how) << QString() << int(TB::Button::No);
         }
         // Escape in an open cell only leaves the cell, as in every table.
-        QTest::newRow("Cancel, typed in the open cell, No") << "Cancel" << "cell" << int(TB::Button::No);
-        QTest::newRow("close button, typed in the open cell, Yes") << "close button" << "cell" << int(TB::Button::Yes);
+        QTest::newRow("Cancel, typed in the open cell, No") << "Cancel"
+                                                            << "cell" << int(TB::Button::No);
+        QTest::newRow("close button, typed in the open cell, Yes") << "close button"
+                                                                   << "cell" << int(TB::Button::Yes);
     }
     void closingAsksBeforeDroppingTypedWork()
     {

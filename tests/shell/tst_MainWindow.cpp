@@ -675,17 +675,16 @@ private Q_SLOTS:
                                     << QStringList{"PostgreSQL Database >> ", "Host: db.example", "Name: Konyveles", "",
                                                    "NAV TEST mode: not reported"};
         QTest::newRow("MySQL") << QStringLiteral("QMYSQL") << QStringLiteral("m") << QStringLiteral("n")
-                               << QStringList{"MySQL Database >> ", "Host: m", "Name: n", "",
-                                              "NAV TEST mode: not reported"};
+                               << QStringList{"MySQL Database >> ", "Host: m", "Name: n", "", "NAV TEST mode: not reported"};
         QTest::newRow("SQLite") << QStringLiteral("QSQLITE") << QStringLiteral("") << QStringLiteral("/home/a/x.sqlite")
                                 << QStringList{"SQLite Database >> ", "Host: ", "Name: /home/a/x.sqlite", "",
                                                "NAV TEST mode: not reported"};
         QTest::newRow("Firebird") << QStringLiteral("QIBASE") << QStringLiteral("h") << QStringLiteral("n")
                                   << QStringList{"Firebird/Interbase Database >> ", "Host: h", "Name: n", "",
                                                  "NAV TEST mode: not reported"};
-        QTest::newRow("other driver shown as stored") << QStringLiteral("QODBC") << QStringLiteral("h") << QStringLiteral("n")
-                                                      << QStringList{"QODBC Database >> ", "Host: h", "Name: n", "",
-                                                                     "NAV TEST mode: not reported"};
+        QTest::newRow("other driver shown as stored")
+            << QStringLiteral("QODBC") << QStringLiteral("h") << QStringLiteral("n")
+            << QStringList{"QODBC Database >> ", "Host: h", "Name: n", "", "NAV TEST mode: not reported"};
         QTest::newRow("case differs") << QStringLiteral("qpsql") << QStringLiteral("h") << QStringLiteral("n")
                                       << QStringList{"qpsql Database >> ", "Host: h", "Name: n", "",
                                                      "NAV TEST mode: not reported"};
@@ -806,8 +805,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shownAfter");
         const QString operational = QStringLiteral("NAV Online Invoice - OPERATIONAL Mode");
         QTest::newRow("test mode left elsewhere") << true << false << operational;
-        QTest::newRow("test mode entered elsewhere")
-            << false << false << QStringLiteral("NAV TEST mode: not reported");
+        QTest::newRow("test mode entered elsewhere") << false << false << QStringLiteral("NAV TEST mode: not reported");
         // An editor opened meanwhile reads the stored settings before the main window looks.
         QTest::newRow("read by an editor first") << true << true << operational;
     }
@@ -970,10 +968,11 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* clicked = window.findChild<TB::SummaryLabel*>(label);
         QVERIFY(clicked && clicked->isVisible());
-        const QString sentence = label == QLatin1String("labelReportingPause")
-                                     ? TB::ReportingAccess::sentence(refusal)
-                                     : QStringLiteral("In test mode invoices are reported to the tax authority's test service (") +
-                                           TB::NAVOnlineCommunicator::baseUrl() + QStringLiteral("), whose access is not entered");
+        const QString sentence =
+            label == QLatin1String("labelReportingPause")
+                ? TB::ReportingAccess::sentence(refusal)
+                : QStringLiteral("In test mode invoices are reported to the tax authority's test service (") +
+                      TB::NAVOnlineCommunicator::baseUrl() + QStringLiteral("), whose access is not entered");
         MessageRecorder messages;
         QTest::mouseClick(clicked, Qt::LeftButton);
         QCOMPARE(messages.messages.size(), 1);
@@ -1353,7 +1352,8 @@ private Q_SLOTS:
         // One word for Cancel wherever the program's own texts say it.
         QTest::newRow("Cancel") << Shown([](MainWindowTest&) {
             TB::LoginDlg login;
-            return QStringList{login.buttonCancel->text(), QCoreApplication::translate("InvoiceFromDeliveryNotesDialog", "Cancel"),
+            return QStringList{login.buttonCancel->text(),
+                               QCoreApplication::translate("InvoiceFromDeliveryNotesDialog", "Cancel"),
                                QCoreApplication::translate("TB::DocumentListsDlg", "Cancel")};
         }) << QStringList{"&Mégse", "Mégse", "Mégse"};
         QTest::newRow("status bar") << Shown([](MainWindowTest& test) {
@@ -1364,8 +1364,7 @@ private Q_SLOTS:
             return statusTexts(window);
         })
                                     << QStringList{"SQLite Adatbázis >> ", "Kiszolgáló: localhost", "Név: /home/a/x.sqlite",
-                                                   "Bejelentkezve: boss",
-                                                   "NAV TESZT üzemmód: nincs beküldés"};
+                                                   "Bejelentkezve: boss", "NAV TESZT üzemmód: nincs beküldés"};
         QTest::newRow("about title") << Shown([](MainWindowTest& test) {
             MainWindows window(test.ini.get());
             QStringList titles;

@@ -14,11 +14,11 @@
 #include "TB/shell/gui/UserListDlg.h"
 
 #include <QAbstractItemModelTester>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QDialogButtonBox>
 #include <QtTest>
 
 using TB::User;

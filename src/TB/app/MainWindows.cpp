@@ -321,11 +321,10 @@ void MainWindows::showReportingMode()
     const bool production = NAVOnlineCommunicator::isProductionMode();
     // The test mode says what it does: it keeps invoices from the production service.
     if (production) {
-        labelReportingMode->setSummary(
-            ImgWorkspace::bannerText(),
-            tr("Invoices issued now are reported to the tax authority's production service (%1).")
-                .arg(NAVOnlineCommunicator::baseUrl()),
-            MessageKind::Information, tr("Information"));
+        labelReportingMode->setSummary(ImgWorkspace::bannerText(),
+                                       tr("Invoices issued now are reported to the tax authority's production service (%1).")
+                                           .arg(NAVOnlineCommunicator::baseUrl()),
+                                       MessageKind::Information, tr("Information"));
     } else if (ReportingAccess::accessSet(settings, NAVOnlineInvoice::serviceTest)) {
         labelReportingMode->setSummary(
             tr("NAV TEST mode: to the test service"),
@@ -379,7 +378,7 @@ void MainWindows::showReportingPauses()
     if (sentences.isEmpty())
         return;
     labelReportingPause->setSummary(tr("Reporting paused"), sentences.join(QStringLiteral("\n\n")), MessageKind::Warning,
-                                  tr("Warning"));
+                                    tr("Warning"));
     QPalette palette;
     palette.setColor(QPalette::WindowText, Qt::red);
     labelReportingPause->setPalette(palette);
