@@ -4875,7 +4875,7 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>Saját magát nem veheti fel</translation>
     </message>
     <message>
-        <source>You cannot add your own company as a partner</source>
+        <source>You cannot yourself as a partner</source>
         <translation>Saját cégét nem veheti fel partnerként</translation>
     </message>
     <message>

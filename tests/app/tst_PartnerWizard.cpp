@@ -116,7 +116,7 @@ private slots:
             << "There is a partner in the database with the\n24681357-2-13 taxnumber:\nRégi Partner Kft.";
         QTest::newRow("own company") << "12345676-2-41"
                                      << "Cannot add yourself"
-                                     << "You cannot add your own company as a partner";
+                                     << "You cannot yourself as a partner";
     }
     void refusals()
     {

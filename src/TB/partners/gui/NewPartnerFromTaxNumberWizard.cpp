@@ -65,7 +65,7 @@ void NewPartnerFromTaxNumberWizard::pageChanged(int newId)
         ownTaxNumber = settings.taxNumber;
     }
     if (taxNumber == ownTaxNumber) {
-        warning(tr("Cannot add yourself"), tr("You cannot add your own company as a partner"));
+        showMessage(MessageKind::Warning, tr("Cannot add yourself"), tr("You cannot yourself as a partner"), Button::Yes);
         backToTaxNumber();
         return;
     }
