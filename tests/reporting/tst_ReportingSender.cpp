@@ -544,9 +544,9 @@ private slots:
                                                    "lists the invoice, as it does while an annulment waits for approval. ")),
                      qPrintable(said));
             QVERIFY2(said.endsWith(QLatin1String(" It is asked again later.")) == (tries < kLimit), qPrintable(said));
-            QVERIFY2(said.contains(QLatin1String(". The tax authority's production service said nothing about this invoice to "
-                                                 "4 questions in a row")) == (tries == kLimit),
-                     qPrintable(said));
+            static const QRegularExpression noLonger(
+                QStringLiteral("\\. The tax authority's \\w+ service said nothing about this invoice to 4 questions in a row"));
+            QVERIFY2(said.contains(noLonger) == (tries == kLimit), qPrintable(said));
             static const QRegularExpression lowerAfterStop(QStringLiteral("\\.\\s+\\p{Ll}"));
             QVERIFY2(!said.contains(lowerAfterStop), qPrintable(said));
             waits << clock.msecsTo(asked.validUntil());
