@@ -148,6 +148,8 @@ private Q_SLOTS:
         int stornoId = 0;
         QVERIFY2(TB::Issuer::cancel(cancelled, TB::mainDatabase(), number, stornoId, error), qPrintable(error));
         TB::settings.setSmtpEnableAutoSending(sending);
+        // The company's address, which every mail goes from.
+        TB::settings.email = QStringLiteral("szamla@faggyu.hu");
 
         MessageRecorder messages;
         messages.answers << TB::Button::Yes;
