@@ -282,10 +282,12 @@ private slots:
 
         QStringList texts;
         QList<TB::MessageKind> kinds;
+        QStringList titles;
         for (const MessageRecorder::Message& message : std::as_const(messages.messages))
             if (message.kind != TB::MessageKind::Question) {
                 texts << message.text;
                 kinds << message.kind;
+                titles << message.title;
             }
         if (said.isEmpty())
             QCOMPARE(texts, QStringList());
@@ -293,8 +295,10 @@ private slots:
             QVERIFY2(texts.size() == 1 && texts.at(0).startsWith(said), qPrintable(texts.join(QLatin1String(" / "))));
         // What the state of the invoice does not allow is a refusal, not a failure.
         if (!said.isEmpty() && (after == kUnchanged || after == kNone) &&
-            !said.startsWith(QLatin1String("The tax authority holds no")))
+            !said.startsWith(QLatin1String("The tax authority holds no"))) {
             QCOMPARE(kinds.constFirst(), TB::MessageKind::Warning);
+            QCOMPARE(titles.constFirst(), QStringLiteral("Warning"));
+        }
         if (after == kUnchanged || after == kNone)
             QCOMPARE(snapshot(id), before);
         else

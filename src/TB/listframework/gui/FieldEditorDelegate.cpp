@@ -3,8 +3,11 @@
 #include "TB/foundation/gui/NumberFields.h"
 #include "TB/listframework/Numbers.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace TB {
 
@@ -21,6 +24,13 @@ QVariant editorState(const QWidget* editor)
     // An editable combo box may hold a typed text that is no entry (yet).
     if (const auto* combo = qobject_cast<const QComboBox*>(editor))
         return combo->isEditable() ? QVariant(combo->currentText()) : QVariant(combo->currentIndex());
+    if (const auto* text = qobject_cast<const QTextEdit*>(editor))
+        return text->toPlainText();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(editor))
+        return text->toPlainText();
+    // A check box is its tick; a push button (a picker beside a cell) holds nothing typed.
+    if (const auto* button = qobject_cast<const QAbstractButton*>(editor))
+        return button->isCheckable() ? QVariant(button->isChecked()) : QVariant(button->text());
     // A check list: which entries are ticked.
     if (const auto* list = qobject_cast<const QListWidget*>(editor)) {
         QVariantList ticks;

@@ -49,7 +49,7 @@ void errorBox(const QString& step, const QString& error)
     critical(DocumentListsDlg::tr("Critical error"), step + QStringLiteral(":\n") + error);
 }
 
-void refusal(const QString& text) { warning(DocumentListsDlg::tr("Information"), text); }
+void refusal(const QString& text) { warning(DocumentListsDlg::tr("Warning"), text); }
 
 // The company as stored now: another workstation may have changed the mode or the access since
 // this one read them. False after the error box.
