@@ -313,7 +313,7 @@ private slots:
     void cancelAsksOnlyAfterAChange_data()
     {
         QTest::addColumn<bool>("isNew");
-        QTest::addColumn<int>("row");      // the cell opened; -1: none
+        QTest::addColumn<int>("row");       // the cell opened; -1: none
         QTest::addColumn<QString>("typed"); // typed into the open cell; empty: left as it opened
         QTest::addColumn<bool>("asked");
         QTest::newRow("new line, nothing done") << true << -1 << QString() << false;

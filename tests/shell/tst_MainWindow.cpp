@@ -158,6 +158,19 @@ QStringList statusTexts(MainWindows& window)
     return texts;
 }
 
+// Pauses the production service, as after it refused the company's access with this answer.
+bool pauseProduction(const QString& errorCode, const QString& message, TB::ReportingAccess::Pause& refusal)
+{
+    refusal.service = QStringLiteral("PRODUCTION");
+    refusal.technicalUser = QStringLiteral("technikus");
+    refusal.errorCode = errorCode;
+    refusal.message = message;
+    refusal.access = QByteArrayLiteral("digest");
+    QString error;
+    return TB::ReportingAccess::pause(TB::mainDatabase(), TB::currentDateTime(), refusal, error) ==
+           TB::ReportingAccess::Change::Done;
+}
+
 // Actions that follow the menu they sit in are enabled from the start: the menu decides.
 const Names followTheirMenu{QStringLiteral("actionExportDataForTaxOffice"), QStringLiteral("actionInvoice_from_delivery_notes")};
 const Names alwaysEnabled =
@@ -862,14 +875,8 @@ private Q_SLOTS:
         QFETCH(QString, rights);
         QFETCH(bool, told);
         TB::ReportingAccess::Pause refusal;
-        refusal.service = QStringLiteral("PRODUCTION");
-        refusal.technicalUser = QStringLiteral("technikus");
-        refusal.errorCode = QStringLiteral("INVALID_REQUEST_SIGNATURE");
-        refusal.message = QStringLiteral("A kérés aláírása érvénytelen.");
-        refusal.access = QByteArrayLiteral("digest");
-        QString error;
-        QCOMPARE(TB::ReportingAccess::pause(TB::mainDatabase(), TB::currentDateTime(), refusal, error),
-                 TB::ReportingAccess::Change::Done);
+        QVERIFY(pauseProduction(QStringLiteral("INVALID_REQUEST_SIGNATURE"), QStringLiteral("A kérés aláírása érvénytelen."),
+                                refusal));
         const QString sentence = TB::ReportingAccess::sentence(refusal);
         QVERIFY2(sentence.contains(QLatin1String("field \"XML Signing key\"")), qPrintable(sentence));
         storeUser(QStringLiteral("anna"), QStringLiteral("Jelszó 1"), rights);
@@ -912,14 +919,8 @@ private Q_SLOTS:
         QCoreApplication::installTranslator(&translator);
         const auto removeTranslator = qScopeGuard([&translator]() { QCoreApplication::removeTranslator(&translator); });
         TB::ReportingAccess::Pause refusal;
-        refusal.service = QStringLiteral("PRODUCTION");
-        refusal.technicalUser = QStringLiteral("technikus");
-        refusal.errorCode = QStringLiteral("INVALID_SECURITY_USER");
-        refusal.message = QStringLiteral("Helytelen authentikációs adatok.");
-        refusal.access = QByteArrayLiteral("digest");
-        QString error;
-        QCOMPARE(TB::ReportingAccess::pause(TB::mainDatabase(), TB::currentDateTime(), refusal, error),
-                 TB::ReportingAccess::Change::Done);
+        QVERIFY(pauseProduction(QStringLiteral("INVALID_SECURITY_USER"), QStringLiteral("Helytelen authentikációs adatok."),
+                                refusal));
         ini->setValue(QStringLiteral("Database/Type"), QStringLiteral("QSQLITE"));
         ini->setValue(QStringLiteral("Database/Name"), QStringLiteral("/home/kovacs.janos.konyvelo/Dokumentumok/Ugyfelek/"
                                                                       "2026/.tallowbridge/tallowbridge126.sqlite"));
@@ -955,14 +956,8 @@ private Q_SLOTS:
         QFETCH(QString, label);
         QFETCH(int, kind);
         TB::ReportingAccess::Pause refusal;
-        refusal.service = QStringLiteral("PRODUCTION");
-        refusal.technicalUser = QStringLiteral("technikus");
-        refusal.errorCode = QStringLiteral("INVALID_SECURITY_USER");
-        refusal.message = QStringLiteral("Helytelen authentikációs adatok.");
-        refusal.access = QByteArrayLiteral("digest");
-        QString error;
-        QCOMPARE(TB::ReportingAccess::pause(TB::mainDatabase(), TB::currentDateTime(), refusal, error),
-                 TB::ReportingAccess::Change::Done);
+        QVERIFY(pauseProduction(QStringLiteral("INVALID_SECURITY_USER"), QStringLiteral("Helytelen authentikációs adatok."),
+                                refusal));
         MainWindows window(ini.get());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
