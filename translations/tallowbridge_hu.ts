@@ -4254,6 +4254,17 @@ Az eredeti bizonylatot másolja!</translation>
     </message>
 </context>
 <context>
+    <name>TB::GetPartnerTaxNumber</name>
+    <message>
+        <source>Warning</source>
+        <translation>Figyelmeztetés</translation>
+    </message>
+    <message>
+        <source>Type the whole tax number: eleven digits, as 12345678-1-12.</source>
+        <translation>Írja be a teljes adószámot: tizenegy számjegyet, így: 12345678-1-12.</translation>
+    </message>
+</context>
+<context>
     <name>TB::GroupItemEditorDlg</name>
     <message>
         <source>Name can not be empty!</source>
