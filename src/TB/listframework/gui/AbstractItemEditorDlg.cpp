@@ -3,6 +3,7 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/listframework/gui/FieldEditorDelegate.h"
 
+#include <QChildEvent>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QPushButton>
@@ -13,6 +14,20 @@ AbstractItemEditorDlg::AbstractItemEditorDlg(QWidget* parent, Qt::WindowFlags fl
 {
     setupUi(this);
     buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
+    tviewItemEditor->viewport()->installEventFilter(this);
+}
+
+bool AbstractItemEditorDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    // A cell editor is a child of the view's viewport, shown once its delegate filled it.
+    if (watched == tviewItemEditor->viewport() && event->type() == QEvent::ChildAdded) {
+        if (auto* editor = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+            editor->installEventFilter(this);
+    } else if (event->type() == QEvent::Show && watched->isWidgetType() &&
+               static_cast<QWidget*>(watched)->parentWidget() == tviewItemEditor->viewport()) {
+        rememberCellEditorOpening(static_cast<QWidget*>(watched));
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void AbstractItemEditorDlg::setModified(bool value)
@@ -49,11 +64,12 @@ void AbstractItemEditorDlg::showEvent(QShowEvent* event)
 
 bool AbstractItemEditorDlg::hasUnsavedWork()
 {
-    // A cell editor still open (a child of the view's viewport) may hold typing not committed yet.
-    bool editing = false;
+    // A cell editor still open (a child of the view's viewport) may hold typing not committed yet;
+    // one left as it opened holds none.
+    bool typing = false;
     for (const QWidget* child : tviewItemEditor->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        editing = editing || child->isVisible();
-    return isModified() && (editing || shownValues() != shownAtStart);
+        typing = typing || (child->isVisible() && cellEditorChanged(child));
+    return isModified() && (typing || shownValues() != shownAtStart);
 }
 
 bool AbstractItemEditorDlg::askToDropUnsavedWork()
@@ -89,6 +105,13 @@ void AbstractItemEditorDlg::accept()
         return;
     }
     QDialog::accept();
+}
+
+void AbstractItemEditorDlg::reject()
+{
+    if (!mayClose())
+        return;
+    QDialog::reject();
 }
 
 } // namespace TB
