@@ -22,6 +22,7 @@
 #include <QDeadlineTimer>
 #include <QDomDocument>
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
@@ -269,7 +270,18 @@ private slots:
         QVERIFY(standIn.addFault(fault));
         TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
         sender.setInvoiceDataBuilder(sampleInvoiceBuilder);
+        // Sending waits after the failure; status queries would go on. Told by the pause's own
+        // line, as the pause itself may have run out on a busy machine before it is looked at.
+        static QStringList debugLines;
+        debugLines.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=true"));
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { debugLines << text; });
         sender.step();
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+        QVERIFY2(!debugLines.filter(QRegularExpression(QStringLiteral("^NAV reporting: sending pauses for "))).isEmpty(),
+                 qPrintable(debugLines.join(QLatin1Char('\n'))));
         const Row afterFirst = stored(id);
         QCOMPARE(afterFirst.status(), afterStep);
         QVERIFY(afterFirst.message() != QStringLiteral("-"));
@@ -290,8 +302,6 @@ private slots:
         QVERIFY(!afterFirst.xmlInvoice().isEmpty());
         if (afterStep == Row::statusSending)
             QVERIFY(Row::isPlaceholderTransactionId(afterFirst.transactionId()));
-        // Sending waits after the failure; status queries would go on.
-        QVERIFY(sender.sendingPaused());
 
         QCOMPARE(drain(sender, id), Row::statusDone);
         const Row row = stored(id);
