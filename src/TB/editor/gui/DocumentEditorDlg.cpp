@@ -182,6 +182,7 @@ DocumentEditorDlg::DocumentEditorDlg(Unbound, QWidget* parent, Qt::WindowFlags f
     edCopy->setField(lbCopy->text());
     for (NumberSpinBox* amount : {edRatioDefCur, edRatioSelCur})
         amount->setRule(NumberRules::exchangeRateAmount().named(tr("Exchange rate")));
+    prepareRefusalLine(tableItems);
 
     deleteTableItem = new QAction(tr("&Delete item"), this);
     deleteTableItem->setObjectName(QStringLiteral("deleteTableItem"));
@@ -225,6 +226,11 @@ DocumentEditorDlg::DocumentEditorDlg(Unbound, QWidget* parent, Qt::WindowFlags f
     connect(itemModel, &DocumentItemListTableModel::refreshTotals, this, &DocumentEditorDlg::refreshCalcValues);
     connect(itemModel, &DocumentItemListTableModel::itemEdited, tableItems, &DocumentItemListTableView::modelDataSet);
     tableItems->setItemDelegate(new DocumentItemCompletingDelegate(tableItems));
+    // A text a cell did not take is said under the grid while it stands.
+    const auto showGridRefusal = [this] { showRefusal(tableItems, itemModel->refusal(), Tint::None); };
+    connect(itemModel, &QAbstractItemModel::dataChanged, this, showGridRefusal);
+    connect(itemModel, &QAbstractItemModel::modelReset, this, showGridRefusal);
+    connect(itemModel, &QAbstractItemModel::rowsRemoved, this, showGridRefusal);
 
     connect(cboCustomer, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &DocumentEditorDlg::onCurrentIndexChangedCboCustomer);
@@ -692,10 +698,32 @@ DocumentItem DocumentEditorDlg::newLine() const
     return item;
 }
 
-void DocumentEditorDlg::addNewItem() { itemModel->addItem(newLine()); }
+QWidget* DocumentEditorDlg::refusedHeadNumber(QString& sentence) const
+{
+    return firstRefusedNumber({edPreference, edCopy, edRatioDefCur, edRatioSelCur}, sentence);
+}
+
+bool DocumentEditorDlg::headTakenForNewLine()
+{
+    QString sentence;
+    QWidget* field = firstRefusedNumber({edPreference, edRatioDefCur, edRatioSelCur}, sentence);
+    if (!field)
+        return true;
+    warning(tr("Invalid input data"), sentence);
+    field->setFocus();
+    return false;
+}
+
+void DocumentEditorDlg::addNewItem()
+{
+    if (headTakenForNewLine())
+        itemModel->addItem(newLine());
+}
 
 void DocumentEditorDlg::onClickBtnNewItem()
 {
+    if (!headTakenForNewLine())
+        return;
     // The rates offered are those stored now.
     TableChanges::instance().check();
     DocumentItem item = newLine();
@@ -1106,7 +1134,7 @@ void DocumentEditorDlg::fillDocumentFromForm()
     }
 }
 
-bool DocumentEditorDlg::validate(QString& error)
+bool DocumentEditorDlg::numbersTaken(QString& error)
 {
     // A number typed into the grid that was not taken: the line holds the one before, which the
     // user did not choose.
@@ -1115,6 +1143,18 @@ bool DocumentEditorDlg::validate(QString& error)
         tableItems->setFocus();
         return false;
     }
+    // Nor is a head's number saved as the one before a text typed over it.
+    if (QWidget* field = refusedHeadNumber(error)) {
+        field->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool DocumentEditorDlg::validate(QString& error)
+{
+    if (!numbersTaken(error))
+        return false;
     if (cboCustomer->currentIndex() < 0)
         error = tr("You must select a customer!");
     else if (cboPaymentMethod->currentIndex() < 0)
@@ -1168,11 +1208,7 @@ bool DocumentEditorDlg::checkPartnerAddress()
     return false;
 }
 
-void DocumentEditorDlg::removeEmptyItems()
-{
-    if (DocumentEditing::removeEmptyItems(document.items()))
-        itemModel->refresh();
-}
+void DocumentEditorDlg::removeEmptyItems() { itemModel->removeEmptyLines(); }
 
 DocumentEditing::SaveRequest DocumentEditorDlg::saveRequest(bool forContinue) const
 {
@@ -1322,6 +1358,11 @@ bool DocumentEditorDlg::isAcceptable(bool forContinue)
 void DocumentEditorDlg::onClickBtnSave()
 {
     removeEmptyItems();
+    // What was typed and not taken is said as it is, before the marks of what is missing.
+    if (!numbersTaken(errorText)) {
+        warning(tr("Invalid input data"), errorText);
+        return;
+    }
     if (!itemModel->validateItems()) {
         const QList<int> columns = itemModel->invalidColumns();
         for (int column : columns) {

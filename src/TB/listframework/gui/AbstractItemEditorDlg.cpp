@@ -1,6 +1,7 @@
 #include "TB/listframework/gui/AbstractItemEditorDlg.h"
 
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/gui/NumberFields.h"
 #include "TB/listframework/gui/FieldEditorDelegate.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@ AbstractItemEditorDlg::AbstractItemEditorDlg(QWidget* parent, Qt::WindowFlags fl
 {
     setupUi(this);
     buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
+    prepareRefusalLine(tviewItemEditor);
 }
 
 void AbstractItemEditorDlg::setModified(bool value)
@@ -44,8 +46,25 @@ void AbstractItemEditorDlg::showEvent(QShowEvent* event)
         shownOnce = true;
         shownAtStart = shownValues();
     }
+    // A text a cell did not take is said under the table as soon as its editor closes: the
+    // fields' delegate holds it, or the model.
+    disconnect(followedDelegate);
+    disconnect(followedModel);
+    if (const auto* fields = qobject_cast<const FieldEditorDelegate*>(tviewItemEditor->itemDelegate()))
+        followedDelegate = connect(fields, &FieldEditorDelegate::refusalsChanged, this, &AbstractItemEditorDlg::showHeldRefusal);
+    if (const QAbstractItemModel* model = tviewItemEditor->model())
+        followedModel = connect(model, &QAbstractItemModel::dataChanged, this, &AbstractItemEditorDlg::showHeldRefusal);
+    showHeldRefusal();
     QDialog::showEvent(event);
 }
+
+QString AbstractItemEditorDlg::heldRefusal() const
+{
+    const auto* fields = qobject_cast<const FieldEditorDelegate*>(tviewItemEditor->itemDelegate());
+    return fields ? fields->refusal() : QString();
+}
+
+void AbstractItemEditorDlg::showHeldRefusal() { showRefusal(tviewItemEditor, heldRefusal(), Tint::None); }
 
 bool AbstractItemEditorDlg::hasUnsavedWork()
 {
@@ -80,8 +99,8 @@ void AbstractItemEditorDlg::accept()
     tviewItemEditor->setCurrentIndex(QModelIndex());
     tviewItemEditor->selectRow(0);
     // A number that was not taken leaves the record as it was, which the user did not choose.
-    const auto* fields = qobject_cast<const FieldEditorDelegate*>(tviewItemEditor->itemDelegate());
-    QString error = fields ? fields->refusal() : QString();
+    showHeldRefusal();
+    QString error = heldRefusal();
     if (!error.isEmpty() || !validate(error)) {
         // Input to correct: a warning, as the title says; nothing went wrong.
         if (!error.isEmpty())
