@@ -814,6 +814,64 @@ private Q_SLOTS:
         QVERIFY(messages.messages.size() >= 3);
     }
 
+    // A number bound of the item search typed key by key: a number is searched; a text that is
+    // no number stays in its cell, says why under the conditions, and the search refuses it
+    // rather than search the bound before.
+    void searchBoundTypedAsNumber_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("refusal");
+        const QString digits =
+            QStringLiteral("Súly (>=): only digits, a minus sign in front and one decimal comma or point can be typed.");
+        QTest::newRow("comma") << "2,5"
+                               << "";
+        QTest::newRow("exponent") << "1e5" << digits;
+        QTest::newRow("letter inside") << "12a3" << digits;
+        QTest::newRow("minus alone") << "-"
+                                     << "Súly (>=): \"-\" is not a number.";
+    }
+    void searchBoundTypedAsNumber()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, refusal);
+        if (!Items::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        const References r = makeReferences();
+        Items::property(QStringLiteral("Súly"), TrunkProperty::Double);
+        MessageRecorder messages;
+        TrunkItemEditorDlg window(&TB::mainDbConnection);
+        window.show();
+        fillValidForm(window, r, QStringLiteral("SULY"));
+        window.onBtnSave();
+        messages.messages.clear();
+        TB::TrunkSearchWidget* panel = window.searchPanel();
+        QTableWidget* grid = panel->twProperties;
+        const QModelIndex lower = grid->model()->index(TB::TrunkSearchWidget::FixedRows, 1);
+        QCOMPARE(grid->item(lower.row(), 0)->text(), QStringLiteral("Súly (>=)"));
+        grid->setCurrentIndex(lower);
+        grid->edit(lower);
+        QWidget* editor = grid->indexWidget(lower);
+        QVERIFY(editor);
+        const TypedInto typed = typeInto(editor, keys, false, Then::Leave);
+        QCOMPARE(typed.refusal, refusal);
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+        QCOMPARE(panel->refusal(), refusal);
+        QCOMPARE(TB::shownRefusal(grid), refusal);
+        panel->onClickRefresh();
+        QCOMPARE(messages.all(), refusal);
+        if (refusal.isEmpty()) {
+            QCOMPARE(grid->item(lower.row(), 1)->text(), QStringLiteral("2,50"));
+            QCOMPARE(grid->item(lower.row(), 0)->checkState(), Qt::Checked);
+            return;
+        }
+        // Opened again, the bound shows what was typed.
+        grid->setCurrentIndex(lower);
+        grid->edit(lower);
+        QWidget* again = grid->indexWidget(lower);
+        QVERIFY(again);
+        QCOMPARE(TB::typedTextOf(again), keys);
+    }
+
     void pickersOpenInTheWorkspace()
     {
         if (!Items::useDatabase(QStringLiteral("QSQLITE")))

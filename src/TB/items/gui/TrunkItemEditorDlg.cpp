@@ -969,6 +969,11 @@ void TrunkItemEditorDlg::bindSearchValues(QSqlQuery& query)
 
 void TrunkItemEditorDlg::onRefreshResultTable()
 {
+    // A bound typed that is no number is not searched as the one before.
+    if (const QString refused = searchWidget->refusal(); !refused.isEmpty()) {
+        warning(tr("Invalid field"), refused);
+        return;
+    }
     const QSqlDatabase db = database();
     TrunkSearchQuery query(db);
     searchWidget->addConditionsTo(query);
