@@ -425,10 +425,15 @@ private slots:
         loose->setGeometry(10, 10, 120, 24);
         window.resize(400, 200);
         window.show();
+        const int least = window.minimumSizeHint().height();
         typeInto(days, QStringLiteral("1,5"), false, Then::Leave);
         QLabel* line = sentenceLine(days);
         QVERIFY(line);
         QVERIFY(line->isVisible());
+        // The form grows by the sentence's line as the field is wide, not by a word a line.
+        QVERIFY2(window.minimumSizeHint().height() <= least + line->sizeHint().height() + layout->spacing(),
+                 qPrintable(QStringLiteral("%1 -> %2").arg(least).arg(window.minimumSizeHint().height())));
+        QCOMPARE(line->sizeHint().height(), line->fontMetrics().height());
         QVERIFY(layout->indexOf(line->parentWidget()) >= 0);
         QVERIFY(!line->geometry().intersects(below->geometry()));
         QVERIFY(line->mapTo(&window, QPoint(0, 0)).y() >= days->mapTo(&window, QPoint(0, days->height())).y());

@@ -18,6 +18,31 @@ namespace {
 const char* const markName = "tbRefusalMark";
 const char* const watchName = "tbNumberWatch";
 
+// The sentence in the form, as wide as the field above it and as high as the sentence then
+// wraps. Not a height-for-width item of the layout: the window's least height would be the
+// sentence's at the least width, one word a line.
+class RefusalLine : public QLabel
+{
+public:
+    RefusalLine(QWidget* parent, const QWidget* field) : QLabel(parent), field(field)
+    {
+        setObjectName(QLatin1String("tbRefusalLine"));
+        setWordWrap(true);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        QPalette red = palette();
+        red.setColor(QPalette::WindowText, QColor(QStringLiteral("#a00000")));
+        setPalette(red);
+    }
+
+    QSize sizeHint() const override { return {0, heightForWidth(qMax(field->width(), 120))}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    // A label with word wrap says it is one again with every text it is given.
+    bool hasHeightForWidth() const override { return false; }
+
+private:
+    const QWidget* field;
+};
+
 // The sentence of a refused field and the tint, kept on the field (a child of it, gone with it).
 class RefusalMark : public QObject
 {
@@ -60,16 +85,7 @@ public:
         delete holder->replaceWidget(field, box);
         column->addWidget(field);
         delete line.data();
-        line = new QLabel(box);
-        line->setObjectName(QLatin1String("tbRefusalLine"));
-        line->setWordWrap(true);
-        // As wide as the field: the sentence never widens the form.
-        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        line->setSizePolicy(policy);
-        QPalette palette = line->palette();
-        palette.setColor(QPalette::WindowText, QColor(QStringLiteral("#a00000")));
-        line->setPalette(palette);
+        line = new RefusalLine(box, field);
         line->hide();
         column->addWidget(line);
         inLayout = true;
@@ -143,6 +159,8 @@ private:
         if (inLayout) {
             line->setText(sentence);
             line->setVisible(!sentence.isEmpty() && !field->isHidden());
+            // Wrapped anew at the field's width.
+            line->updateGeometry();
             return;
         }
         if (!shown) {
