@@ -348,6 +348,10 @@ private slots:
         QCOMPARE(refused.size(), refusal.isEmpty() ? 0 : 1);
         if (!refusal.isEmpty()) {
             QCOMPARE(refused.first().section(QStringLiteral("\n\n"), 0, 0), refusal);
+            // The save says where the field is, by its caption.
+            const QString caption = refusal.section(QStringLiteral(": "), 0, 0);
+            QVERIFY2(refused.first().section(QStringLiteral("\n\n"), 1).contains(QStringLiteral("field \"%1\"").arg(caption)),
+                     qPrintable(refused.first()));
             QCOMPARE(propertyRows(), propertiesBefore);
             QCOMPARE(qobject_cast<QAbstractSpinBox*>(field)->text(), keys);
         }

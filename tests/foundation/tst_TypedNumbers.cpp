@@ -33,12 +33,11 @@ NumberRule ruleNamed(const QString& kind)
 
 const QString invoiceData = QStringLiteral(" The tax authority's invoice data takes no more.");
 
-// The line that says a field's refusal: in the holder that took the field's place in its layout,
-// or over the window.
+// The line that says a field's refusal: under the field in its layout, or over the window.
 QLabel* sentenceLine(QWidget* field)
 {
     for (QLabel* line : field->window()->findChildren<QLabel*>(QStringLiteral("tbRefusalLine")))
-        if (line->parentWidget() == field->parentWidget() || (line->text() == TB::shownRefusal(field) && !line->text().isEmpty()))
+        if (line->property("tbRefusalOf").value<QWidget*>() == field)
             return line;
     return nullptr;
 }
@@ -434,7 +433,10 @@ private slots:
         QVERIFY2(window.minimumSizeHint().height() <= least + line->sizeHint().height() + layout->spacing(),
                  qPrintable(QStringLiteral("%1 -> %2").arg(least).arg(window.minimumSizeHint().height())));
         QCOMPARE(line->sizeHint().height(), line->fontMetrics().height());
-        QVERIFY(layout->indexOf(line->parentWidget()) >= 0);
+        // In the field's place of the layout, the field kept where it was.
+        QCOMPARE(days->parentWidget(), &window);
+        QCOMPARE(line->parentWidget(), &window);
+        QVERIFY(layout->indexOf(days) < 0);
         QVERIFY(!line->geometry().intersects(below->geometry()));
         QVERIFY(line->mapTo(&window, QPoint(0, 0)).y() >= days->mapTo(&window, QPoint(0, days->height())).y());
         typeInto(loose, QStringLiteral("x"), false, Then::Leave);

@@ -1,6 +1,7 @@
 #include "TB/foundation/gui/NumberFields.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -27,6 +28,7 @@ public:
     RefusalLine(QWidget* parent, const QWidget* field) : QLabel(parent), field(field)
     {
         setObjectName(QLatin1String("tbRefusalLine"));
+        setProperty("tbRefusalOf", QVariant::fromValue(const_cast<QWidget*>(field)));
         setWordWrap(true);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         QPalette red = palette();
@@ -52,12 +54,8 @@ public:
         setObjectName(QLatin1String(markName));
         field->installEventFilter(this);
     }
-    ~RefusalMark() override
-    {
-        // A line over the window is the window's child: it goes with the field.
-        if (line && !inLayout)
-            delete line.data();
-    }
+    // The line is the window's child, or the field's parent's: it goes with the field.
+    ~RefusalMark() override { delete line.data(); }
 
     static RefusalMark* of(const QWidget* field)
     {
@@ -65,34 +63,41 @@ public:
                      : nullptr;
     }
 
-    // Puts the field into a holder of its layout with the line under it; false when the field
-    // is in no layout.
-    bool wrapInLayout()
+    // Puts the field and the line under it into the field's place of its grid or box layout;
+    // false when the field is in no such layout. The field keeps its parent, so its focus, its
+    // tab order and what finds it by its layout stay as they were.
+    bool placeInLayout()
     {
         if (inLayout)
             return true;
         QWidget* parent = field->parentWidget();
         QLayout* holder = parent ? layoutHolding(parent->layout()) : nullptr;
-        // A field hidden on purpose keeps its place as it is.
-        if (!holder || (field->testAttribute(Qt::WA_WState_ExplicitShowHide) && field->testAttribute(Qt::WA_WState_Hidden)))
+        auto* grid = qobject_cast<QGridLayout*>(holder);
+        auto* box = qobject_cast<QBoxLayout*>(holder);
+        if (!grid && !box)
             return false;
-        auto* box = new QWidget(parent);
-        box->setObjectName(field->objectName() + QLatin1String("Box"));
-        box->setSizePolicy(field->sizePolicy());
-        auto* column = new QVBoxLayout(box);
+        const int index = holder->indexOf(field);
+        auto* column = new QVBoxLayout;
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(1);
-        delete holder->replaceWidget(field, box);
+        if (grid) {
+            int row = 0, at = 0, rows = 0, columns = 0;
+            grid->getItemPosition(index, &row, &at, &rows, &columns);
+            QLayoutItem* item = grid->takeAt(index);
+            const Qt::Alignment alignment = item->alignment();
+            delete item;
+            grid->addLayout(column, row, at, rows, columns, alignment);
+        } else {
+            const int stretch = box->stretch(index);
+            delete box->takeAt(index);
+            box->insertLayout(index, column, stretch);
+        }
         column->addWidget(field);
         delete line.data();
-        line = new RefusalLine(box, field);
+        line = new RefusalLine(parent, field);
         line->hide();
         column->addWidget(line);
         inLayout = true;
-        if (parent->isVisible()) {
-            box->show();
-            field->show();
-        }
         say();
         return true;
     }
@@ -173,6 +178,7 @@ private:
             delete line.data();
             line = new QLabel(window);
             line->setObjectName(QLatin1String("tbRefusalLine"));
+            line->setProperty("tbRefusalOf", QVariant::fromValue(field));
             line->setWordWrap(true);
             line->setPalette(QToolTip::palette());
             line->setAutoFillBackground(true);
@@ -332,7 +338,7 @@ void prepareRefusalLine(QWidget* field)
     RefusalMark* mark = RefusalMark::of(field);
     if (!mark)
         mark = new RefusalMark(field);
-    mark->wrapInLayout();
+    mark->placeInLayout();
 }
 
 QColor refusalTint()
