@@ -398,6 +398,18 @@ private slots:
         QCOMPARE(TB::shownRefusal(days), QString());
         QVERIFY(!sentenceLine(days)->isVisible());
         QCOMPARE(days->palette().color(QPalette::Base) == TB::refusalTint(), false);
+        // A window that marks the field with a style sheet of its own while the text stands, and
+        // takes it away after a number is typed, gets the field back untinted.
+        typeInto(days, QStringLiteral("x"), false, Then::Leave);
+        QCOMPARE(days->palette().color(QPalette::Base), TB::refusalTint());
+        days->setStyleSheet(QStringLiteral("border: 1px solid #c00000;"));
+        typeInto(days, QStringLiteral("41"), false, Then::Leave);
+        days->setStyleSheet(QString());
+        QVERIFY(days->palette().color(QPalette::Base) != TB::refusalTint());
+        typeInto(days, QStringLiteral("x"), false, Then::Leave);
+        days->setStyleSheet(QStringLiteral("border: 1px solid #c00000;"));
+        days->setStyleSheet(QString());
+        QCOMPARE(days->palette().color(QPalette::Base), TB::refusalTint());
         // A value set by the program is no typing of the user's: the mark goes with the text.
         price->showNumber(3);
         QCOMPARE(price->text(), QStringLiteral("3,00"));

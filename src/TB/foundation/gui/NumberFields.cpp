@@ -107,15 +107,17 @@ public:
         sentence = text;
         const bool tinting = !text.isEmpty() && tint == Tint::Field;
         if (tinting && !tinted) {
-            ownPalette = field->testAttribute(Qt::WA_SetPalette);
-            palette = field->palette();
+            withoutStyleSheet([this] {
+                ownPalette = field->testAttribute(Qt::WA_SetPalette);
+                palette = field->palette();
+                QPalette marked = field->palette();
+                marked.setColor(QPalette::Base, refusalTint());
+                field->setPalette(marked);
+            });
             ownToolTip = field->toolTip();
-            QPalette marked = field->palette();
-            marked.setColor(QPalette::Base, refusalTint());
-            field->setPalette(marked);
             tinted = true;
         } else if (!tinting && tinted) {
-            field->setPalette(ownPalette ? palette : QPalette());
+            withoutStyleSheet([this] { field->setPalette(ownPalette ? palette : QPalette()); });
             field->setToolTip(ownToolTip);
             tinted = false;
         }
@@ -143,6 +145,20 @@ protected:
     }
 
 private:
+    // A style sheet keeps the palette the field had when it got the sheet and gives it back when
+    // the sheet goes (a window marking the field with a border): the palette is changed with the
+    // sheet set aside, so that the one kept is the one meant now.
+    template <typename Change>
+    void withoutStyleSheet(Change change)
+    {
+        const QString sheet = field->styleSheet();
+        if (!sheet.isEmpty())
+            field->setStyleSheet(QString());
+        change();
+        if (!sheet.isEmpty())
+            field->setStyleSheet(sheet);
+    }
+
     QLayout* layoutHolding(QLayout* layout) const
     {
         if (!layout)
