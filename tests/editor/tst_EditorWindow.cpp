@@ -434,6 +434,21 @@ private slots:
         QCOMPARE(TB::shownRefusal(box), refusal);
     }
 
+    // A text typed into the head that was not taken is typed work which no value shows: closing
+    // the window asks before dropping it.
+    void refusedHeadTextAsksBeforeClosing()
+    {
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        editor.show();
+        QVERIFY(!editor.hasUnsavedWork());
+        typeInto(editor.edPreference, QStringLiteral(","), false, Then::Leave);
+        QVERIFY(editor.hasUnsavedWork());
+        typeInto(editor.edPreference, QStringLiteral("0"), false, Then::Leave);
+        QVERIFY(!editor.hasUnsavedWork());
+    }
+
     // Every editable column of the grid typed as the user types into it: the cell's editor opened
     // by making it current, the keys typed into it and Return. A cell stores what is typed, or
     // holds the text marked and says why under the grid, naming the line and what to set first;

@@ -523,8 +523,11 @@ private Q_SLOTS:
         QCOMPARE(typed.accepted, refusal.isEmpty());
         QCOMPARE(messages.all(), refusal);
         QCOMPARE(typed.underTable, refusal);
-        // The cell holds the text for the user to type on.
+        // The cell holds the text for the user to type on; closing the window would drop it, so
+        // the window asks first.
         QCOMPARE(typed.reopened, refusal.isEmpty() ? QString() : keys);
+        if (!refusal.isEmpty())
+            QVERIFY(dialog->hasUnsavedWork());
         QCOMPARE(editor == QLatin1String("vat") ? vat.percentage() : double(method.deadlineDays()), stored);
     }
 

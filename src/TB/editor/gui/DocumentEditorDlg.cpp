@@ -1134,21 +1134,23 @@ void DocumentEditorDlg::fillDocumentFromForm()
     }
 }
 
-bool DocumentEditorDlg::numbersTaken(QString& error)
+QWidget* DocumentEditorDlg::refusedNumber(QString& error) const
 {
     // A number typed into the grid that was not taken: the line holds the one before, which the
     // user did not choose.
     error = itemModel->refusal();
-    if (!error.isEmpty()) {
-        tableItems->setFocus();
-        return false;
-    }
+    if (!error.isEmpty())
+        return tableItems;
     // Nor is a head's number saved as the one before a text typed over it.
-    if (QWidget* field = refusedHeadNumber(error)) {
+    return refusedHeadNumber(error);
+}
+
+bool DocumentEditorDlg::numbersTaken(QString& error)
+{
+    QWidget* field = refusedNumber(error);
+    if (field)
         field->setFocus();
-        return false;
-    }
-    return true;
+    return !field;
 }
 
 bool DocumentEditorDlg::validate(QString& error)
@@ -1537,6 +1539,10 @@ bool DocumentEditorDlg::hasUnsavedChanges()
     if (readOnly)
         return false;
     if (copyNotStored && document.getId() < 1)
+        return true;
+    // A text typed that was not taken is typed work too, which no value shows.
+    QString refused;
+    if (refusedNumber(refused))
         return true;
     return formState() != cleanState || linesState(document.items()) != linesState(cleanLines);
 }

@@ -71,7 +71,8 @@ public:
     void fillDocumentFromForm();
 
     bool validate(QString& error);
-    // False with why when the grid or the head holds a text typed that was not taken.
+    // False with why when the grid or the head holds a text typed that was not taken, which then
+    // has the focus.
     bool numbersTaken(QString& error);
     bool checkItemCount();
     bool checkPartnerAddress();
@@ -191,6 +192,8 @@ private:
     // The first number field of the head whose text was not taken, with why; none when every
     // one holds a number.
     QWidget* refusedHeadNumber(QString& sentence) const;
+    // The grid, or the head's field, that holds a text typed that was not taken, with why.
+    QWidget* refusedNumber(QString& error) const;
     // A new line takes the head's discount and rate: not while one of them is a text not taken.
     bool headTakenForNewLine();
 

@@ -72,7 +72,8 @@ bool AbstractItemEditorDlg::hasUnsavedWork()
     bool editing = false;
     for (const QWidget* child : tviewItemEditor->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         editing = editing || child->isVisible();
-    return isModified() && (editing || shownValues() != shownAtStart);
+    // A text typed that was not taken is typed work too, which no value shows.
+    return isModified() && (editing || !heldRefusal().isEmpty() || shownValues() != shownAtStart);
 }
 
 bool AbstractItemEditorDlg::askToDropUnsavedWork()
