@@ -1596,6 +1596,10 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <translation>A nyomtatás nem fejezhető be.</translation>
     </message>
     <message>
+        <source>Nothing was printed or counted.</source>
+        <translation>Semmi sem lett kinyomtatva, és a nyomtatások száma sem nőtt.</translation>
+    </message>
+    <message>
         <source>No file name was given for the PDF file.</source>
         <translation>Nincs megadva a PDF fájl neve.</translation>
     </message>
@@ -1635,16 +1639,16 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <translation>tétlen</translation>
     </message>
     <message>
-        <source>The print system did not take the job: the printer %1 is no longer there. Nothing was printed or counted.</source>
-        <translation>A nyomtatási rendszer nem vette át a feladatot: a(z) %1 nyomtató már nincs meg. Semmi sem lett kinyomtatva, és a nyomtatások száma sem nőtt.</translation>
+        <source>The print system did not take the job: the printer %1 is no longer there.</source>
+        <translation>A nyomtatási rendszer nem vette át a feladatot: a(z) %1 nyomtató már nincs meg.</translation>
     </message>
     <message>
-        <source>The printer %1 refuses new jobs: it is %2 and set not to accept any. Nothing was printed or counted.</source>
-        <translation>A(z) %1 nyomtató nem fogad új feladatot (állapota: %2, a feladatok fogadása le van tiltva). Semmi sem lett kinyomtatva, és a nyomtatások száma sem nőtt.</translation>
+        <source>The printer %1 refuses new jobs: it is %2 and set not to accept any.</source>
+        <translation>A(z) %1 nyomtató nem fogad új feladatot (állapota: %2, a feladatok fogadása le van tiltva).</translation>
     </message>
     <message>
-        <source>The print system did not take the job for the printer %1 (it is %2). Nothing was printed or counted.</source>
-        <translation>A nyomtatási rendszer nem vette át a feladatot a(z) %1 nyomtatóra (állapota: %2). Semmi sem lett kinyomtatva, és a nyomtatások száma sem nőtt.</translation>
+        <source>The print system did not take the job for the printer %1 (it is %2).</source>
+        <translation>A nyomtatási rendszer nem vette át a feladatot a(z) %1 nyomtatóra (állapota: %2).</translation>
     </message>
 </context>
 <context>
@@ -1944,6 +1948,22 @@ Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első 
         <translation>A kapcsolat beállításaiban megadott %1 portszám érvénytelen: 1 és 65535 közötti számot adjon meg (a(z) %2 szokásos portja %3).</translation>
     </message>
     <message>
+        <source>The connection file %1 gives &quot;%2&quot; as the port (%3), which is not a number from 1 to 65535.</source>
+        <translation>A(z) %1 kapcsolati fájl portként (%3) „%2” értéket ad meg, ami nem 1 és 65535 közötti szám.</translation>
+    </message>
+    <message>
+        <source>The %1 server cannot be reached at %2: nothing answered there, or the connection was refused. Check that the server runs, and the host and the port in the connection settings.</source>
+        <translation>A(z) %1-kiszolgáló nem érhető el itt: %2 – onnan nem jött válasz, vagy a kapcsolatot elutasították. Ellenőrizze, hogy fut-e a kiszolgáló, és hogy jó-e a kapcsolat beállításaiban a gépnév és a port.</translation>
+    </message>
+    <message>
+        <source>The %1 server at %2 did not accept the user name or the password of the connection settings.</source>
+        <translation>A(z) %2 címen futó %1-kiszolgáló nem fogadta el a kapcsolat beállításaiban megadott felhasználónevet vagy jelszót.</translation>
+    </message>
+    <message>
+        <source>The connection to the %1 server at %2 could not be opened: check the connection settings.</source>
+        <translation>A(z) %2 címen futó %1-kiszolgálóhoz nem sikerült kapcsolódni: ellenőrizze a kapcsolat beállításait.</translation>
+    </message>
+    <message>
         <source>No SQLite database file is set in the connection settings.</source>
         <translation>A kapcsolat beállításaiban nincs megadva SQLite-adatbázisfájl.</translation>
     </message>
@@ -2188,16 +2208,24 @@ Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első 
         <translation>A(z) %1 megrendelés már nem importálható</translation>
     </message>
     <message>
-        <source>Invalid customer id: %1</source>
-        <translation>Érvénytelen vevőazonosító: %1</translation>
+        <source>Order %1: column %2 (%3) holds %4, but the program has no partner of that id.</source>
+        <translation>A(z) %1 megrendelés %2 oszlopában (%3) %4 áll, de a programban nincs ilyen azonosítójú partner.</translation>
     </message>
     <message>
-        <source>Invalid currency code: %1</source>
-        <translation>Érvénytelen pénznemkód: %1</translation>
+        <source>Order %1: column %2 (%3) holds &quot;%4&quot;, but the program has no currency of that code.</source>
+        <translation>A(z) %1 megrendelés %2 oszlopában (%3) „%4” áll, de a programban nincs ilyen kódú pénznem.</translation>
     </message>
     <message>
-        <source>Invalid exchange rate: %1</source>
-        <translation>Érvénytelen árfolyam: %1</translation>
+        <source>Order %1: an invoice in %2 needs an exchange rate above 0 in column %3 (%4).</source>
+        <translation>A(z) %1 megrendelésből %2 pénznemű számla készülne, ehhez a(z) %3 oszlopban (%4) 0-nál nagyobb árfolyam kell.</translation>
+    </message>
+    <message>
+        <source>Order %1: %2</source>
+        <translation>A(z) %1 megrendelés: %2</translation>
+    </message>
+    <message>
+        <source>Order %1 stays marked as being imported, as it could not be given back as ready to import: %2</source>
+        <translation>A(z) %1 megrendelés importálás alatt állóként marad megjelölve, mert nem sikerült újra importálhatóvá tenni: %2</translation>
     </message>
     <message>
         <source>Order %1: the invoice number %2 could not be written back: %3</source>
@@ -2240,12 +2268,8 @@ Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első 
         <translation>A(z) %1 megrendelés %2. tételéből hiányzik: %3.</translation>
     </message>
     <message>
-        <source>Order %1, line %2: there is no VAT rate of %3 % in the program.</source>
-        <translation>%1 megrendelés, %2. tétel: a programban nincs %3 %-os ÁFA-kulcs.</translation>
-    </message>
-    <message>
-        <source>Order %1, line %2 (%3): there is no VAT rate of %4 % in the program.</source>
-        <translation>%1 megrendelés, %2. tétel (%3): a programban nincs %4 %-os ÁFA-kulcs.</translation>
+        <source>Order %1, %2: column %3 (%4) holds %5, but the program has no VAT rate of %5 %.</source>
+        <translation>A(z) %1 megrendelés %2 %3 oszlopában (%4) %5 áll, de a programban nincs %5 %-os ÁFA-kulcs.</translation>
     </message>
     <message>
         <source>customer</source>
@@ -2346,6 +2370,38 @@ Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első 
     <message>
         <source>line %1</source>
         <translation>%1. tételének</translation>
+    </message>
+    <message>
+        <source>Order %1: column %2 (%3) holds text whose single-byte encoding cannot be told: &quot;%4&quot; in Windows-1250, &quot;%5&quot; in ISO 8859-2.</source>
+        <translation>A(z) %1 megrendelés %2 oszlopában (%3) egybájtos kódolású szöveg áll, de nem dönthető el, melyik kódolású: Windows-1250 szerint „%4”, ISO 8859-2 szerint „%5”.</translation>
+    </message>
+    <message>
+        <source>Order %1, %2: column %3 (%4) holds text whose single-byte encoding cannot be told: &quot;%5&quot; in Windows-1250, &quot;%6&quot; in ISO 8859-2.</source>
+        <translation>A(z) %1 megrendelés %2 %3 oszlopában (%4) egybájtos kódolású szöveg áll, de nem dönthető el, melyik kódolású: Windows-1250 szerint „%5”, ISO 8859-2 szerint „%6”.</translation>
+    </message>
+    <message>
+        <source>Order %1: column %2 (%3) holds the control character U+%4 at character %5, which is not text.</source>
+        <translation>A(z) %1 megrendelés %2 oszlopában (%3) a(z) %5. karakter a U+%4 vezérlőkarakter, ami nem szöveg.</translation>
+    </message>
+    <message>
+        <source>Order %1, %2: column %3 (%4) holds the control character U+%5 at character %6, which is not text.</source>
+        <translation>A(z) %1 megrendelés %2 %3 oszlopában (%4) a(z) %6. karakter a U+%5 vezérlőkarakter, ami nem szöveg.</translation>
+    </message>
+    <message>
+        <source>Order %1: column %2 (%3) holds %4 characters, but the invoice takes at most %5.</source>
+        <translation>A(z) %1 megrendelés %2 oszlopában (%3) %4 karakter áll, de a számla legfeljebb %5 karaktert fogad el.</translation>
+    </message>
+    <message>
+        <source>Order %1, %2: column %3 (%4) holds %5 characters, but the invoice takes at most %6.</source>
+        <translation>A(z) %1 megrendelés %2 %3 oszlopában (%4) %5 karakter áll, de a számla legfeljebb %6 karaktert fogad el.</translation>
+    </message>
+    <message>
+        <source>Order %1: column %2 (%3) holds %4, outside what the invoice takes (from -%5 to %5).</source>
+        <translation>A(z) %1 megrendelés %2 oszlopában (%3) %4 áll, ami kívül esik azon, amit a számla elfogad (-%5 és %5 között).</translation>
+    </message>
+    <message>
+        <source>Order %1, %2: column %3 (%4) holds %5, outside what the invoice takes (from -%6 to %6).</source>
+        <translation>A(z) %1 megrendelés %2 %3 oszlopában (%4) %5 áll, ami kívül esik azon, amit a számla elfogad (-%6 és %6 között).</translation>
     </message>
 </context>
 <context>
@@ -3119,6 +3175,30 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <translation>Minden oldal nyomtatása rendben volt?</translation>
     </message>
     <message>
+        <source>Nothing was printed or counted.</source>
+        <translation>Semmi sem lett kinyomtatva, és a nyomtatások száma sem nőtt.</translation>
+    </message>
+    <message>
+        <source>The copy came out.</source>
+        <translation>A példány elkészült.</translation>
+    </message>
+    <message>
+        <source>Every copy came out.</source>
+        <translation>Minden példány elkészült.</translation>
+    </message>
+    <message>
+        <source>%1 of the %2 copies came out; the others did not.</source>
+        <translation>A(z) %2 példányból %1 elkészült, a többi nem.</translation>
+    </message>
+    <message>
+        <source>The printed count did not change.</source>
+        <translation>A nyomtatások száma nem változott.</translation>
+    </message>
+    <message>
+        <source>The printed count rose by %1.</source>
+        <translation>A nyomtatások száma ennyivel nőtt: %1.</translation>
+    </message>
+    <message>
         <source>Format of the document is invalid!</source>
         <translation>A bizonylat formátuma érvénytelen!</translation>
     </message>
@@ -3334,6 +3414,14 @@ sor: %2</translation>
     <message>
         <source>The VAT rate of the item &quot;%1&quot; no longer exists. Set the item&apos;s VAT rate in the item&apos;s window first.</source>
         <translation>A(z) „%1” cikk áfakulcsa már nem létezik. Előbb állítsa be a cikk áfakulcsát a cikk ablakában.</translation>
+    </message>
+    <message>
+        <source>The item %1 could not be read from the database. The line keeps the code as typed; try again, or choose the item with the &quot;...&quot; button.</source>
+        <translation>A(z) %1 cikk nem olvasható be az adatbázisból. A tétel megtartja a beírt kódot; próbálja újra, vagy válassza ki a cikket a „...” gombbal.</translation>
+    </message>
+    <message>
+        <source>No item has the storage code %1. The line keeps the code as typed: choose an item with the &quot;...&quot; button, or fill in the line&apos;s name, unit and price.</source>
+        <translation>Nincs %1 raktári kódú cikk. A tétel megtartja a beírt kódot: válasszon cikket a „...” gombbal, vagy töltse ki a tétel nevét, mennyiségi egységét és árát.</translation>
     </message>
 </context>
 <context>
@@ -4061,6 +4149,14 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>Tick where the invoices go: &quot;%1&quot;, &quot;%2&quot; or both.</source>
         <translation>Jelölje be, hová kerüljenek a számlák: „%1”, „%2” vagy mindkettő.</translation>
+    </message>
+    <message>
+        <source>Copy %1 of the invoice %2 was not printed or counted.</source>
+        <translation>A(z) %2 számla %1. példánya nem lett kinyomtatva, és nyomtatottnak sem számít.</translation>
+    </message>
+    <message>
+        <source>Copy %1 of the invoice %2 was not printed; it is counted as printed, as the run saves the invoice&apos;s files.</source>
+        <translation>A(z) %2 számla %1. példánya nem lett kinyomtatva; nyomtatottnak számít, mert a futás elmenti a számla fájljait.</translation>
     </message>
     <message numerus="yes">
         <source>%n invoice(s) generated:</source>

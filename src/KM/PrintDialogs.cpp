@@ -20,11 +20,8 @@ PrintDialogs defaults()
         QPageSetupDialog dialog(printer, parent);
         return dialog.exec() == QDialog::Accepted;
     };
-    dialogs.saveFileName = [](QWidget* parent, const QString& caption, const QString& filter) {
-        return QFileDialog::getSaveFileName(parent, caption, QString(), filter);
-    };
-    dialogs.saveFileNameIn = [](QWidget* parent, const QString& caption, const QString& folder, const QString& filter) {
-        return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+    dialogs.saveFileNameIn = [](QWidget* parent, const QString& caption, const QString& offered, const QString& filter) {
+        return QFileDialog::getSaveFileName(parent, caption, offered, filter);
     };
     // A file name is not markup.
     const auto box = [](QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text) {
@@ -54,7 +51,6 @@ void setPrintDialogs(const PrintDialogs& dialogs)
     PrintDialogs& target = installed();
     target.print = dialogs.print ? dialogs.print : fallback.print;
     target.pageSetup = dialogs.pageSetup ? dialogs.pageSetup : fallback.pageSetup;
-    target.saveFileName = dialogs.saveFileName ? dialogs.saveFileName : fallback.saveFileName;
     target.saveFileNameIn = dialogs.saveFileNameIn ? dialogs.saveFileNameIn : fallback.saveFileNameIn;
     target.error = dialogs.error ? dialogs.error : fallback.error;
     target.notice = dialogs.notice ? dialogs.notice : fallback.notice;

@@ -16,10 +16,9 @@ struct PrintDialogs
     std::function<bool(QPrinter* printer, QWidget* parent)> print;
     // The page set-up dialog for the printer; true when accepted.
     std::function<bool(QPrinter* printer, QWidget* parent)> pageSetup;
-    // Asks for the name of a file to save; empty when cancelled.
-    std::function<QString(QWidget* parent, const QString& caption, const QString& filter)> saveFileName;
-    // The same, opening in the given folder.
-    std::function<QString(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)> saveFileNameIn;
+    // Asks for the name of a file to save, offering the given one (its folder and name); empty
+    // when cancelled.
+    std::function<QString(QWidget* parent, const QString& caption, const QString& offered, const QString& filter)> saveFileNameIn;
     // Tells the user that something failed.
     std::function<void(QWidget* parent, const QString& title, const QString& text)> error;
     // Tells the user something to know before going on.

@@ -85,11 +85,18 @@ bool PrintPreview::fail(const QString& text)
     return false;
 }
 
+bool PrintPreview::refuse(const QString& refusal)
+{
+    jobRefused = true;
+    return fail(refusal);
+}
+
 bool PrintPreview::printToDevice(bool showDialog)
 {
     qDebug() << "printToDevice: enter";
     error.clear();
     lastJobCopies = 0;
+    jobRefused = false;
     if (!previewPainter)
         return fail(QCoreApplication::translate("KM::PrintPreview", "There is no page layout for this document."));
     lookForPrinters();
@@ -114,7 +121,7 @@ bool PrintPreview::printToDevice(bool showDialog)
     if (!printer.isEmpty()) {
         const QString refused = printSystem().refusal(printer, false);
         if (!refused.isEmpty())
-            return fail(refused);
+            return refuse(refused);
     }
     const int copies = printer.isEmpty() ? 1 : printSystem().copiesOf(&documentPrinter);
 
@@ -131,7 +138,7 @@ bool PrintPreview::printToDevice(bool showDialog)
     if (!printer.isEmpty()) {
         const QString refused = printSystem().refusal(printer, true);
         if (!refused.isEmpty())
-            return fail(refused);
+            return refuse(refused);
     }
     outputIsFile = printer.isEmpty();
     lastJobCopies = copies;
@@ -191,8 +198,7 @@ QString PrintPreview::askPdfFileName()
 {
     const QString caption = QCoreApplication::translate("KM::PrintPreview", "Save File");
     const QString filter = QCoreApplication::translate("KM::PrintPreview", "PDF Files (*.pdf *.PDF)");
-    QString fileName = offeredPdfFile().isEmpty() ? printDialogs().saveFileName(this, caption, filter)
-                                                  : printDialogs().saveFileNameIn(this, caption, offeredPdfFile(), filter);
+    QString fileName = printDialogs().saveFileNameIn(this, caption, offeredPdfFile(), filter);
     if (!fileName.isEmpty() && !fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         fileName += QLatin1String(".pdf");
     return fileName;
@@ -203,6 +209,7 @@ bool PrintPreview::printToPdf(const QString& fileName, int mode)
     qDebug() << "PrintPreview::printToPdf" << fileName << mode;
     error.clear();
     lastJobCopies = 0;
+    jobRefused = false;
     if (!previewPainter)
         return fail(QCoreApplication::translate("KM::PrintPreview", "There is no page layout for this document."));
     if (fileName.isEmpty())
@@ -222,19 +229,24 @@ bool PrintPreview::printToPdf(const QString& fileName, int mode)
 
 void PrintPreview::print()
 {
-    if (!printToDevice(true) && !error.isEmpty())
-        printDialogs().error(this, QCoreApplication::translate("KM::PrintPreview", "Error"), error);
+    if (printToDevice(true) || error.isEmpty())
+        return;
+    // One job: what the print system refused came out nowhere, and only a finished job is counted.
+    const QString text =
+        jobRefused ? error + QLatin1Char(' ') + QCoreApplication::translate("KM::PrintPreview", "Nothing was printed or counted.")
+                   : error;
+    printDialogs().error(this, QCoreApplication::translate("KM::PrintPreview", "Error"), text);
 }
 
 QString PrintPreview::offeredPdfFile() const
 {
-    if (outputFolder.isEmpty())
-        return QString();
+    // Without a folder of the documents' files the home folder, as the print dialog's file does.
+    const QString folder = outputFolder.trimmed().isEmpty() ? QDir::homePath() : outputFolder;
     QString name = documentPrinter.docName().trimmed();
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
     if (name.isEmpty())
         name = QStringLiteral("print");
-    return QDir(outputFolder).filePath(name + QStringLiteral(".pdf"));
+    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
 }
 
 void PrintPreview::saveToPDFFile()

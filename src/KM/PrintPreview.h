@@ -29,7 +29,7 @@ public:
     // go into a PDF file instead: asked for when the dialog would be shown, else beside the one
     // chosen before. The copies set in the dialog are those of this job only. False when the
     // dialog was cancelled (errorText() empty) or the job failed, also when the print system
-    // refused it (the sentence names the printer and its state).
+    // refused it (the sentence names the printer and its state; lastJobRefused() tells it).
     bool printToDevice(bool showDialog);
     // Writes every page into a PDF file; the document is loaded with the print mode first.
     bool printToPdf(const QString& fileName, int mode);
@@ -38,7 +38,7 @@ public:
     bool waitForPaintDevice(int stepMs, int maxSteps);
     void setDocName(const QString& name);
     // The folder the print dialog and "Save as PDF" offer for a PDF file, named after the
-    // document; empty: the platform's choice.
+    // document; empty: the home folder.
     void setOutputFolder(const QString& folder) { outputFolder = folder; }
 
     // The reason of the last failure, a sentence for the user; empty after a cancel.
@@ -48,6 +48,8 @@ public:
     // The copies the last finished job put out: what the print dialog asked of a printer, one
     // for a file; 0 when the last job failed or was cancelled.
     int lastCopies() const { return lastJobCopies; }
+    // The print system refused the last job: none of it came out.
+    bool lastJobRefused() const { return jobRefused; }
     // No printer can be used here: the platform offers only its PDF writer.
     bool noPrinterAvailable() const;
     PreviewView* view() const { return previewView; }
@@ -72,10 +74,11 @@ public Q_SLOTS:
 
 private:
     bool fail(const QString& text);
+    bool refuse(const QString& refusal);
     // Points the printer at a printer there is now (the one it had, else the default), or at
     // Qt's PDF writer when there is none.
     void lookForPrinters();
-    // The PDF file the dialogs offer: the document's name in the output folder.
+    // The PDF file the dialogs offer: the document's name in the output folder (or home folder).
     QString offeredPdfFile() const;
     // Printing without a printer: the copy is saved as a PDF file.
     bool saveInsteadOfPrinting(bool ask);
@@ -91,6 +94,7 @@ private:
     QString pdfFolder;
     bool outputIsFile = false;
     int lastJobCopies = 0;
+    bool jobRefused = false;
 };
 
 } // namespace KM

@@ -151,15 +151,15 @@ PrintSystem& installedPrintSystem()
 QString refusalText(const QString& printer, bool found, bool accepting, int state)
 {
     if (!found)
-        return trPrintSystem(QT_TRANSLATE_NOOP("KM::PrintSystem", "The print system did not take the job: the printer %1 "
-                                                                  "is no longer there. Nothing was printed or counted."))
+        return trPrintSystem(QT_TRANSLATE_NOOP("KM::PrintSystem",
+                                               "The print system did not take the job: the printer %1 is no longer there."))
             .arg(printer);
     if (!accepting)
-        return trPrintSystem(QT_TRANSLATE_NOOP("KM::PrintSystem", "The printer %1 refuses new jobs: it is %2 and set not to "
-                                                                  "accept any. Nothing was printed or counted."))
+        return trPrintSystem(
+                   QT_TRANSLATE_NOOP("KM::PrintSystem", "The printer %1 refuses new jobs: it is %2 and set not to accept any."))
             .arg(printer, printerStateText(state));
-    return trPrintSystem(QT_TRANSLATE_NOOP("KM::PrintSystem", "The print system did not take the job for the printer %1 "
-                                                              "(it is %2). Nothing was printed or counted."))
+    return trPrintSystem(
+               QT_TRANSLATE_NOOP("KM::PrintSystem", "The print system did not take the job for the printer %1 (it is %2)."))
         .arg(printer, printerStateText(state));
 }
 

@@ -30,7 +30,8 @@ struct PrintSystem
 };
 
 // The sentence for a job the print system refused, by what it says of the printer: whether it
-// is there, whether it accepts jobs, and its state (3 idle, 4 printing, 5 stopped).
+// is there, whether it accepts jobs, and its state (3 idle, 4 printing, 5 stopped). It tells the
+// refusal only: what came out and was counted before it is the caller's to say.
 QString refusalText(const QString& printer, bool found, bool accepting, int state);
 
 // Installs the functions; members left empty fall back to the platform's print system.

@@ -271,14 +271,15 @@ void BaseDocumentPainterVexo::drawRow(QPainter* painter, int index, const QSizeF
 // the reverse charge five: the unit price as listed, the net after the discount.
 QStringList BaseDocumentPainterVexo::itemCells(const TB::DocumentItem& item, bool reverseCharge) const
 {
-    using TB::Layout::withDecimals;
+    using TB::Layout::quantityText;
+    using TB::Layout::unitPriceText;
     if (reverseCharge)
-        return {itemName(item), withDecimals(item.quantity()), item.unit(), TB::Layout::unitPriceText(item.price()),
+        return {itemName(item), quantityText(item.quantity()), item.unit(), unitPriceText(item.price()),
                 withCurrency(fixed(item.netAmount()))};
     return {itemName(item),
-            withDecimals(item.quantity()),
+            quantityText(item.quantity()),
             item.unit(),
-            TB::Layout::unitPriceText(item.unitPrice(false)),
+            unitPriceText(item.unitPrice(false)),
             fixed(item.netAmount()),
             fixed(item.vat().percentage()),
             fixed(item.vatAmount()),

@@ -3,6 +3,8 @@
 #include "TB/document/Document.h"
 #include "TB/document/DocumentItem.h"
 #include "TB/foundation/Currency.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/DatabaseKind.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
@@ -16,9 +18,11 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QHash>
+#include <QLocale>
 #include <QSqlQuery>
 #include <QStringDecoder>
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -32,10 +36,19 @@ const QString flowCreateInvoice = QStringLiteral("CREATE_INVOICE");
 
 namespace {
 
-const QString headerColumns =
-    QStringLiteral("SELECT fid, fcustomer_QTfaz, fcustorgname, fsuppbankaccnum, fpaymentcond, fcurrency, frate, finvoicenum, "
-                   "fperformancedate, finvoicedate, fduedate, fordernum, fiflowstate, fiflowstate_user, fiflowstate_time, "
-                   "finvoicestate, finvoicestate_user, finvoicestate_time FROM tpreinvhead ");
+// The header's columns; the texts the invoice takes as the bytes stored where the kind reads
+// them so (see RowReader::text).
+QString headerColumns(const QSqlDatabase& db)
+{
+    const TB::DatabaseKind* kind = TB::DatabaseKind::of(db.driverName());
+    const auto text = [kind](const char* column) {
+        return kind ? kind->textAsStored(QLatin1String(column)) : QString::fromLatin1(column);
+    };
+    return QStringLiteral("SELECT fid, fcustomer_QTfaz, %1, %2, %3, %4, frate, finvoicenum, fperformancedate, finvoicedate, "
+                          "fduedate, %5, fiflowstate, fiflowstate_user, fiflowstate_time, finvoicestate, finvoicestate_user, "
+                          "finvoicestate_time FROM tpreinvhead ")
+        .arg(text("fcustorgname"), text("fsuppbankaccnum"), text("fpaymentcond"), text("fcurrency"), text("fordernum"));
+}
 
 QString trOrder(const char* text) { return QCoreApplication::translate("Order", text); }
 
@@ -62,36 +75,99 @@ QDateTime timeOf(const QVariant& value)
     return value.toDateTime();
 }
 
+enum class BytesRead { Text, NotText, EncodingUnknown };
+
+// Bytes the partner system stored as text: UTF-8 where they are that, otherwise its single-byte
+// encoding of Hungarian text, Windows-1250 or ISO 8859-2. The two agree on every Hungarian
+// letter; bytes 0x80-0x9F are text in Windows-1250 alone (control characters in ISO 8859-2).
+// Where the two read otherwise and no such byte tells which it is, neither reading is taken:
+// text gets the Windows-1250 one, otherReading the ISO 8859-2 one.
+BytesRead readStoredText(const QByteArray& bytes, QString& text, QString& otherReading)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    text = utf8(bytes);
+    if (!utf8.hasError())
+        return BytesRead::Text;
+    QStringDecoder windows("windows-1250", QStringDecoder::Flag::Stateless);
+    QStringDecoder iso("ISO-8859-2", QStringDecoder::Flag::Stateless);
+    if (!windows.isValid() || !iso.isValid())
+        return BytesRead::NotText;
+    const QString asWindows = windows(bytes);
+    const QString asIso = iso(bytes);
+    const bool windowsOnly =
+        std::any_of(bytes.cbegin(), bytes.cend(), [](char byte) { return uchar(byte) >= 0x80 && uchar(byte) <= 0x9f; });
+    text = asWindows;
+    if (asWindows == asIso || windowsOnly)
+        return BytesRead::Text;
+    otherReading = asIso;
+    return BytesRead::EncodingUnknown;
+}
+
+// Where the first character that is no text stands, -1 for none: the control characters but tab,
+// line feed and carriage return (NUL among them), DEL and the C1 controls, which bytes of another
+// encoding become when they are read as Latin-1 or as broken UTF-8.
+qsizetype firstControlCharacter(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || (c >= 0x7f && c <= 0x9f))
+            return i;
+    }
+    return -1;
+}
+
 // The columns of one row as they stand; each value that cannot be taken so is noted rather than
-// read as 0, an empty text or no date.
+// read as 0, an empty text or other characters.
 class RowReader
 {
 public:
     RowReader(const QSqlQuery& query, UnreadableValues& problems) : query(query), problems(problems) {}
 
-    // Text the driver decoded, or bytes that are UTF-8. A driver that met bytes of another
-    // encoding than the database declares gives replacement characters in their place.
-    QString text(int index, const char* column)
+    // Text the driver decoded, or the bytes stored (see readStoredText). A driver that met bytes
+    // of another encoding than the database declares gives replacement characters in their
+    // place. A text wider than width (0: any) is noted, not cut; required: a blank one is missing.
+    QString text(int index, const char* column, int width = 0, bool required = false)
     {
         const QVariant value = query.value(index);
         QString text;
-        bool valid = true;
         if (value.typeId() == QMetaType::QByteArray) {
-            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            text = utf8(value.toByteArray());
-            valid = !utf8.hasError();
+            QString otherReading;
+            switch (readStoredText(value.toByteArray(), text, otherReading)) {
+            case BytesRead::Text:
+                break;
+            case BytesRead::NotText:
+                note(column, UnreadableValue::NotText, text);
+                return text;
+            case BytesRead::EncodingUnknown:
+                note(column, UnreadableValue::EncodingUnknown, text).otherReading = otherReading;
+                return text;
+            }
         } else {
             text = value.toString();
-            valid = !text.contains(QChar::ReplacementCharacter);
+            if (text.contains(QChar::ReplacementCharacter)) {
+                note(column, UnreadableValue::NotText, text);
+                return text;
+            }
         }
-        if (!valid)
-            note(column, UnreadableValue::NotText, text);
+        const qsizetype control = firstControlCharacter(text);
+        if (required && text.trimmed().isEmpty()) {
+            note(column, UnreadableValue::Missing, QString());
+        } else if (control >= 0) {
+            note(column, UnreadableValue::ControlCharacter,
+                 QStringLiteral("%1").arg(text.at(control).unicode(), 4, 16, QLatin1Char('0')).toUpper())
+                .position = control + 1;
+        } else if (width > 0 && text.size() > width) {
+            UnreadableValue& tooLong = note(column, UnreadableValue::TooLong, QString());
+            tooLong.position = text.size();
+            tooLong.limit = width;
+        }
         return text;
     }
 
     // A number of the database, or a text that is one in the database's notation (a decimal
-    // point). NULL is 0, and a value missing where required.
-    double number(int index, const char* column, bool required = false, bool whole = false)
+    // point). NULL is 0, and a value missing where required; a number beyond largest (0: any)
+    // is noted.
+    double number(int index, const char* column, bool required = false, bool whole = false, double largest = 0)
     {
         const QVariant value = query.value(index);
         if (value.isNull()) {
@@ -112,10 +188,14 @@ public:
             note(column, UnreadableValue::NotAWholeNumber, given);
             return 0;
         }
+        if (largest > 0 && std::fabs(number) > largest) {
+            note(column, UnreadableValue::TooLarge, QLocale().toString(number, 'f', QLocale::FloatingPointShortest));
+            return 0;
+        }
         return number;
     }
 
-    int wholeNumber(int index, const char* column) { return int(number(index, column, false, true)); }
+    int wholeNumber(int index, const char* column, bool required = false) { return int(number(index, column, required, true)); }
 
     // The day of a date or a time stamp; NULL is no date, and a value missing where required.
     QDate day(int index, const char* column, bool required = false)
@@ -132,9 +212,14 @@ public:
     }
 
 private:
-    void note(const char* column, UnreadableValue::Reason reason, const QString& stored)
+    UnreadableValue& note(const char* column, UnreadableValue::Reason reason, const QString& stored)
     {
-        problems.append({QLatin1String(column), reason, stored});
+        UnreadableValue value;
+        value.column = QLatin1String(column);
+        value.reason = reason;
+        value.stored = stored;
+        problems.append(value);
+        return problems.last();
     }
 
     const QSqlQuery& query;
@@ -168,41 +253,106 @@ QString columnMeaning(const QString& column)
     return meaning ? trOrder(meaning) : column;
 }
 
+// A text shown in a sentence: a long one by its beginning.
+QString shown(const QString& text)
+{
+    constexpr qsizetype most = 60;
+    return text.size() <= most ? text : text.left(most - 1) + QChar(0x2026);
+}
+
 // One sentence per value that is there but cannot be read; line names the order's line (empty
 // for the header).
 QStringList unreadableSentences(const UnreadableValues& values, const QString& order, const QString& line)
 {
+    const QLocale locale;
     QStringList sentences;
     for (const UnreadableValue& value : values) {
-        const char* header = nullptr;
-        const char* ofLine = nullptr;
+        const QString meaning = columnMeaning(value.column);
+        const auto say = [&](const char* header, const char* ofLine, const QString& detail) {
+            return line.isEmpty() ? trOrder(header).arg(order, value.column, meaning, detail)
+                                  : trOrder(ofLine).arg(order, line, value.column, meaning, detail);
+        };
+        const auto sayBoth = [&](const char* header, const char* ofLine, const QString& first, const QString& second) {
+            return line.isEmpty() ? trOrder(header).arg(order, value.column, meaning, first, second)
+                                  : trOrder(ofLine).arg(order, line, value.column, meaning, first, second);
+        };
         switch (value.reason) {
         case UnreadableValue::Missing:
             continue;
         case UnreadableValue::NotANumber:
-            header = QT_TRANSLATE_NOOP("Order", "Order %1: column %2 (%3) holds \"%4\", which is not a number.");
-            ofLine = QT_TRANSLATE_NOOP("Order", "Order %1, %2: column %3 (%4) holds \"%5\", which is not a number.");
+            sentences << say(QT_TRANSLATE_NOOP("Order", "Order %1: column %2 (%3) holds \"%4\", which is not a number."),
+                             QT_TRANSLATE_NOOP("Order", "Order %1, %2: column %3 (%4) holds \"%5\", which is not a number."),
+                             shown(value.stored));
             break;
         case UnreadableValue::NotAWholeNumber:
-            header = QT_TRANSLATE_NOOP("Order", "Order %1: column %2 (%3) holds \"%4\", which is not a whole number.");
-            ofLine = QT_TRANSLATE_NOOP("Order", "Order %1, %2: column %3 (%4) holds \"%5\", which is not a whole number.");
+            sentences << say(
+                QT_TRANSLATE_NOOP("Order", "Order %1: column %2 (%3) holds \"%4\", which is not a whole number."),
+                QT_TRANSLATE_NOOP("Order", "Order %1, %2: column %3 (%4) holds \"%5\", which is not a whole number."),
+                shown(value.stored));
             break;
         case UnreadableValue::NotADate:
-            header = QT_TRANSLATE_NOOP("Order", "Order %1: column %2 (%3) holds \"%4\", which is not a date.");
-            ofLine = QT_TRANSLATE_NOOP("Order", "Order %1, %2: column %3 (%4) holds \"%5\", which is not a date.");
+            sentences << say(QT_TRANSLATE_NOOP("Order", "Order %1: column %2 (%3) holds \"%4\", which is not a date."),
+                             QT_TRANSLATE_NOOP("Order", "Order %1, %2: column %3 (%4) holds \"%5\", which is not a date."),
+                             shown(value.stored));
             break;
         case UnreadableValue::NotText:
-            header = QT_TRANSLATE_NOOP("Order", "Order %1: the text in column %2 (%3) is not valid in the character encoding "
-                                                "of the partner system's database: \"%4\".");
-            ofLine = QT_TRANSLATE_NOOP("Order", "Order %1, %2: the text in column %3 (%4) is not valid in the character "
-                                                "encoding of the partner system's database: \"%5\".");
+            sentences << say(QT_TRANSLATE_NOOP("Order", "Order %1: the text in column %2 (%3) is not valid in the character "
+                                                        "encoding of the partner system's database: \"%4\"."),
+                             QT_TRANSLATE_NOOP("Order", "Order %1, %2: the text in column %3 (%4) is not valid in the "
+                                                        "character encoding of the partner system's database: \"%5\"."),
+                             shown(value.stored));
+            break;
+        case UnreadableValue::EncodingUnknown:
+            sentences << sayBoth(QT_TRANSLATE_NOOP("Order", "Order %1: column %2 (%3) holds text whose single-byte encoding "
+                                                            "cannot be told: \"%4\" in Windows-1250, \"%5\" in ISO 8859-2."),
+                                 QT_TRANSLATE_NOOP("Order", "Order %1, %2: column %3 (%4) holds text whose single-byte "
+                                                            "encoding cannot be told: \"%5\" in Windows-1250, \"%6\" in "
+                                                            "ISO 8859-2."),
+                                 shown(value.stored), shown(value.otherReading));
+            break;
+        case UnreadableValue::ControlCharacter:
+            sentences << sayBoth(QT_TRANSLATE_NOOP("Order", "Order %1: column %2 (%3) holds the control character U+%4 at "
+                                                            "character %5, which is not text."),
+                                 QT_TRANSLATE_NOOP("Order", "Order %1, %2: column %3 (%4) holds the control character U+%5 "
+                                                            "at character %6, which is not text."),
+                                 value.stored, QString::number(value.position));
+            break;
+        case UnreadableValue::TooLong:
+            sentences << sayBoth(QT_TRANSLATE_NOOP("Order", "Order %1: column %2 (%3) holds %4 characters, but the invoice "
+                                                            "takes at most %5."),
+                                 QT_TRANSLATE_NOOP("Order", "Order %1, %2: column %3 (%4) holds %5 characters, but the "
+                                                            "invoice takes at most %6."),
+                                 QString::number(value.position), QString::number(value.limit));
+            break;
+        case UnreadableValue::TooLarge:
+            sentences << sayBoth(QT_TRANSLATE_NOOP("Order", "Order %1: column %2 (%3) holds %4, outside what the invoice "
+                                                            "takes (from -%5 to %5)."),
+                                 QT_TRANSLATE_NOOP("Order", "Order %1, %2: column %3 (%4) holds %5, outside what the invoice "
+                                                            "takes (from -%6 to %6)."),
+                                 shown(value.stored), locale.toString(TB::DocumentItem::maxAmount, 'f', 2));
             break;
         }
-        const QString meaning = columnMeaning(value.column);
-        sentences << (line.isEmpty() ? trOrder(header).arg(order, value.column, meaning, value.stored)
-                                     : trOrder(ofLine).arg(order, line, value.column, meaning, value.stored));
     }
     return sentences;
+}
+
+// How a sentence names a line by its text: empty where the text is blank or cannot be shown as
+// it stands.
+QString describedAs(const OrderItem& line)
+{
+    for (const UnreadableValue& value : line.unreadableValues())
+        if (value.column == QLatin1String("fdescription"))
+            return QString();
+    return shown(line.description().trimmed());
+}
+
+// The line of the index (from 0) as a sentence names it: its number and its text.
+QString lineName(const OrderItem& line, int index)
+{
+    const QString description = describedAs(line);
+    const QString number = QString::number(index + 1);
+    return description.isEmpty() ? trOrder(QT_TRANSLATE_NOOP("Order", "line %1")).arg(number)
+                                 : trOrder(QT_TRANSLATE_NOOP("Order", "line %1 (%2)")).arg(number, description);
 }
 
 // The names of the values missing among them, in the order given.
@@ -239,25 +389,32 @@ bool OrderItemList::load(const QSqlDatabase& db, QString& error)
     clear();
     // Without an order the server may hand the lines back in any order (Firebird does), and the
     // invoice would list them so.
-    TB::Statement select(db, QStringLiteral("SELECT fid, fitem, fdescription, famountunit, fquantity, funitprice, "
-                                            "fvatpercent, fnotes, fspecialvalues FROM tpreinvitem "
-                                            "WHERE fid_tpreinvhead = :HEAD ORDER BY fid"));
+    const TB::DatabaseKind* kind = TB::DatabaseKind::of(db.driverName());
+    const auto text = [kind](const char* column) {
+        return kind ? kind->textAsStored(QLatin1String(column)) : QString::fromLatin1(column);
+    };
+    TB::Statement select(db, QStringLiteral("SELECT fid, %1, %2, %3, fquantity, funitprice, fvatpercent, %4, fspecialvalues "
+                                            "FROM tpreinvitem WHERE fid_tpreinvhead = :HEAD ORDER BY fid")
+                                 .arg(text("fitem"), text("fdescription"), text("famountunit"), text("fnotes")));
     select.sqlQuery().setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     select.bind(QStringLiteral(":HEAD"), head);
     if (!select.exec(error))
         return false;
+    const TB::SqlTable<TB::DocumentItem>& line = TB::DocumentItem::table();
+    constexpr double largest = TB::DocumentItem::maxAmount;
     while (select.next()) {
         OrderItem item;
         UnreadableValues problems;
         RowReader row(select.sqlQuery(), problems);
         item.setId(select.value(0).toInt());
-        item.setItemCode(row.text(1, "fitem"));
-        item.setDescription(row.text(2, "fdescription"));
-        item.setUnit(row.text(3, "famountunit"));
-        item.setQuantity(row.number(4, "fquantity", true));
-        item.setUnitPrice(row.number(5, "funitprice", true));
+        item.setItemCode(row.text(1, "fitem", line.width(QStringLiteral("FTETELKOD"))));
+        // A line without a name would be invoiced as nothing in particular.
+        item.setDescription(row.text(2, "fdescription", line.width(QStringLiteral("FNEV")), true));
+        item.setUnit(row.text(3, "famountunit", line.width(QStringLiteral("FEGYSEG"))));
+        item.setQuantity(row.number(4, "fquantity", true, false, largest));
+        item.setUnitPrice(row.number(5, "funitprice", true, false, largest));
         item.setVatPercent(row.number(6, "fvatpercent", true));
-        item.setNotes(row.text(7, "fnotes"));
+        item.setNotes(row.text(7, "fnotes", TB::DocumentItem::remarkWidth));
         item.setSpecialValues(row.wholeNumber(8, "fspecialvalues"));
         item.setUnreadableValues(problems);
         append(item);
@@ -283,12 +440,13 @@ void Order::setFromQuery(const QSqlQuery& query)
 {
     unreadable.clear();
     RowReader row(query, unreadable);
+    const TB::SqlTable<TB::Document>& invoice = TB::Document::table();
     setId(query.value(0).toInt());
     setName(QString());
-    h.customerId = row.wholeNumber(1, "fcustomer_QTfaz");
-    h.customerOrgUnit = row.text(2, "fcustorgname");
-    h.supplierBankAccount = row.text(3, "fsuppbankaccnum");
-    h.paymentCondition = row.text(4, "fpaymentcond");
+    h.customerId = row.wholeNumber(1, "fcustomer_QTfaz", true);
+    h.customerOrgUnit = row.text(2, "fcustorgname", invoice.width(QStringLiteral("FVEVOSZERVEGYSEG")));
+    h.supplierBankAccount = row.text(3, "fsuppbankaccnum", invoice.width(QStringLiteral("FCEGBANKSZLA")));
+    h.paymentCondition = row.text(4, "fpaymentcond", invoice.width(QStringLiteral("FFIZMOD")));
     h.currency = row.text(5, "fcurrency");
     h.rate = row.number(6, "frate");
     h.invoiceNumber = query.value(7).toString();
@@ -296,7 +454,7 @@ void Order::setFromQuery(const QSqlQuery& query)
     h.performanceDate = row.day(8, "fperformancedate", true);
     h.invoiceDate = row.day(9, "finvoicedate", true);
     h.dueDate = row.day(10, "fduedate");
-    h.orderNumber = row.text(11, "fordernum");
+    h.orderNumber = row.text(11, "fordernum", invoice.width(QStringLiteral("FMEGRENDELES")));
     h.flowState = query.value(12).toString();
     h.flowStateUser = query.value(13).toString();
     h.flowStateTime = timeOf(query.value(14));
@@ -305,40 +463,38 @@ void Order::setFromQuery(const QSqlQuery& query)
     h.invoiceStateTime = timeOf(query.value(17));
 }
 
+QString Order::reference() const
+{
+    bool shownAsItStands = !h.orderNumber.trimmed().isEmpty();
+    for (const UnreadableValue& value : unreadable)
+        shownAsItStands = shownAsItStands && value.column != QLatin1String("fordernum");
+    return shownAsItStands ? h.orderNumber : QStringLiteral("#%1").arg(getId());
+}
+
 bool Order::checkValues(QString& error) const
 {
-    // An order number that is no text is named by the order's key.
-    bool numberReadable = true;
-    for (const UnreadableValue& value : unreadable)
-        numberReadable = numberReadable && value.column != QLatin1String("fordernum");
-    const QString order = numberReadable ? h.orderNumber : QStringLiteral("#%1").arg(getId());
-
+    const QString order = reference();
     QStringList sentences;
-    const QStringList missingDates =
-        missingNames(unreadable, {QStringLiteral("finvoicedate"), QStringLiteral("fperformancedate")});
-    if (!missingDates.isEmpty())
-        sentences
-            << trOrder(QT_TRANSLATE_NOOP("Order", "Order %1: missing %2.")).arg(order, missingDates.join(QStringLiteral(", ")));
+    const QStringList missing = missingNames(
+        unreadable, {QStringLiteral("fcustomer_QTfaz"), QStringLiteral("finvoicedate"), QStringLiteral("fperformancedate")});
+    if (!missing.isEmpty())
+        sentences << trOrder(QT_TRANSLATE_NOOP("Order", "Order %1: missing %2.")).arg(order, missing.join(QStringLiteral(", ")));
     sentences << unreadableSentences(unreadable, order, QString());
     for (int i = 0; i < lines.size(); ++i) {
         const OrderItem& line = lines.at(i);
         if (line.unreadableValues().isEmpty())
             continue;
-        bool described = !line.description().trimmed().isEmpty();
-        for (const UnreadableValue& value : line.unreadableValues())
-            described = described && value.column != QLatin1String("fdescription");
         const QString number = QString::number(i + 1);
-        const QString description = line.description().trimmed();
-        const QStringList missing = missingNames(
-            line.unreadableValues(), {QStringLiteral("funitprice"), QStringLiteral("fquantity"), QStringLiteral("fvatpercent")});
+        const QString description = describedAs(line);
+        const QStringList missing =
+            missingNames(line.unreadableValues(), {QStringLiteral("fdescription"), QStringLiteral("funitprice"),
+                                                   QStringLiteral("fquantity"), QStringLiteral("fvatpercent")});
         if (!missing.isEmpty())
-            sentences << (described ? trOrder(QT_TRANSLATE_NOOP("Order", "Order %1, line %2 (%3): missing %4."))
-                                          .arg(order, number, description, missing.join(QStringLiteral(", ")))
-                                    : trOrder(QT_TRANSLATE_NOOP("Order", "Order %1, line %2: missing %3."))
-                                          .arg(order, number, missing.join(QStringLiteral(", "))));
-        const QString where = described ? trOrder(QT_TRANSLATE_NOOP("Order", "line %1 (%2)")).arg(number, description)
-                                        : trOrder(QT_TRANSLATE_NOOP("Order", "line %1")).arg(number);
-        sentences << unreadableSentences(line.unreadableValues(), order, where);
+            sentences << (!description.isEmpty() ? trOrder(QT_TRANSLATE_NOOP("Order", "Order %1, line %2 (%3): missing %4."))
+                                                       .arg(order, number, description, missing.join(QStringLiteral(", ")))
+                                                 : trOrder(QT_TRANSLATE_NOOP("Order", "Order %1, line %2: missing %3."))
+                                                       .arg(order, number, missing.join(QStringLiteral(", "))));
+        sentences << unreadableSentences(line.unreadableValues(), order, lineName(line, i));
     }
     if (sentences.isEmpty())
         return true;
@@ -350,7 +506,7 @@ bool Order::loadById(int orderId, bool withItems, const QSqlDatabase& db, QStrin
 {
     lines.clear();
     setId(-1);
-    TB::Statement select(db, headerColumns + QStringLiteral("WHERE fid = :AZONOSITO"));
+    TB::Statement select(db, headerColumns(db) + QStringLiteral("WHERE fid = :AZONOSITO"));
     select.sqlQuery().setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     select.bind(QStringLiteral(":AZONOSITO"), orderId);
     if (!select.exec(error))
@@ -428,7 +584,7 @@ bool Order::claim(const QSqlDatabase& db, QString& error) const
     if (!update.exec(error))
         return false;
     if (update.rowsAffected() != 1) {
-        error = trOrder(QT_TRANSLATE_NOOP("Order", "Order %1 is no longer ready to import")).arg(h.orderNumber);
+        error = trOrder(QT_TRANSLATE_NOOP("Order", "Order %1 is no longer ready to import")).arg(reference());
         return false;
     }
     return true;
@@ -437,6 +593,8 @@ bool Order::claim(const QSqlDatabase& db, QString& error) const
 bool Order::toDocument(TB::Document& document, const TB::Settings& company, const TB::PartnerList& partners,
                        const TB::CurrencyList& currencies, QString& error) const
 {
+    if (!checkValues(error))
+        return false;
     document.setType(TB::Document::Invoice);
     document.setSubtype(TB::Document::Normal);
 
@@ -451,16 +609,16 @@ bool Order::toDocument(TB::Document& document, const TB::Settings& company, cons
             break;
         }
     if (!partner) {
-        error = trOrder(QT_TRANSLATE_NOOP("Order", "Invalid customer id: %1")).arg(h.customerId);
+        error = trOrder(QT_TRANSLATE_NOOP("Order", "Order %1: column %2 (%3) holds %4, but the program has no partner "
+                                                   "of that id."))
+                    .arg(reference(), QStringLiteral("fcustomer_QTfaz"), columnMeaning(QStringLiteral("fcustomer_QTfaz")),
+                         QString::number(h.customerId));
         return false;
     }
     TB::DocumentParty& customer = document.customer();
     customer = TB::customerFromPartner(*partner);
     customer.organisationalUnit = h.customerOrgUnit;
     document.setElectronicInvoice(partner->isElectronicDataService());
-
-    if (!checkValues(error))
-        return false;
 
     document.setExchangeRate(h.rate);
     document.setPaymentMethod(h.paymentCondition);
@@ -482,7 +640,9 @@ bool Order::toDocument(TB::Document& document, const TB::Settings& company, cons
             break;
         }
     if (!currency) {
-        error = trOrder(QT_TRANSLATE_NOOP("Order", "Invalid currency code: %1")).arg(h.currency);
+        error = trOrder(QT_TRANSLATE_NOOP("Order", "Order %1: column %2 (%3) holds \"%4\", but the program has no "
+                                                   "currency of that code."))
+                    .arg(reference(), QStringLiteral("fcurrency"), columnMeaning(QStringLiteral("fcurrency")), shown(h.currency));
         return false;
     }
     document.setCurrency(currency->getName());
@@ -506,13 +666,10 @@ bool Order::itemsToDocument(TB::Document& document, const TB::VatList& vats, QSt
         const int index = vats.indexOfPercentage(line.vatPercent());
         if (index < 0) {
             const QString rate = QString::number(line.vatPercent(), 'g', 15);
-            const QString description = line.description().trimmed();
-            error =
-                description.isEmpty()
-                    ? trOrder(QT_TRANSLATE_NOOP("Order", "Order %1, line %2: there is no VAT rate of %3 % in the program."))
-                          .arg(h.orderNumber, QString::number(i + 1), rate)
-                    : trOrder(QT_TRANSLATE_NOOP("Order", "Order %1, line %2 (%3): there is no VAT rate of %4 % in the program."))
-                          .arg(h.orderNumber, QString::number(i + 1), description, rate);
+            error = trOrder(QT_TRANSLATE_NOOP("Order", "Order %1, %2: column %3 (%4) holds %5, but the program has no VAT "
+                                                       "rate of %5 %."))
+                        .arg(reference(), lineName(line, i), QStringLiteral("fvatpercent"),
+                             columnMeaning(QStringLiteral("fvatpercent")), rate);
             return false;
         }
         item.setVat(vats.at(index));
@@ -535,49 +692,60 @@ bool Order::import(const QSqlDatabase& mainDb, const QSqlDatabase& partnerDb, co
     // Before the claim: a user who may not issue invoices leaves the order ready to import.
     if (!TB::currentUserHas(TB::User::RIGHT_DOCUMENTS, error))
         return false;
-    // Values that are not there as they should be are mended in the partner system: the order
-    // is not claimed, so it stays ready to import.
-    if (!checkValues(error))
+    const QString ofOrder = trOrder(QT_TRANSLATE_NOOP("Order", "Order %1: %2"));
+    // Whatever refuses the order is told before it is claimed: it stays ready to import, and
+    // once it is mended in the partner system (or the program), it is imported.
+    TB::Document document;
+    // The company as stored, not as this workstation read it at its start.
+    TB::Settings company;
+    if (!company.readStored(mainDb, error)) {
+        error = ofOrder.arg(reference(), error);
         return false;
+    }
+    if (!toDocument(document, company, partners, currencies, error) || !itemsToDocument(document, vats, error))
+        return false;
+    // The tax authority needs a rate above 0 for an invoice in another currency.
+    if (document.currencyCode() != QLatin1String("HUF") && !(h.rate > 0)) {
+        error = trOrder(QT_TRANSLATE_NOOP("Order", "Order %1: an invoice in %2 needs an exchange rate above 0 in column "
+                                                   "%3 (%4)."))
+                    .arg(reference(), shown(h.currency), QStringLiteral("frate"), columnMeaning(QStringLiteral("frate")));
+        return false;
+    }
+    document.calculateTotals();
+    if (!TB::Issuer::acceptable(document, false, error)) {
+        error = ofOrder.arg(reference(), error);
+        return false;
+    }
     if (!claim(partnerDb, error))
         return false;
 
-    TB::Document document;
     const QString folder = TB::settings.getDocumentAutoSaveDir();
     QList<TB::OutputFile> files;
-    // The company as stored, not as this workstation read it at its start.
-    TB::Settings company;
-    bool converted = company.readStored(mainDb, error) && toDocument(document, company, partners, currencies, error) &&
-                     itemsToDocument(document, vats, error);
-    // The tax authority needs a rate above 0 for an invoice in another currency: refused here,
-    // with the order's own value, before anything reaches the main database.
-    if (converted && document.currencyCode() != QLatin1String("HUF") && !(h.rate > 0)) {
-        error = trOrder(QT_TRANSLATE_NOOP("Order", "Invalid exchange rate: %1")).arg(h.rate, 0, 'g', 15);
-        converted = false;
-    }
-    if (converted) {
-        document.calculateTotals();
-        TB::IssueRequest request;
-        request.taxpayerCheck = taxpayerCheck;
-        // The company's data as stored when it is numbered, with the account the order names.
-        request.sellerAccount = TB::IssueRequest::SellerAccount::OfDocument;
-        // The order names its payment condition in the partner system's own words.
-        request.ownPaymentMethod = true;
-        // Every imported invoice gets its files, whether automatic saving is on or not.
-        request.outputFolder = folder;
-        request.outputHash = true;
-        request.outputFiles = &files;
-        converted = TB::Issuer::save(document, request, mainDb, error);
-    }
-    if (!converted) {
-        QString markError;
+    TB::IssueRequest request;
+    request.taxpayerCheck = taxpayerCheck;
+    // The company's data as stored when it is numbered, with the account the order names.
+    request.sellerAccount = TB::IssueRequest::SellerAccount::OfDocument;
+    // The order names its payment condition in the partner system's own words.
+    request.ownPaymentMethod = true;
+    // Every imported invoice gets its files, whether automatic saving is on or not.
+    request.outputFolder = folder;
+    request.outputHash = true;
+    request.outputFiles = &files;
+    if (!TB::Issuer::save(document, request, mainDb, error)) {
+        error = ofOrder.arg(reference(), error);
+        // The save left the main database as it was, so the order is given back; only a commit
+        // that went unanswered may have stored the invoice, and such an order is not offered again.
+        const bool unknown = TB::DBConnection::commitWentUnconfirmed(mainDb);
+        QString writeError;
         if (!writeState(partnerDb,
                         QStringLiteral("UPDATE tpreinvhead SET finvoicestate = :state, finvoicestate_user = :userid, "
                                        "finvoicestate_time = :state_timestamp WHERE fid = :id AND finvoicestate = :expected"),
-                        stateImportStarted, ImportFailed, QString(), markError))
+                        stateImportStarted, unknown ? ImportFailed : WaitForInvoice, QString(), writeError))
             error += QLatin1Char('\n') +
-                     trOrder(QT_TRANSLATE_NOOP("Order", "Order %1: the failed import could not be written back: %2"))
-                         .arg(h.orderNumber, markError);
+                     (unknown ? trOrder(QT_TRANSLATE_NOOP("Order", "Order %1: the failed import could not be written back: %2"))
+                              : trOrder(QT_TRANSLATE_NOOP("Order", "Order %1 stays marked as being imported, as it could not "
+                                                                   "be given back as ready to import: %2")))
+                         .arg(reference(), writeError);
         return false;
     }
 
@@ -585,23 +753,23 @@ bool Order::import(const QSqlDatabase& mainDb, const QSqlDatabase& partnerDb, co
     if (!setInvoiceNumber(partnerDb, document.numberText(), writeError))
         warnings.notWrittenBack << trOrder(QT_TRANSLATE_NOOP("Order",
                                                              "Order %1: the invoice number %2 could not be written back: %3"))
-                                       .arg(h.orderNumber, document.numberText(), writeError);
+                                       .arg(reference(), document.numberText(), writeError);
     if (!writeState(partnerDb,
                     QStringLiteral("UPDATE tpreinvhead SET finvoicestate = :state, finvoicestate_user = :userid, "
                                    "finvoicestate_time = :state_timestamp WHERE fid = :id AND finvoicestate = :expected"),
                     stateImportStarted, ImportFinished, QString(), writeError))
         warnings.notWrittenBack << trOrder(
                                        QT_TRANSLATE_NOOP("Order", "Order %1: the imported state could not be written back: %2"))
-                                       .arg(h.orderNumber, writeError);
+                                       .arg(reference(), writeError);
     const QString pdfWarning = trOrder(QT_TRANSLATE_NOOP("Order", "Order %1: the PDF of invoice %2 could not be written: %3"));
     if (folder.isEmpty())
-        warnings.filesNotWritten << pdfWarning.arg(h.orderNumber, document.numberText(), TB::OutputFiles::noFolderText());
+        warnings.filesNotWritten << pdfWarning.arg(reference(), document.numberText(), TB::OutputFiles::noFolderText());
     // The invoice data and the hash follow the reporting; until then they may not exist yet.
     for (const TB::OutputFile& file : std::as_const(files)) {
         if (file.written)
             continue;
         if (file.kind == TB::OutputFile::Kind::Pdf)
-            warnings.filesNotWritten << pdfWarning.arg(h.orderNumber, document.numberText(), file.error);
+            warnings.filesNotWritten << pdfWarning.arg(reference(), document.numberText(), file.error);
         else if (file.kind == TB::OutputFile::Kind::InvoiceData)
             qWarning() << "Order::import: invoice data file:" << file.error;
         else
@@ -627,7 +795,8 @@ bool OrderList::load(const QSqlDatabase& db, int stateCode, const QDate& first, 
         return false;
     }
     // Half-open on whole days, so a timestamp on the last day is inside.
-    TB::Statement select(db, headerColumns + QStringLiteral("WHERE fiflowstate = :iflowState AND finvoicestate = :invoiceState "
+    TB::Statement select(db,
+                         headerColumns(db) + QStringLiteral("WHERE fiflowstate = :iflowState AND finvoicestate = :invoiceState "
                                                             "AND finvoicedate >= :invoiceDateStart "
                                                             "AND finvoicedate < :invoiceDateEnd"));
     select.sqlQuery().setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);

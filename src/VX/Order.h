@@ -55,21 +55,31 @@ class OrderStatusList : public TB::AbstractList<OrderStatus>
 };
 
 // A value of the partner system's row that the program does not take as it stands. It is not
-// read as 0 or as an empty text: the order is refused before anything is written, and stays
-// ready to import once the row is mended there.
+// read as 0, an empty text or other characters, nor cut: the order is refused before anything is
+// written, and stays ready to import once the row is mended there.
 struct UnreadableValue
 {
     enum Reason {
-        Missing,         // NULL where a value is needed
-        NotANumber,      // in a number column
-        NotAWholeNumber, // in a column of whole numbers
-        NotADate,        // in a date column
-        NotText,         // bytes that are not text in the database's encoding
+        Missing,          // NULL (or a blank text) where a value is needed
+        NotANumber,       // in a number column
+        NotAWholeNumber,  // in a column of whole numbers
+        NotADate,         // in a date column
+        NotText,          // bytes the driver could not read as text in the database's encoding
+        EncodingUnknown,  // single-byte text that reads otherwise in Windows-1250 and ISO 8859-2
+        ControlCharacter, // a character that is no text (NUL among them)
+        TooLong,          // more characters than the invoice's field takes
+        TooLarge,         // a number beyond the largest the invoice's line takes
     };
     QString column;
     Reason reason = Missing;
-    // The value as the database gave it.
+    // The value as the database gave it (the Windows-1250 reading of text of unknown encoding).
     QString stored;
+    // EncodingUnknown: the ISO 8859-2 reading.
+    QString otherReading;
+    // ControlCharacter: where it stands (from 1); TooLong: the characters given.
+    qsizetype position = 0;
+    // TooLong: the most characters the field takes.
+    int limit = 0;
 };
 using UnreadableValues = QList<UnreadableValue>;
 
@@ -187,6 +197,9 @@ public:
 
     // Fills the header from a row of the header statements (the lines stay as they are).
     void setFromQuery(const QSqlQuery& query);
+    // How sentences and summaries name the order: its number, or "#" and its key where the
+    // number is empty or cannot be shown as it stands.
+    QString reference() const;
     // The header's values that could not be read as they stand.
     const UnreadableValues& unreadableValues() const { return unreadable; }
     // Whether the order and its lines hold every value an invoice needs, each as it stands in
@@ -214,16 +227,18 @@ public:
     bool itemsToDocument(TB::Document& document, const TB::VatList& vats, QString& error) const;
 
     // Imports the order (read with its lines) as an invoice; needs the logged-in user's right
-    // "Documents" and values that can be read as they stand (checkValues), without which the
-    // order is left untouched and ready to import. It claims it, converts it, saves the
-    // invoice in one transaction of the main database (numbered and queued for reporting), then
-    // writes the number and the finished state back. A failure after the claim marks the order
-    // failed. True when the invoice was saved; what could not be written back afterwards is
-    // listed in warnings (the invoice carries the order number for reconciliation). The save
-    // writes the invoice's files into the automatic output folder whether automatic saving is
-    // on or not: the PDF, the invoice data and the hash of an electronic invoice; a PDF not
-    // written is a warning, the others (they follow the reporting) are logged. The tax numbers
-    // are checked through taxpayerCheck (see TB::IssueRequest).
+    // "Documents". The order is converted and checked as the save would check it before it is
+    // claimed: whatever refuses it leaves it untouched and ready to import, with a sentence that
+    // names the order (and the line and the column where there is one). It then claims it,
+    // saves the invoice in one transaction of the main database (numbered and queued for
+    // reporting) and writes the number and the finished state back. A save that fails gives the
+    // order back as ready to import; only one whose commit went unanswered, so that the invoice
+    // may exist, marks it failed. True when the invoice was saved; what could not be written
+    // back afterwards is listed in warnings (the invoice carries the order number for
+    // reconciliation). The save writes the invoice's files into the automatic output folder
+    // whether automatic saving is on or not: the PDF, the invoice data and the hash of an
+    // electronic invoice; a PDF not written is a warning, the others (they follow the reporting)
+    // are logged. The tax numbers are checked through taxpayerCheck (see TB::IssueRequest).
     bool import(const QSqlDatabase& mainDb, const QSqlDatabase& partnerDb, const TB::PartnerList& partners,
                 const TB::CurrencyList& currencies, const TB::VatList& vats, QString& error, ImportWarnings& warnings,
                 const TB::IssueRequest::TaxpayerCheck& taxpayerCheck = TB::IssueRequest::TaxpayerCheck()) const;

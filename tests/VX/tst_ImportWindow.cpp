@@ -98,12 +98,15 @@ private slots:
         }
         QCOMPARE(recorder.messages.size(), 3);
         QCOMPARE(recorder.messages.at(1).kind, TB::MessageKind::Warning);
-        QCOMPARE(recorder.messages.at(1).text, QStringLiteral("Failed import(s):\n\nR-2\n\nInvalid customer id: 0"));
+        QCOMPARE(recorder.messages.at(1).text,
+                 QStringLiteral("Failed import(s):\n\nR-2\n\nOrder R-2: column fcustomer_QTfaz (customer) holds 0, but the "
+                                "program has no partner of that id."));
         QCOMPARE(recorder.messages.at(2).kind, TB::MessageKind::Information);
         QCOMPARE(recorder.messages.at(2).text, QStringLiteral("Imported orders:\n\nR-1,\nR-3"));
         QCOMPARE(Vx::invoiceCount(), 2);
-        // Every order left the ready list.
-        QCOMPARE(window.tvOrders->model()->rowCount(), 0);
+        // The imported orders left the ready list; the refused one waits to be mended.
+        QCOMPARE(window.tvOrders->model()->rowCount(), 1);
+        QCOMPARE(window.tvOrders->model()->index(0, 1).data().toString(), QStringLiteral("R-2"));
     }
 
     // The summary gives each outcome its own heading: a PDF copy not written is said under its
@@ -164,6 +167,35 @@ private slots:
         QCOMPARE(
             Vx::partnerRows(QStringLiteral("SELECT finvoicestate, finvoicenum FROM tpreinvhead")),
             QStringList{numberRefused ? QStringLiteral("IMPORT_FINISHED|") : QStringLiteral("IMPORT_FINISHED|SZ 2024/00001")});
+    }
+
+    // An order number far longer than the invoice takes names the order by its key in the
+    // question and the summary, and its column is shown cut rather than pushing the others out of
+    // sight; the order waits to be mended.
+    void anOrderNumberTooLongIsNamedByItsKey()
+    {
+        if (!Vx::useDatabases(QStringLiteral("QSQLITE")))
+            return;
+        Vx::OrderRow row;
+        row.orderNumber = QString(5000, QLatin1Char('9'));
+        QVERIFY(Vx::insertOrder(row));
+        QVERIFY(Vx::insertLine(11, 1, QStringLiteral("Gyertya"), 1, 100, 27));
+        MessageRecorder recorder;
+        VX::ImportInvoiceDlg window(nullptr, Qt::SubWindow);
+        window.taxpayerCheck = acceptingTaxpayerCheck();
+        QVERIFY(window.tvOrders->columnWidth(1) <= window.tvOrders->fontMetrics().averageCharWidth() * 40);
+
+        window.btnSelectAll->click();
+        recorder.answers << TB::Button::Yes;
+        window.btnImportInvoices->click();
+        QCOMPARE(recorder.messages.size(), 2);
+        QCOMPARE(recorder.messages.at(0).text, QStringLiteral("Do you realy want to import the following orders?\n\n#1"));
+        QCOMPARE(recorder.messages.at(1).text,
+                 QStringLiteral("Failed import(s):\n\n#1\n\nOrder #1: column fordernum (order number) holds 5000 characters, "
+                                "but the invoice takes at most 100."));
+        QCOMPARE(Vx::invoiceCount(), 0);
+        QCOMPARE(window.tvOrders->model()->rowCount(), 1);
+        QVERIFY(window.tvOrders->columnWidth(1) <= window.tvOrders->fontMetrics().averageCharWidth() * 40);
     }
 
     void otherStatesAreBrowsedByPeriod()

@@ -2,6 +2,7 @@
 
 #include "SharedDatabases.h"
 #include "TB/document/Document.h"
+#include "TB/document/DocumentItem.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/Settings.h"
 #include "TB/shell/User.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -52,12 +54,21 @@ private slots:
             };
             row("forint") << "HUF" << QVariant(0.0) << false << 27.0 << 10002 << "";
             row("euro") << "EUR" << QVariant(391.5) << false << 27.0 << 10101 << "";
-            row("lower-case code") << "huf" << QVariant(1.0) << false << 27.0 << 0 << "Invalid currency code: huf";
-            row("no customer") << "HUF" << QVariant(1.0) << true << 27.0 << 0 << "Invalid customer id: 0";
+            row("lower-case code") << "huf" << QVariant(1.0) << false << 27.0 << 0
+                                   << "Order R-1: column fcurrency (currency) holds \"huf\", but the program has no "
+                                      "currency of that code.";
+            row("no customer") << "HUF" << QVariant(1.0) << true << 27.0 << 0
+                               << "Order R-1: column fcustomer_QTfaz (customer) holds 0, but the program has no partner of "
+                                  "that id.";
             row("no 18 % rate") << "HUF" << QVariant(1.0) << false << 18.0 << 0
-                                << "Order R-1, line 2 (Kanóc): there is no VAT rate of 18 % in the program.";
-            row("euro at rate 0") << "EUR" << QVariant(0.0) << false << 27.0 << 0 << "Invalid exchange rate: 0";
-            row("euro without rate") << "EUR" << QVariant() << false << 27.0 << 0 << "Invalid exchange rate: 0";
+                                << "Order R-1, line 2 (Kanóc): column fvatpercent (VAT rate) holds 18, but the program has "
+                                   "no VAT rate of 18 %.";
+            row("euro at rate 0") << "EUR" << QVariant(0.0) << false << 27.0 << 0
+                                  << "Order R-1: an invoice in EUR needs an exchange rate above 0 in column frate "
+                                     "(exchange rate).";
+            row("euro without rate") << "EUR" << QVariant() << false << 27.0 << 0
+                                     << "Order R-1: an invoice in EUR needs an exchange rate above 0 in column frate "
+                                        "(exchange rate).";
         }
     }
     void converts()
@@ -88,7 +99,8 @@ private slots:
             QVERIFY(!imported);
             QCOMPARE(error, failure);
             QCOMPARE(Vx::invoiceCount(), 0);
-            QCOMPARE(Vx::partnerRows(stateOf, {1}), QStringList{"IMPORT_FAILED||anna"});
+            // Refused before it was taken: it waits to be mended.
+            QCOMPARE(Vx::partnerRows(stateOf, {1}), QStringList{"WAIT_FOR_INVOICE||"});
             return;
         }
         QVERIFY2(imported, qPrintable(error));
@@ -416,10 +428,11 @@ private slots:
     }
 
     // Text in the encoding its column declares is decoded by the database (a Latin-2 column of
-    // MariaDB); bytes of another encoding that reach the program as they are (SQLite
-    // text, PostgreSQL bytes, MariaDB binary, a Firebird column without a character set) refuse
-    // the order with a sentence naming the order, the line and the column. Once the text is
-    // mended, the order is imported.
+    // MariaDB); Latin-2 bytes that reach the program as they are (SQLite text, PostgreSQL bytes,
+    // MariaDB binary) are read as the partner system's single-byte encoding. Bytes the driver
+    // itself read as broken UTF-8 (a Firebird column without a character set) refuse the order
+    // with a sentence naming the order, the line and the column; once the text is mended, the
+    // order is imported.
     void textInOtherEncodings_data()
     {
         QTest::addColumn<QString>("driver");
@@ -435,12 +448,12 @@ private slots:
         };
         const QString text = QStringLiteral("'Fűszer'");
         add("Latin-2 bytes in a text column", QStringLiteral("QSQLITE"), QString(),
-            QStringLiteral("CAST(X'46FB737A6572' AS TEXT)"), text, false);
+            QStringLiteral("CAST(X'46FB737A6572' AS TEXT)"), text, true);
         add("Latin-2 bytes in a byte column", QStringLiteral("QPSQL"), QStringLiteral("BYTEA"),
-            QStringLiteral("decode('46fb737a6572', 'hex')"), QStringLiteral("decode('46c5b1737a6572', 'hex')"), false);
+            QStringLiteral("decode('46fb737a6572', 'hex')"), QStringLiteral("decode('46c5b1737a6572', 'hex')"), true);
         add("a Latin-2 column", QStringLiteral("QMYSQL"), QStringLiteral("VARCHAR(100) CHARACTER SET latin2"), text, text, true);
         add("Latin-2 bytes in a binary column", QStringLiteral("QMYSQL"), QStringLiteral("VARBINARY(100)"),
-            QStringLiteral("X'46FB737A6572'"), QStringLiteral("X'46C5B1737A6572'"), false);
+            QStringLiteral("X'46FB737A6572'"), QStringLiteral("X'46C5B1737A6572'"), true);
         add("Latin-2 bytes in a column without character set", QStringLiteral("QIBASE"),
             QStringLiteral("VARCHAR(100) CHARACTER SET NONE"),
             QStringLiteral("CAST(x'46FB737A6572' AS VARCHAR(100) CHARACTER SET NONE)"),
@@ -481,20 +494,277 @@ private slots:
         QCOMPARE(onlyInvoice().items().at(0).getName(), QStringLiteral("Fűszer"));
     }
 
-    // A save the document model refuses leaves the main database as it was and marks the order.
-    void aRefusedSaveMarksTheOrderFailed_data() { addDriverRows(); }
-    void aRefusedSaveMarksTheOrderFailed()
+    // Whatever refuses an order, before it is taken or by the save after it, leaves the main
+    // database as it was and the order ready to import: mended, it is imported.
+    void aRefusedOrderIsImportedOnceMended_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<bool>("withLines");
+        QTest::addColumn<QString>("failure");
+        for (const QString& driver : TestDatabase::drivers()) {
+            const auto row = [&driver](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(name))) << driver;
+            };
+            row("without lines") << false << "Order R-1: The document does not contain items!";
+            // Found only by the save, which reads the numbered invoices.
+            row("dated before the latest invoice") << true << "Order R-1: Creation date can not be less than 2024.03.05!";
+        }
+    }
+    void aRefusedOrderIsImportedOnceMended()
     {
         QFETCH(QString, driver);
+        QFETCH(bool, withLines);
+        QFETCH(QString, failure);
         if (!Vx::useDatabases(driver))
             return;
-        QVERIFY(Vx::insertOrder(Vx::OrderRow())); // without lines
+        Vx::OrderRow later;
+        later.id = 2;
+        later.orderNumber = QStringLiteral("R-2");
+        QVERIFY(Vx::insertOrder(later));
+        QVERIFY(Vx::insertLine(21, 2, QStringLiteral("Gyertya"), 1, 100, 27));
+        QString error;
+        VX::ImportWarnings warnings;
+        QVERIFY2(Vx::importOrder(2, error, warnings), qPrintable(error));
+        Vx::OrderRow row;
+        row.invoiceDate = withLines ? QDate(2024, 3, 4) : QDate(2024, 3, 5);
+        QVERIFY(Vx::insertOrder(row));
+        if (withLines)
+            QVERIFY(Vx::insertLine(11, 1, QStringLiteral("Gyertya"), 3, 1000, 27));
+
+        QVERIFY(!Vx::importOrder(1, error, warnings));
+        QCOMPARE(error, failure);
+        QCOMPARE(Vx::invoiceCount(), 1);
+        QCOMPARE(Vx::partnerValue(QStringLiteral("SELECT finvoicestate FROM tpreinvhead WHERE fid = 1")).toString(),
+                 QStringLiteral("WAIT_FOR_INVOICE"));
+
+        const bool mended =
+            withLines
+                ? SharedDatabases::exec(Vx::partnerDb(), QStringLiteral("UPDATE tpreinvhead SET finvoicedate = ? WHERE fid = 1"),
+                                        {QDate(2024, 3, 5)})
+                : Vx::insertLine(11, 1, QStringLiteral("Gyertya"), 3, 1000, 27);
+        QVERIFY(mended);
+        QVERIFY2(Vx::importOrder(1, error, warnings), qPrintable(error));
+        QCOMPARE(Vx::invoiceCount(), 2);
+        QCOMPARE(Vx::partnerRows(stateOf, {1}),
+                 QStringList{QStringLiteral("IMPORT_FINISHED|%1|anna").arg(onlyInvoice().numberText())});
+    }
+
+    // A value the invoice cannot take as it stands (beyond the largest amount, longer than its
+    // field, a negative VAT rate, a NUL character, a missing or unknown customer, a line without
+    // text) refuses the order with a sentence naming it, the line and the column, before
+    // anything is numbered; the order stays ready to import and is imported once the value is
+    // mended in the partner system.
+    void valuesTheInvoiceCannotTake_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QVariant>("mended"); // "<alfa>": the id of the partner Alfa
+        QTest::addColumn<QString>("failure");
+        const QString largest = QLocale().toString(TB::DocumentItem::maxAmount, 'f', 2);
+        const QVariant alfa(QStringLiteral("<alfa>"));
+        for (const QString& driver : {QStringLiteral("QSQLITE"), QStringLiteral("QMYSQL")}) {
+            if (!TestDatabase::drivers().contains(driver))
+                continue;
+            const auto row = [&driver](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(name))) << driver;
+            };
+            const auto beyond = [&largest](const char* column, double value) {
+                return QStringLiteral("Order R-1, line 2 (Kanóc): column %1 holds %2, outside what the invoice takes (from -%3 "
+                                      "to %3).")
+                    .arg(QLatin1String(column), QLocale().toString(value, 'f', QLocale::FloatingPointShortest), largest);
+            };
+            row("a quantity beyond the largest")
+                << "fquantity" << QVariant(1e13) << QVariant(2.0) << beyond("fquantity (quantity)", 1e13);
+            row("a unit price beyond the largest")
+                << "funitprice" << QVariant(-1e15) << QVariant(125.5) << beyond("funitprice (unit price)", -1e15);
+            // Each fits, their product does not: the invoice's own check, named by the order.
+            row("a line amount beyond the largest")
+                << "funitprice" << QVariant(1e11) << QVariant(125.5)
+                << QStringLiteral("Order R-1: Line 2 (Kanóc): the amount of the line must be from -%1 to %1.").arg(largest);
+            row("a negative VAT rate") << "fvatpercent" << QVariant(-27.0) << QVariant(27.0)
+                                       << "Order R-1, line 2 (Kanóc): column fvatpercent (VAT rate) holds -27, but the "
+                                          "program has no VAT rate of -27 %.";
+            row("a description of 100,000 characters")
+                << "fdescription" << QVariant(QString(100000, QLatin1Char('x'))) << QVariant(QStringLiteral("Kanóc"))
+                << "Order R-1, line 2: column fdescription (description) holds 100000 characters, but the invoice takes at "
+                   "most 500.";
+            row("a unit of 5,000 characters")
+                << "famountunit" << QVariant(QString(5000, QLatin1Char('u'))) << QVariant(QStringLiteral("db"))
+                << "Order R-1, line 2 (Kanóc): column famountunit (unit) holds 5000 characters, "
+                   "but the invoice takes at most 50.";
+            row("an order number of 5,000 characters")
+                << "fordernum" << QVariant(QString(5000, QLatin1Char('9'))) << QVariant(QStringLiteral("R-1"))
+                << "Order #1: column fordernum (order number) holds 5000 characters, but the invoice takes at most 100.";
+            row("a NUL in the description") << "fdescription" << QVariant(QStringLiteral("Kan") + QChar(0) + QStringLiteral("c"))
+                                            << QVariant(QStringLiteral("Kanóc"))
+                                            << "Order R-1, line 2: column fdescription (description) holds the control "
+                                               "character U+0000 at character 4, which is not text.";
+            row("a NUL in the remark") << "fnotes" << QVariant(QStringLiteral("a") + QChar(0) + QStringLiteral("b"))
+                                       << QVariant(QStringLiteral("ab"))
+                                       << "Order R-1, line 2 (Kanóc): column fnotes (remark) holds the control character "
+                                          "U+0000 at character 2, which is not text.";
+            row("no customer") << "fcustomer_QTfaz" << QVariant() << alfa << "Order R-1: missing customer.";
+            row("an unknown customer") << "fcustomer_QTfaz" << QVariant(0) << alfa
+                                       << "Order R-1: column fcustomer_QTfaz (customer) holds 0, but the program has no "
+                                          "partner of that id.";
+            row("no description") << "fdescription" << QVariant() << QVariant(QStringLiteral("Kanóc"))
+                                  << "Order R-1, line 2: missing description.";
+            row("a blank description") << "fdescription" << QVariant(QStringLiteral("   ")) << QVariant(QStringLiteral("Kanóc"))
+                                       << "Order R-1, line 2: missing description.";
+        }
+    }
+    void valuesTheInvoiceCannotTake()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, column);
+        QFETCH(QVariant, stored);
+        QFETCH(QVariant, mended);
+        QFETCH(QString, failure);
+        if (!Vx::useDatabases(driver))
+            return;
+        // Columns as wide as a partner system may have them.
+        QVERIFY(Vx::reshapeTables({{QStringLiteral("fquantity"), QStringLiteral("DOUBLE PRECISION")},
+                                   {QStringLiteral("funitprice"), QStringLiteral("DOUBLE PRECISION")},
+                                   {QStringLiteral("fdescription"), QStringLiteral("MEDIUMTEXT")},
+                                   {QStringLiteral("fnotes"), QStringLiteral("VARCHAR(6000)")},
+                                   {QStringLiteral("famountunit"), QStringLiteral("VARCHAR(6000)")},
+                                   {QStringLiteral("fordernum"), QStringLiteral("VARCHAR(6000)")}}));
+        QVERIFY(Vx::insertOrder(Vx::OrderRow()));
+        QVERIFY(Vx::insertLine(11, 1, QStringLiteral("Gyertya"), 3, 1000, 27));
+        QVERIFY(Vx::insertLine(12, 1, QStringLiteral("Kanóc"), 2, 125.5, 27));
+        const bool ofHeader = column == QLatin1String("fordernum") || column == QLatin1String("fcustomer_QTfaz");
+        const auto store = [&](const QVariant& value) {
+            return SharedDatabases::exec(Vx::partnerDb(),
+                                         ofHeader ? QStringLiteral("UPDATE tpreinvhead SET %1 = ? WHERE fid = 1").arg(column)
+                                                  : QStringLiteral("UPDATE tpreinvitem SET %1 = ? WHERE fid = 12").arg(column),
+                                         {value});
+        };
+        QVERIFY(store(stored));
+        if (column == QLatin1String("funitprice") && stored.toDouble() == 1e11)
+            QVERIFY(
+                SharedDatabases::exec(Vx::partnerDb(), QStringLiteral("UPDATE tpreinvitem SET fquantity = 100 WHERE fid = 12")));
+
         QString error;
         VX::ImportWarnings warnings;
         QVERIFY(!Vx::importOrder(1, error, warnings));
-        QCOMPARE(error, QStringLiteral("The document does not contain items!"));
+        QCOMPARE(error, failure);
         QCOMPARE(Vx::invoiceCount(), 0);
-        QCOMPARE(Vx::partnerRows(stateOf, {1}), QStringList{"IMPORT_FAILED||anna"});
+        QCOMPARE(Vx::partnerRows(stateOf, {1}), QStringList{"WAIT_FOR_INVOICE||"});
+
+        QVERIFY(store(mended == QVariant(QStringLiteral("<alfa>")) ? QVariant(Vx::alfaId()) : mended));
+        QVERIFY(SharedDatabases::exec(Vx::partnerDb(), QStringLiteral("UPDATE tpreinvitem SET fquantity = 2 WHERE fid = 12")));
+        QVERIFY2(Vx::importOrder(1, error, warnings), qPrintable(error));
+        const TB::Document invoice = onlyInvoice();
+        QCOMPARE(Vx::partnerRows(stateOf, {1}), QStringList{QStringLiteral("IMPORT_FINISHED|%1|anna").arg(invoice.numberText())});
+        QCOMPARE(invoice.items().at(1).getName(), QStringLiteral("Kanóc"));
+        QCOMPARE(invoice.grossTotal(), 3251.0 + 878.0);
+    }
+
+    // Text that is not UTF-8 is the partner system's single-byte encoding of Hungarian text:
+    // Windows-1250, whose quotation marks, dashes and letters such as š, ť, ž lie in 0x80-0x9F,
+    // or ISO 8859-2, which agrees with it on every Hungarian letter. It is read so, never as
+    // control characters; text whose bytes read otherwise in the two, with nothing to tell which,
+    // and bytes that are no text in either, refuse the order naming it, the line and the column.
+    // A column that declares its encoding is decoded by the server.
+    void readsTheSingleByteEncodingOfHungarianText_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("definition"); // of the column; empty: as usual
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");    // as imported; empty: refused
+        QTest::addColumn<QString>("failure"); // what follows "Order R-1, " or "Order R-1: "
+        const QString quoted = QStringLiteral("„Gyertya” – šťž");
+        const QByteArray windows = QByteArray::fromHex("8447796572747961942096209a9d9e");
+        const QByteArray hungarian = QByteArray::fromHex("46fb737a657220f5"); // "Fűszer ő", either encoding
+        const QByteArray slovak = QByteArray::fromHex("a96fb96b61");          // "Šoška" in ISO 8859-2
+        const QByteArray undefined = QByteArray::fromHex("848141");           // 0x81 is no character
+        const QByteArray utf8 = QStringLiteral("Fűszer ő").toUtf8();
+        struct Kind
+        {
+            const char* driver;
+            const char* name;
+            QString definition;
+        };
+        const Kind kinds[] = {{"QSQLITE", "text column", QString()},
+                              {"QMYSQL", "binary column", QStringLiteral("VARBINARY(100)")}};
+        for (const Kind& kind : kinds) {
+            const QString driver = QLatin1String(kind.driver);
+            if (!TestDatabase::drivers().contains(driver))
+                continue;
+            const auto row = [&](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(kind.name) + QStringLiteral(": ") +
+                                                QLatin1String(name)))
+                       << driver << kind.definition;
+            };
+            row("Windows-1250 punctuation and letters") << "fdescription" << windows << quoted << QString();
+            row("Windows-1250 in the department") << "fcustorgname" << windows << quoted << QString();
+            row("Hungarian letters, the same in both") << "fdescription" << hungarian << QStringLiteral("Fűszer ő") << QString();
+            row("UTF-8") << "fdescription" << utf8 << QStringLiteral("Fűszer ő") << QString();
+            row("letters the two read otherwise")
+                << "fdescription" << slovak << QString()
+                << "line 1: column fdescription (description) holds text whose single-byte encoding cannot be told: "
+                   "\"©oąka\" in Windows-1250, \"Šoška\" in ISO 8859-2.";
+            row("a byte that is no text") << "fdescription" << undefined << QString()
+                                          << "line 1: column fdescription (description) holds the control character U+0081 "
+                                             "at character 2, which is not text.";
+        }
+        if (TestDatabase::drivers().contains(QStringLiteral("QMYSQL")))
+            QTest::newRow("QMYSQL a Windows-1250 column")
+                << QStringLiteral("QMYSQL") << QStringLiteral("VARCHAR(100) CHARACTER SET cp1250") << "fdescription" << windows
+                << quoted << QString();
+    }
+    void readsTheSingleByteEncodingOfHungarianText()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, definition);
+        QFETCH(QString, column);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(QString, failure);
+        if (!Vx::useDatabases(driver))
+            return;
+        if (!definition.isEmpty())
+            QVERIFY(Vx::reshapeTables({{column, definition}}));
+        QVERIFY(Vx::insertOrder(Vx::OrderRow()));
+        QVERIFY(Vx::insertLine(11, 1, QStringLiteral("Gyertya"), 3, 1000, 27));
+        const QString table =
+            column == QLatin1String("fcustorgname") ? QStringLiteral("tpreinvhead") : QStringLiteral("tpreinvitem");
+        // The bytes as a program of the partner system wrote them, written into the statement.
+        const QString literal = driver == QLatin1String("QSQLITE")
+                                    ? QStringLiteral("CAST(X'%1' AS TEXT)").arg(QString::fromLatin1(bytes.toHex()))
+                                    : QStringLiteral("X'%1'").arg(QString::fromLatin1(bytes.toHex()));
+        QVERIFY(SharedDatabases::exec(Vx::partnerDb(), QStringLiteral("UPDATE %1 SET %2 = %3").arg(table, column, literal)));
+
+        // The list shows it as the invoice will.
+        VX::OrderList orders;
+        QString error;
+        QVERIFY2(orders.load(Vx::partnerDb(), VX::WaitForInvoice, QDate(2024, 3, 5), QDate(2024, 3, 5), error),
+                 qPrintable(error));
+        QCOMPARE(orders.size(), 1);
+        if (column == QLatin1String("fcustorgname"))
+            QCOMPARE(orders.first().customerOrganisationalUnit(), text);
+
+        VX::ImportWarnings warnings;
+        if (text.isEmpty()) {
+            QVERIFY(!Vx::importOrder(1, error, warnings));
+            QCOMPARE(error, QStringLiteral("Order R-1, ") + failure);
+            QCOMPARE(Vx::invoiceCount(), 0);
+            QCOMPARE(Vx::partnerRows(stateOf, {1}), QStringList{"WAIT_FOR_INVOICE||"});
+            return;
+        }
+        QVERIFY2(Vx::importOrder(1, error, warnings), qPrintable(error));
+        const TB::Document invoice = onlyInvoice();
+        QCOMPARE(column == QLatin1String("fcustorgname") ? invoice.customer().organisationalUnit
+                                                         : invoice.items().at(0).getName(),
+                 text);
+        // Stored so: read back from the program's database.
+        QCOMPARE(SharedDatabases::value(column == QLatin1String("fcustorgname")
+                                            ? QStringLiteral("SELECT FVEVOSZERVEGYSEG FROM TBIZONYLATFEJ")
+                                            : QStringLiteral("SELECT FNEV FROM TBIZONYLATTETEL"))
+                     .toString(),
+                 text);
     }
 };
 

@@ -345,40 +345,80 @@ private slots:
     // Copies are counted one by one in the database, each as many times as it came out (the
     // print dialog's copies of the first); a "No" at the end takes this run's paper copies back,
     // a "No" to one copy stops before it counts. A copy saved as a file (where no printer can be
-    // used) counts without a question.
+    // used) counts without a question. A copy that fails, or a count that cannot be stored, ends
+    // the run saying why and what came out and was counted.
     void printRun_data()
     {
         QTest::addColumn<QString>("driver");
         QTest::addColumn<bool>("numbered");
         QTest::addColumn<bool>("checking");
         QTest::addColumn<int>("printerStopsAt"); // 0: never
+        QTest::addColumn<QString>("failure");    // why the printer stopped; empty: cancelled
+        QTest::addColumn<int>("goneAt");         // the document is gone when this copy is counted
         QTest::addColumn<bool>("toFile");
         QTest::addColumn<QList<int>>("answers");
         QTest::addColumn<int>("printed");
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("firstTimes"); // the first copy came out so many times
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("outcome"); // what the error ends with
+        const int done = int(Editing::PrintRunEnd::Done);
+        const int copyFailed = int(Editing::PrintRunEnd::CopyFailed);
+        const int countFailed = int(Editing::PrintRunEnd::CountFailed);
+        const QString refused = QStringLiteral("Refused.");
         for (const QString& driver : TestDatabase::drivers()) {
             const QByteArray d = driver.toUtf8();
-            QTest::newRow(d + " 3 copies confirmed")
-                << driver << true << false << 0 << false << QList<int>{TB::Button::Yes} << 3 << 4 << 1;
-            QTest::newRow(d + " 3 copies, final No")
-                << driver << true << false << 0 << false << QList<int>{TB::Button::No} << 3 << 1 << 1;
-            QTest::newRow(d + " each copy checked, No at the second")
-                << driver << true << true << 0 << false << QList<int>{TB::Button::Yes, TB::Button::No} << 2 << 2 << 1;
-            QTest::newRow(d + " dialog cancelled") << driver << true << false << 1 << false << QList<int>() << 0 << 1 << 1;
-            QTest::newRow(d + " not numbered: one copy, not counted")
-                << driver << false << false << 0 << false << QList<int>() << 1 << 0 << 1;
-            QTest::newRow(d + " 3 copies saved as files") << driver << true << false << 0 << true << QList<int>() << 3 << 4 << 1;
-            QTest::newRow(d + " each copy checked, saved as files")
-                << driver << true << true << 0 << true << QList<int>() << 3 << 4 << 1;
-            QTest::newRow(d + " file dialog cancelled at the second")
-                << driver << true << false << 2 << true << QList<int>() << 1 << 2 << 1;
-            QTest::newRow(d + " the first copy twice, confirmed")
-                << driver << true << false << 0 << false << QList<int>{TB::Button::Yes} << 3 << 5 << 2;
-            QTest::newRow(d + " the first copy twice, final No")
-                << driver << true << false << 0 << false << QList<int>{TB::Button::No} << 3 << 1 << 2;
-            QTest::newRow(d + " the first copy twice, checked")
-                << driver << true << true << 0 << false << QList<int>{TB::Button::Yes, TB::Button::No} << 2 << 3 << 2;
+            const auto row = [&](const char* name) -> QTestData& { return QTest::newRow(d + ' ' + name) << driver; };
+            row("3 copies confirmed") << true << false << 0 << QString() << 0 << false << QList<int>{TB::Button::Yes} << 3 << 4
+                                      << 1 << done << QString();
+            row("3 copies, final No") << true << false << 0 << QString() << 0 << false << QList<int>{TB::Button::No} << 3 << 1
+                                      << 1 << done << QString();
+            row("each copy checked, No at the second")
+                << true << true << 0 << QString() << 0 << false << QList<int>{TB::Button::Yes, TB::Button::No} << 2 << 2 << 1
+                << done << QString();
+            row("dialog cancelled") << true << false << 1 << QString() << 0 << false << QList<int>() << 0 << 1 << 1 << done
+                                    << QString();
+            row("not numbered: one copy, not counted")
+                << false << false << 0 << QString() << 0 << false << QList<int>() << 1 << 0 << 1 << done << QString();
+            row("3 copies saved as files") << true << false << 0 << QString() << 0 << true << QList<int>() << 3 << 4 << 1 << done
+                                           << QString();
+            row("each copy checked, saved as files")
+                << true << true << 0 << QString() << 0 << true << QList<int>() << 3 << 4 << 1 << done << QString();
+            row("file dialog cancelled at the second")
+                << true << false << 2 << QString() << 0 << true << QList<int>() << 1 << 2 << 1 << done << QString();
+            row("the first copy twice, confirmed") << true << false << 0 << QString() << 0 << false << QList<int>{TB::Button::Yes}
+                                                   << 3 << 5 << 2 << done << QString();
+            row("the first copy twice, final No") << true << false << 0 << QString() << 0 << false << QList<int>{TB::Button::No}
+                                                  << 3 << 1 << 2 << done << QString();
+            row("the first copy twice, checked")
+                << true << true << 0 << QString() << 0 << false << QList<int>{TB::Button::Yes, TB::Button::No} << 2 << 3 << 2
+                << done << QString();
+            row("the first copy refused") << true << false << 1 << refused << 0 << false << QList<int>() << 0 << 1 << 1
+                                          << copyFailed << QStringLiteral("Refused. Nothing was printed or counted.");
+            row("the second copy refused") << true << false << 2 << refused << 0 << false << QList<int>() << 1 << 2 << 1
+                                           << copyFailed
+                                           << QStringLiteral("Refused. 1 of the 3 copies came out; the others did not. The "
+                                                             "printed count rose by 1.");
+            row("the second copy refused, the first twice")
+                << true << false << 2 << refused << 0 << false << QList<int>() << 1 << 3 << 2 << copyFailed
+                << QStringLiteral("Refused. 1 of the 3 copies came out; the others did not. The printed count rose by 2.");
+            row("the second copy refused, the first checked")
+                << true << true << 2 << refused << 0 << false << QList<int>{TB::Button::Yes} << 1 << 2 << 1 << copyFailed
+                << QStringLiteral("Refused. 1 of the 3 copies came out; the others did not. The printed count rose by 1.");
+            row("the third copy refused, files")
+                << true << false << 3 << refused << 0 << true << QList<int>() << 2 << 3 << 1 << copyFailed
+                << QStringLiteral("Refused. 2 of the 3 copies came out; the others did not. "
+                                  "The printed count rose by 2.");
+            row("not numbered, refused") << false << false << 1 << refused << 0 << false << QList<int>() << 0 << 0 << 1
+                                         << copyFailed << QStringLiteral("Refused. Nothing was printed or counted.");
+            row("gone at the second count") << true << false << 0 << QString() << 2 << false << QList<int>() << 2 << 2 << 1
+                                            << countFailed
+                                            << QStringLiteral(" 2 of the 3 copies came out; the others did not. The printed "
+                                                              "count rose by 1.");
+            row("gone at the first count") << true << false << 0 << QString() << 1 << false << QList<int>() << 1 << 1 << 1
+                                           << countFailed
+                                           << QStringLiteral(" 1 of the 3 copies came out; the others did not. The printed "
+                                                             "count did not change.");
         }
     }
     void printRun()
@@ -387,16 +427,21 @@ private slots:
         QFETCH(bool, numbered);
         QFETCH(bool, checking);
         QFETCH(int, printerStopsAt);
+        QFETCH(QString, failure);
+        QFETCH(int, goneAt);
         QFETCH(bool, toFile);
         QFETCH(QList<int>, answers);
         QFETCH(int, printed);
         QFETCH(int, count);
         QFETCH(int, firstTimes);
+        QFETCH(int, end);
+        QFETCH(QString, outcome);
         if (!EditorFixture::useDatabase(driver))
             return;
         Document invoice = Docs::invoice();
         invoice.setCopies(3);
         QVERIFY(Docs::save(invoice, !numbered));
+        const int storedId = invoice.getId();
         QString error;
         if (numbered)
             QVERIFY2(TB::DocumentState::countPrinted(invoice, Docs::db(), error), qPrintable(error));
@@ -404,18 +449,26 @@ private slots:
         messages.answers = answers;
         QStringList names;
         QList<bool> dialogs;
-        const bool ok = Editing::printRun(
+        const Editing::PrintRunEnd ended = Editing::printRun(
             invoice, checking, Docs::db(),
             [&](const QString& name, bool dialog) {
                 names << name;
                 dialogs << dialog;
                 if (names.size() == printerStopsAt)
-                    return Editing::CopyPrinted();
+                    return Editing::CopyPrinted::failed(failure);
+                // Its count finds no document to count on.
+                if (names.size() == goneAt)
+                    invoice.setId(storedId + 1000);
                 return Editing::CopyPrinted(toFile ? Editing::CopyOutput::File : Editing::CopyOutput::Paper,
                                             names.size() == 1 ? firstTimes : 1);
             },
             error);
-        QVERIFY2(ok, qPrintable(error));
+        QCOMPARE(int(ended), end);
+        // A count that failed is told in the database's words, then what came out.
+        if (ended == Editing::PrintRunEnd::CountFailed)
+            QVERIFY2(error.endsWith(outcome) && error.size() > outcome.size(), qPrintable(error));
+        else
+            QCOMPARE(error, outcome);
         QCOMPARE(messages.messages.size(), int(answers.size()));
         QCOMPARE(names.size(), printerStopsAt ? printerStopsAt : printed);
         if (numbered && !names.isEmpty()) {
@@ -423,9 +476,8 @@ private slots:
             QCOMPARE(dialogs.first(), true);
             QVERIFY(!dialogs.mid(1).contains(true));
         }
-        QCOMPARE(
-            Docs::value(QStringLiteral("SELECT FNYOMTATVA FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {invoice.getId()}).toInt(),
-            count);
+        QCOMPARE(Docs::value(QStringLiteral("SELECT FNYOMTATVA FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {storedId}).toInt(),
+                 count);
     }
 
     void removeEmptyItems()

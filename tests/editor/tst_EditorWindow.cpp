@@ -1207,22 +1207,32 @@ private slots:
 
     // A numbered invoice of two copies printed on a printer: the copies set in the print dialog
     // are the first job's only, each job is named as the invoice's PDF file is (no '/'), and each
-    // copy counts as many times as it came out. A printer that refuses jobs prints and counts
-    // nothing, says why, and asks nothing.
+    // copy counts as many times as it came out. A printer that refuses a job says why and what
+    // came out and was counted before it, and asks nothing.
     void printsOnAPrinter_data()
     {
         QTest::addColumn<int>("refusal");
+        QTest::addColumn<int>("refusedFrom");
         QTest::addColumn<QList<int>>("copies"); // of each job that reached the printer
         QTest::addColumn<int>("counted");
-        QTest::newRow("the dialog asks for two") << int(FakePrintSystem::Takes) << QList<int>{2, 1} << 3;
-        QTest::newRow("refused") << int(FakePrintSystem::RefusesBefore) << QList<int>() << 0;
-        QTest::newRow("refused when handed over") << int(FakePrintSystem::RefusesWhenHandedOver) << QList<int>{2} << 0;
+        QTest::addColumn<QString>("outcome"); // after the refusal; empty: taken
+        const QString nothing = QStringLiteral("Nothing was printed or counted.");
+        const QString first = QStringLiteral("1 of the 2 copies came out; the others did not. The printed count rose by 2.");
+        QTest::newRow("the dialog asks for two") << int(FakePrintSystem::Takes) << 1 << QList<int>{2, 1} << 3 << QString();
+        QTest::newRow("refused") << int(FakePrintSystem::RefusesBefore) << 1 << QList<int>() << 0 << nothing;
+        QTest::newRow("refused when handed over")
+            << int(FakePrintSystem::RefusesWhenHandedOver) << 1 << QList<int>{2} << 0 << nothing;
+        QTest::newRow("the second copy refused") << int(FakePrintSystem::RefusesBefore) << 2 << QList<int>{2} << 2 << first;
+        QTest::newRow("the second copy refused when handed over")
+            << int(FakePrintSystem::RefusesWhenHandedOver) << 2 << QList<int>{2, 1} << 2 << first;
     }
     void printsOnAPrinter()
     {
         QFETCH(int, refusal);
+        QFETCH(int, refusedFrom);
         QFETCH(QList<int>, copies);
         QFETCH(int, counted);
+        QFETCH(QString, outcome);
         if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
             return;
         Document stored = Docs::invoice(1);
@@ -1231,6 +1241,7 @@ private slots:
         QTemporaryDir dir;
         FakePrintSystem printers(dir.filePath(QStringLiteral("Irodai.pdf")));
         printers.refusal = FakePrintSystem::Refusal(refusal);
+        printers.refusedFrom = refusedFrom;
         KM::PrintDialogs seams;
         seams.print = [](QPrinter* printer, QWidget*) {
             printer->setCopyCount(2);
@@ -1251,13 +1262,14 @@ private slots:
             Docs::value(QStringLiteral("SELECT FNYOMTATVA FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {stored.getId()}).toInt(),
             counted);
         QCOMPARE(messages.messages.size(), 1);
-        if (refusal == FakePrintSystem::Takes) {
+        if (outcome.isEmpty()) {
             QCOMPARE(messages.messages.first().kind, TB::MessageKind::Question);
             QCOMPARE(messages.messages.first().text, QStringLiteral("Printing of all pages was correct?"));
         } else {
             QCOMPARE(messages.messages.first().kind, TB::MessageKind::Critical);
-            QCOMPARE(messages.messages.first().text, QStringLiteral("The printer Irodai refuses new jobs: it is idle and set not "
-                                                                    "to accept any. Nothing was printed or counted."));
+            QCOMPARE(messages.messages.first().title, QStringLiteral("Error"));
+            QCOMPARE(messages.messages.first().text,
+                     QStringLiteral("The printer Irodai refuses new jobs: it is idle and set not to accept any. ") + outcome);
         }
     }
 

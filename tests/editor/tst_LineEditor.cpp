@@ -9,12 +9,18 @@
 #include "TB/editor/DocumentItemTableModel.h"
 #include "TB/editor/gui/DocumentItemEditorDlg.h"
 #include "TB/items/Trunk.h"
+#include "TB/items/TrunkSearchQuery.h"
+#include "TB/items/gui/TrunkItemEditorDlg.h"
+#include "TB/items/gui/TrunkSearchWidget.h"
 #include "TB/masterdata/Vat.h"
 #include "TB/shell/User.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 
 using TB::DocumentItem;
@@ -27,6 +33,41 @@ std::shared_ptr<const TB::VatList> rates()
     list->append(TB::Vat(1, QStringLiteral("27%"), 0, 27));
     list->append(TB::Vat(2, QStringLiteral("AAM"), 1000, 0));
     return list;
+}
+
+// The stored rates, for a line editor over the database: an article's rate must be among them.
+std::shared_ptr<const TB::VatList> storedRates()
+{
+    QString error;
+    if (!TB::reloadVatList(Docs::db(), error))
+        QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+    return TB::vatListSnapshot();
+}
+
+// Three articles of the item master, in the database of the driver.
+bool useArticles(const QString& driver)
+{
+    return EditorFixture::useDatabase(driver) &&
+           EditorFixture::article(QStringLiteral("GYE01"), QStringLiteral("Gyertya"), 1000) &&
+           EditorFixture::article(QStringLiteral("KAN01"), QStringLiteral("Kanóc"), 800, QStringLiteral("tekercs")) &&
+           EditorFixture::article(QStringLiteral("TAL01"), QStringLiteral("Tálca"), 500);
+}
+
+TB::TrunkItemEditorDlg* openPicker()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* picker = qobject_cast<TB::TrunkItemEditorDlg*>(window); picker && picker->isVisible())
+            return picker;
+    return nullptr;
+}
+
+int resultRow(TB::TrunkItemEditorDlg* picker, const QString& code)
+{
+    QTableWidget* results = picker->searchPanel()->twResult;
+    for (int row = 0; row < results->rowCount(); ++row)
+        if (results->item(row, TB::TrunkSearchQuery::StorageCode)->text() == code)
+            return row;
+    return -1;
 }
 
 DocumentItem complete()
@@ -516,6 +557,156 @@ private slots:
             QVERIFY(!button->isHidden());
             QCOMPARE(button->text(), QStringLiteral("..."));
         }
+    }
+
+    // The "..." beside the item code opens the item window with its articles listed, the line's
+    // article selected among them; Select hands over what is selected there, and nothing when
+    // nothing is.
+    void pickerShowsItsList_data()
+    {
+        QTest::addColumn<QString>("lineCode");
+        QTest::addColumn<QString>("selected"); // when it opens; "" none
+        QTest::addColumn<QString>("chosen");   // the row the user then selects; "" none
+        QTest::addColumn<QString>("filled");   // the line's code after Select; "" refused
+        QTest::newRow("new line") << ""
+                                  << ""
+                                  << ""
+                                  << "";
+        QTest::newRow("new line, an article chosen") << ""
+                                                     << ""
+                                                     << "KAN01"
+                                                     << "KAN01";
+        QTest::newRow("the line's article") << "GYE01"
+                                            << "GYE01"
+                                            << ""
+                                            << "GYE01";
+        QTest::newRow("another article chosen") << "GYE01"
+                                                << "GYE01"
+                                                << "TAL01"
+                                                << "TAL01";
+        QTest::newRow("a code of no article") << "NINCS"
+                                              << ""
+                                              << ""
+                                              << "";
+    }
+    void pickerShowsItsList()
+    {
+        QFETCH(QString, lineCode);
+        QFETCH(QString, selected);
+        QFETCH(QString, chosen);
+        QFETCH(QString, filled);
+        if (!useArticles(QStringLiteral("QSQLITE")))
+            return;
+        MessageRecorder messages;
+        DocumentItem line = complete();
+        line.setItemCode(lineCode);
+        TB::DocumentItemEditorDlg dialog(storedRates());
+        dialog.editLine(&line, lineCode.isEmpty());
+        dialog.show();
+        QVERIFY(dialog.itemPickerButton());
+        dialog.itemPickerButton()->click();
+        QPointer<TB::TrunkItemEditorDlg> picker = openPicker();
+        QVERIFY(picker);
+        QVERIFY(picker->btnSelect->isEnabled());
+        QCOMPARE(picker->twMain->currentWidget(), picker->tabSearch);
+        QTableWidget* results = picker->searchPanel()->twResult;
+        QCOMPARE(results->rowCount(), 3);
+        const QModelIndexList marked = results->selectionModel()->selectedRows();
+        QCOMPARE(marked.size(), selected.isEmpty() ? 0 : 1);
+        if (!selected.isEmpty())
+            QCOMPARE(marked.first().row(), resultRow(picker, selected));
+        if (!chosen.isEmpty())
+            results->selectRow(resultRow(picker, chosen));
+
+        picker->btnSelect->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (filled.isEmpty()) {
+            QVERIFY(picker);
+            QVERIFY2(messages.contains(QStringLiteral("Choose an article first")), qPrintable(messages.all()));
+            QCOMPARE(line.itemCode(), lineCode);
+            QCOMPARE(line.getName(), QStringLiteral("Gyertya"));
+            delete picker.data();
+        } else {
+            QVERIFY2(!picker, qPrintable(messages.all()));
+            QCOMPARE(line.itemCode(), filled);
+            QCOMPARE(line.getName(), filled == QLatin1String("GYE01")   ? QStringLiteral("Gyertya")
+                                     : filled == QLatin1String("KAN01") ? QStringLiteral("Kanóc")
+                                                                        : QStringLiteral("Tálca"));
+            QCOMPARE(messages.messages.size(), 0);
+        }
+    }
+
+    // An item code typed into the line and left with Tab or Return fills the line as the picker
+    // does (quantity, discount and description stay); a code of no article is said so and the
+    // line keeps it as typed; the code left as it was asks nothing.
+    void typedItemCode_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("said");
+        const QString unknown = QStringLiteral("No item has the storage code %1. The line keeps the code as typed: choose an "
+                                               "item with the \"...\" button, or fill in the line's name, unit and price.");
+        for (const auto& [keyName, key] : {std::pair{"Tab", int(Qt::Key_Tab)}, std::pair{"Return", int(Qt::Key_Return)}}) {
+            const auto row = [keyName = keyName](const char* name) -> QTestData& {
+                return QTest::addRow("%s, %s", name, keyName);
+            };
+            row("known") << "KAN01" << key << "KAN01"
+                         << "Kanóc" << 800.0 << "";
+            row("known, lower case") << "kan01" << key << "KAN01"
+                                     << "Kanóc" << 800.0 << "";
+            row("unknown") << "NINCS" << key << "NINCS"
+                           << "Gyertya" << 100.0 << unknown.arg(QStringLiteral("NINCS"));
+            row("left as it was") << "AB01" << key << "AB01"
+                                  << "Gyertya" << 100.0 << "";
+        }
+    }
+    void typedItemCode()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        if (!useArticles(QStringLiteral("QSQLITE")))
+            return;
+        MessageRecorder messages;
+        DocumentItem line = complete();
+        line.setQuantity(3);
+        line.setDiscountPercent(10);
+        line.setRemarkLines({QStringLiteral("marad")});
+        TB::DocumentItemEditorDlg dialog(storedRates());
+        dialog.editLine(&line, false);
+        dialog.show();
+        QTableView* view = dialog.tviewItemEditor;
+        const QModelIndex cell = dialog.lineModel()->index(LineModel::ItemCode, 0);
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        auto* edit = qobject_cast<QLineEdit*>(view->indexWidget(cell));
+        QVERIFY(edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key(key));
+        QTRY_VERIFY(!view->indexWidget(cell));
+        QCoreApplication::processEvents();
+
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(double, price);
+        QFETCH(QString, said);
+        QCOMPARE(line.itemCode(), code);
+        QCOMPARE(line.getName(), name);
+        QCOMPARE(line.price(), price);
+        QCOMPARE(line.quantity(), 3.0);
+        QCOMPARE(line.discountPercent(), 10.0);
+        QCOMPARE(line.remarkLines(), QStringList{QStringLiteral("marad")});
+        QCOMPARE(dialog.lineModel()->data(cell).toString(), code);
+        // Tab went on to the "..." beside, Return stayed, whether or not the line was filled.
+        QCOMPARE(view->currentIndex(), dialog.lineModel()->index(LineModel::ItemCode, key == Qt::Key_Tab ? 1 : 0));
+        QCOMPARE(messages.all(), said);
+        QCOMPARE(messages.messages.isEmpty(), said.isEmpty());
+        if (!said.isEmpty())
+            QCOMPARE(messages.messages.first().kind, TB::MessageKind::Warning);
+        QVERIFY(dialog.isVisible());
     }
 
     void okNeedsTheDocumentsRight_data()

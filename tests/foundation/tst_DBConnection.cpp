@@ -1,8 +1,12 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
+#include "TB/foundation/ConnectionParameters.h"
 #include "TB/foundation/DBConnection.h"
+#include "TB/foundation/DatabaseKind.h"
 
+#include <QDir>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -113,25 +117,101 @@ private Q_SLOTS:
         QVERIFY(db->openMain(error));
     }
 
+    // The port of the connection file: a whole number from 0 (none given: the kind's usual one)
+    // to 65535. Anything else is not read as 0, which would connect to the usual port without a
+    // word: the open is refused with a sentence naming the file, the key and the value, before
+    // the driver is asked. The partner system's group is read the same way.
+    void portOfTheConnectionFile_data()
+    {
+        QTest::addColumn<bool>("partner");
+        QTest::addColumn<QVariant>("stored"); // invalid: no key
+        QTest::addColumn<int>("port");        // -1: not readable
+        for (bool partner : {false, true}) {
+            const auto row = [partner](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(QLatin1String(partner ? "partner system, " : "main, ") + QLatin1String(name)))
+                       << partner;
+            };
+            row("a port") << QVariant(QStringLiteral("5433")) << 5433;
+            row("blanks around it") << QVariant(QStringLiteral(" 5433 ")) << 5433;
+            row("none given") << QVariant(QStringLiteral("0")) << 0;
+            row("empty") << QVariant(QStringLiteral("")) << 0;
+            row("no key") << QVariant() << 0;
+            row("letters") << QVariant(QStringLiteral("abc")) << -1;
+            row("digits and letters") << QVariant(QStringLiteral("5432x")) << -1;
+            row("above 65535") << QVariant(QStringLiteral("70000")) << -1;
+            row("negative") << QVariant(QStringLiteral("-1")) << -1;
+            row("a list") << QVariant(QStringList{QStringLiteral("1"), QStringLiteral("2")}) << -1;
+        }
+    }
+    void portOfTheConnectionFile()
+    {
+        QFETCH(bool, partner);
+        QFETCH(QVariant, stored);
+        QFETCH(int, port);
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+            QSKIP("the driver is not installed");
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/qttallow.ini");
+        const QString group = partner ? QStringLiteral("VEXO/DB") : QStringLiteral("Database/");
+        {
+            QSettings file(path, QSettings::IniFormat);
+            file.setValue(group + QStringLiteral("Type"), QStringLiteral("QPSQL"));
+            file.setValue(group + QStringLiteral("Host"), QStringLiteral("127.0.0.1"));
+            if (stored.isValid())
+                file.setValue(group + QStringLiteral("Port"), stored);
+        }
+        QSettings ini(path, QSettings::IniFormat);
+        const TB::ConnectionParameters parameters = TB::ConnectionParameters::read(
+            ini, partner ? TB::ConnectionParameters::Group::PartnerSystem : TB::ConnectionParameters::Group::Main);
+        QCOMPARE(parameters.portIsReadable(), port >= 0);
+        if (port >= 0) {
+            QCOMPARE(parameters.port, port);
+            QCOMPARE(parameters.portError(), QString());
+            return;
+        }
+        const QString sentence =
+            QStringLiteral("The connection file %1 gives \"%2\" as the port (%3), which is not a number from 1 to 65535.")
+                .arg(QDir::toNativeSeparators(path),
+                     stored.typeId() == QMetaType::QStringList ? QStringLiteral("1, 2") : stored.toString(),
+                     group + QStringLiteral("Port"));
+        QCOMPARE(parameters.portError(), sentence);
+        QString error;
+        QVERIFY(!mainDbConnection.open(parameters, QStringLiteral("QtTallowbridge"), error));
+        QCOMPARE(error, sentence);
+        QVERIFY(!mainDbConnection.database());
+    }
+
+    // A server that cannot be reached and one that refuses the login are told in the program's
+    // sentences; the driver's own words (libpq asks whether the server runs) go to the log only.
     void unreachableServerAndWrongPassword_data() { addDriverRows(true); }
     void unreachableServerAndWrongPassword()
     {
         QFETCH(QString, driver);
         TB_TEST_DATABASE(db, driver, Created);
+        const TB::DatabaseKind* kind = TB::DatabaseKind::of(driver);
         // A port nobody listens on: grab a free one and release it.
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost));
         const int freePort = probe.serverPort();
         probe.close();
         QString error;
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^DBConnection: .* could not connect to .+")));
         QVERIFY(!mainDbConnection.open(driver, QStringLiteral("127.0.0.1"), freePort, db->name, db->user, db->password,
                                        QStringLiteral("QtTallowbridge"), error));
-        QVERIFY2(!error.isEmpty(), "an unreachable server must give an error text");
+        QCOMPARE(error, QStringLiteral("The %1 server cannot be reached at 127.0.0.1:%2: nothing answered there, or the "
+                                       "connection was refused. Check that the server runs, and the host and the port in the "
+                                       "connection settings.")
+                            .arg(kind->title)
+                            .arg(freePort));
         QVERIFY(!mainDbConnection.database());
 
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^DBConnection: .* could not connect to .+")));
         QVERIFY(!mainDbConnection.open(driver, db->host, db->port, db->name, db->user, db->password + QStringLiteral("x"),
                                        QStringLiteral("QtTallowbridge"), error));
-        QVERIFY(!error.isEmpty());
+        QCOMPARE(error, QStringLiteral("The %1 server at %2:%3 did not accept the user name or the password of the "
+                                       "connection settings.")
+                            .arg(kind->title, db->host)
+                            .arg(db->port));
         QVERIFY(db->openMain(error));
     }
 

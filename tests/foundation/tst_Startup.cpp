@@ -242,7 +242,8 @@ private Q_SLOTS:
         const QString stored = file.value(QStringLiteral("Database/Password")).toString();
         QVERIFY(stored != QStringLiteral("plain-old"));
         QCOMPARE(TB::decipherSecret(TB::CipherKey::ConnectionPassword, stored), QStringLiteral("plain-old"));
-        QCOMPARE(file.value(QStringLiteral("Database/Port")).toInt(), 1); // a missing port shows as 1
+        // A missing port shows as the kind's usual one, not as the field's lowest (1).
+        QCOMPARE(file.value(QStringLiteral("Database/Port")).toInt(), 5432);
 
         DialogAnswerer cancel(false);
         file.setValue(QStringLiteral("Database/Host"), QStringLiteral("kept"));
@@ -733,6 +734,84 @@ private Q_SLOTS:
         QCOMPARE(asideCopies().size(), 1);
     }
 
+    // A port the connection file does not give as a number from 0 to 65535 is not taken as the
+    // usual one: the start names the file, the key and the value, keeps a copy of the file (its
+    // other settings stay in use) and offers the connection window with the kind's usual port;
+    // cancelled, the open refuses it in the same sentence. The partner system's port is refused
+    // the same way, and the program starts without the partner system.
+    void unreadablePortOfTheConnectionFile_data()
+    {
+        QTest::addColumn<bool>("partner");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<bool>("chosen"); // the connection window accepted
+        QTest::newRow("letters, database chosen") << false << "abc" << true;
+        QTest::newRow("letters, window cancelled") << false << "abc" << false;
+        QTest::newRow("above 65535, database chosen") << false << "70000" << true;
+        QTest::newRow("negative, window cancelled") << false << "-1" << false;
+        QTest::newRow("partner system, letters") << true << "abc" << true;
+    }
+    void unreadablePortOfTheConnectionFile()
+    {
+        QFETCH(bool, partner);
+        QFETCH(QString, port);
+        QFETCH(bool, chosen);
+        const QString iniPath = settingsDir() + QStringLiteral("qttallow.ini");
+        const QString sqlite = settingsDir() + TB::sqliteTemplateName();
+        const QString group = partner ? QStringLiteral("VEXO/DB") : QStringLiteral("Database/");
+        if (partner)
+            writeIni({{QStringLiteral("Database/Type"), QStringLiteral("QSQLITE")}, {QStringLiteral("Database/Name"), sqlite}});
+        writeIni({{group + QStringLiteral("Type"), QStringLiteral("QPSQL")},
+                  {group + QStringLiteral("Host"), QStringLiteral("127.0.0.1")},
+                  {group + QStringLiteral("Port"), port},
+                  {group + QStringLiteral("Name"), QStringLiteral("x")}});
+        MessageRecorder messages;
+        messages.answers << TB::Button::No; // do not change the connection settings
+        int shownPort = 0;
+        DialogAnswerer answerer(chosen, [&](TB::ConnSettingsDlg* dialog) {
+            shownPort = dialog->getPort();
+            dialog->cboDBTypes->setCurrentIndex(dialog->cboDBTypes->findData(QStringLiteral("QSQLITE")));
+            dialog->edDatabase->setText(sqlite);
+        });
+        const int rc = startWith({}, ini);
+        const QString sentence =
+            QCoreApplication::translate("Main", "The connection file %1 gives \"%2\" as the port (%3), which is not a number "
+                                                "from 1 to 65535.")
+                .arg(QDir::toNativeSeparators(iniPath), port, group + QStringLiteral("Port"));
+        QVERIFY2(messages.contains(sentence), qPrintable(messages.all()));
+        // Nothing of the driver's, which would have been told of a server at the usual port.
+        for (const char* raw : {"Connection refused", "Is the server running", "5432"})
+            QVERIFY2(!messages.contains(QLatin1String(raw)), qPrintable(messages.all()));
+        if (partner) {
+            QCOMPARE(rc, 0);
+            QCOMPARE(answerer.shown, 0);
+            QVERIFY(!TB::vexoAvailable);
+            QVERIFY(TB::DBConnection::isSQLite());
+            return;
+        }
+        QCOMPARE(answerer.shown, 1);
+        QCOMPARE(shownPort, 5432);
+        const QFileInfoList aside =
+            QDir(settingsDir()).entryInfoList({QStringLiteral("qttallow.ini.broken-*")}, QDir::AllEntries);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(messages.messages.first().kind, TB::MessageKind::Warning);
+        QCOMPARE(messages.messages.first().text,
+                 sentence + QLatin1Char(' ') +
+                     QCoreApplication::translate("Main", "A copy of it is kept as %1; its other settings stay in use.")
+                         .arg(QDir::toNativeSeparators(aside.first().filePath())) +
+                     QStringLiteral("\n\n") +
+                     QCoreApplication::translate("Main", "Choose the database in the connection window, as at a first start."));
+        if (chosen) {
+            QCOMPARE(rc, 0);
+            QVERIFY(TB::DBConnection::isSQLite());
+            return;
+        }
+        // Cancelled: the open says the same, and the user may change the settings or stop.
+        QCOMPARE(rc, -1);
+        QCOMPARE(messages.messages.size(), 2);
+        QVERIFY2(messages.messages.at(1).text.startsWith(sentence), qPrintable(messages.all()));
+        QVERIFY(!TB::mainDbConnection.database());
+    }
+
     void refusedStarts_data()
     {
         QTest::addColumn<QString>("kind");
@@ -808,22 +887,23 @@ private Q_SLOTS:
                     .arg(1)
                     .arg(TB::schemaMinor + 1);
         else if (kind == QLatin1String("server"))
-            message = QCoreApplication::translate("Main", "Do your want to modify your database connection settings?");
+            message = QCoreApplication::translate("Main", "The %1 server cannot be reached at %2: nothing answered there, or "
+                                                          "the connection was refused. Check that the server runs, and the host "
+                                                          "and the port in the connection settings.")
+                          .arg(QStringLiteral("PostgreSQL"), QStringLiteral("127.0.0.1:1"));
         else if (kind == QLatin1String("missing"))
             message = QCoreApplication::translate("Main", "The SQLite database file \"%1\" does not exist.").arg(watched);
         else if (kind == QLatin1String("port"))
-            message = QCoreApplication::translate("Main", "The port number %1 in the connection settings is not valid: give "
-                                                          "a number from 1 to 65535 (the usual port of %2 is %3).")
-                          .arg(70000)
-                          .arg(QStringLiteral("PostgreSQL"))
-                          .arg(5432);
+            message = QCoreApplication::translate("Main", "The connection file %1 gives \"%2\" as the port (%3), which is not "
+                                                          "a number from 1 to 65535.")
+                          .arg(QDir::toNativeSeparators(watched), QStringLiteral("70000"), QStringLiteral("Database/Port"));
         else if (kind == QLatin1String("changed password"))
             message = QCoreApplication::translate("TB::CipherKeys", "%1: the stored value was changed after it was saved, so "
                                                                     "it is not used. Enter the value again.")
                           .arg(QCoreApplication::translate("Main", "Database password"));
         QVERIFY2(messages.contains(message), qPrintable(messages.all()));
         // No sentence of the driver's or in English.
-        for (const char* raw : {"does not exist!", "invalid port number"})
+        for (const char* raw : {"does not exist!", "invalid port number", "Connection refused", "Is the server running"})
             QVERIFY2(!messages.contains(QLatin1String(raw)), qPrintable(messages.all()));
         QVERIFY(!TB::mainDbConnection.database());
         QFile file(watched);

@@ -703,6 +703,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("asked");
         QTest::newRow("just saved") << "saved" << false;
         QTest::newRow("loaded again") << "loaded" << false;
+        // The empty order code is filled in with the storage code as the article is loaded.
+        QTest::newRow("loaded, without an order code") << "loaded without order code" << false;
         QTest::newRow("typed after the save") << "typed" << true;
     }
     void newAsksOnlyAboutChanges()
@@ -717,9 +719,13 @@ private Q_SLOTS:
         fillValidForm(window, r, QStringLiteral("ELSO"));
         window.onBtnSave();
         QVERIFY2(messages.contains(QStringLiteral("Saved successfully")), qPrintable(messages.all()));
-        if (after == QLatin1String("loaded"))
+        if (after == QLatin1String("loaded without order code"))
+            QVERIFY(Items::exec(QStringLiteral("UPDATE TTORZS SET FRENDKOD = NULL")));
+        if (after.startsWith(QLatin1String("loaded"))) {
             typeStorageCode(window, QStringLiteral("ELSO"));
-        else if (after == QLatin1String("typed"))
+            QCOMPARE(window.edOrderCode->text(),
+                     after == QLatin1String("loaded") ? QStringLiteral("ELSO-R") : QStringLiteral("ELSO"));
+        } else if (after == QLatin1String("typed"))
             window.edName->setText(QStringLiteral("Más név"));
         messages.messages.clear();
         messages.answers << TB::Button::Yes;

@@ -395,7 +395,6 @@ private Q_SLOTS:
         // A PDF file saved from the preview counts as it is, without a question.
         QTemporaryDir folder;
         KM::PrintDialogs seams;
-        seams.saveFileName = [&folder](QWidget*, const QString&, const QString&) { return folder.filePath("copy.pdf"); };
         seams.saveFileNameIn = [&folder](QWidget*, const QString&, const QString&, const QString&) {
             return folder.filePath("copy.pdf");
         };

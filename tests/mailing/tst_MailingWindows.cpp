@@ -1,6 +1,8 @@
 #include "ModalDriver.h"
 #include "TestRegistry.h"
 
+#include "FakePrintSystem.h"
+#include "KM/PrintDialogs.h"
 #include "MailingFixture.h"
 #include "TB/document/Document.h"
 #include "TB/editor/DocumentEditing.h"
@@ -478,6 +480,57 @@ private Q_SLOTS:
             QVERIFY(xml.open(QIODevice::ReadOnly));
             QVERIFY(xml.readAll().contains("SZ 2024/00001"));
         }
+    }
+
+    // A copy of a generated invoice that the printer refuses is told with what is counted of it:
+    // nothing, unless the run saves the invoice's files, which count it.
+    void generatedCopyRefused_data()
+    {
+        QTest::addColumn<bool>("toFile");
+        QTest::addColumn<QString>("counting");
+        QTest::addColumn<int>("counted");
+        QTest::newRow("printed only") << false << "Copy 2 of the invoice SZ 2024/00001 was not printed or counted." << 1;
+        QTest::newRow("with its files") << true
+                                        << "Copy 2 of the invoice SZ 2024/00001 was not printed; it is counted as printed, as "
+                                           "the run saves the invoice's files."
+                                        << 2;
+    }
+    void generatedCopyRefused()
+    {
+        QFETCH(bool, toFile);
+        QFETCH(QString, counting);
+        QFETCH(int, counted);
+        if (!Mailing::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        Mailing::companyAsSeller();
+        Mailing::PartnerSpec spec;
+        spec.name = QStringLiteral("Vevő Kft.");
+        spec.copies = 2;
+        Mailing::definition(Mailing::partner(spec), Mailing::pattern(QStringLiteral("Bérlet")), 1, QDate(2024, 3, 1));
+        QTemporaryDir folder;
+        TB::setSeam(&TB::Seams::folder, [&folder](QWidget*, const QString&) { return folder.path(); });
+        FakePrintSystem printers(folder.filePath(QStringLiteral("Irodai.pdf")));
+        printers.refusal = FakePrintSystem::RefusesBefore;
+        printers.refusedFrom = 2;
+        KM::PrintDialogs dialogs;
+        dialogs.print = [](QPrinter*, QWidget*) { return true; };
+        KM::setPrintDialogs(dialogs);
+        TB::GenAutoInvoice window(nullptr);
+        window.taxpayerCheck = acceptingTaxpayerCheck();
+        window.searchPanel()->onClickRefresh();
+        window.cbToFile->setChecked(toFile);
+        window.cbToPrinter->setChecked(true);
+        recorder->answers << TB::Button::Yes;
+        window.onOnGenerate();
+        KM::setPrintDialogs({});
+        QCOMPARE(printers.jobs, QStringList{QStringLiteral("SZ_2024_00001_01")});
+        QCOMPARE(recorder->messages.size(), 3);
+        QCOMPARE(recorder->messages.at(1).kind, TB::MessageKind::Critical);
+        QCOMPARE(recorder->messages.at(1).text,
+                 QStringLiteral("The printer Irodai refuses new jobs: it is idle and set not to accept any. ") + counting);
+        QCOMPARE(recorder->messages.at(2).text, QStringLiteral("1 invoice(s) generated:\nSZ 2024/00001"));
+        QCOMPARE(Docs::rows(QStringLiteral("SELECT FNYOMTATVA FROM TBIZONYLATFEJ WHERE FBIZTIP = 1")),
+                 QStringList{QString::number(counted)});
     }
 
 private:

@@ -2,10 +2,14 @@
 
 #include "PdfTools.h"
 #include "PrintFixture.h"
+#include "TB/document/DocumentItemList.h"
+#include "TB/editor/DocumentItemListTableModel.h"
+#include "TB/editor/DocumentItemTableModel.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/printing/BaseDocumentPainterHuEng.h"
 #include "TB/printing/BaseDocumentPainterHuEng2019.h"
 #include "TB/printing/DocumentFormats.h"
+#include "TB/printing/DocumentLayout.h"
 #include "TB/printing/DocumentPainter01.h"
 #include "TB/printing/DocumentPainter02.h"
 #include "TB/printing/ReverseInvoicePainter01.h"
@@ -27,6 +31,18 @@ const TB::DocumentFormat* formatOf(int id)
             return &format;
     return nullptr;
 }
+
+// Quantities as typed, with a price that makes each line's net a round amount.
+struct StoredQuantity
+{
+    double quantity;
+    double price;
+    const char* printed;
+};
+const StoredQuantity storedQuantities[] = {{2.123456789, 100, "2,123456789"},
+                                           {0.123456789, 1000, "0,123456789"},
+                                           {3.000000001, 10, "3,000000001"},
+                                           {0.0000000001, 999999999999, "0,0000000001"}};
 
 QList<int> acceptedIds(TB::DocumentFormatList& list)
 {
@@ -200,6 +216,69 @@ private Q_SLOTS:
             QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral("\n") + text));
         QCOMPARE(text.contains(QStringLiteral("540,00")), !reverseCharge);
         QCOMPARE(text.contains(QStringLiteral("Oldal/Page")), bilingual);
+    }
+
+    // Quantities of up to ten decimals, as they are typed and reported, print as stored on every
+    // layout, never cut to fewer decimals: the line of 0,0000000001 at a price of almost a
+    // thousand billion is worth 100,00.
+    void quantitiesPrintedAsStored_data() { everyFormatPrints_data(); }
+    void quantitiesPrintedAsStored()
+    {
+        QFETCH(int, id);
+        VX::registerDocumentFormats();
+        const TB::DocumentFormat* format = formatOf(id);
+        QVERIFY(format);
+        TB::Document document = Docs::ofKind(format->type, format->subtype);
+        document.setFormatId(id);
+        document.items().clear();
+        for (const StoredQuantity& stored : storedQuantities)
+            document.items().append(Print::line(QStringLiteral("Tétel"), stored.price, stored.quantity, Docs::standardRateId()));
+        document = Print::saved(document);
+        QTemporaryDir dir;
+        const QString path = Print::exportPdf(document, dir);
+        const QString text = PdfTools::text(path).simplified().replace(QChar(0x00A0), QLatin1Char(' '));
+        for (const StoredQuantity& stored : storedQuantities) {
+            const QString printed = QString::fromUtf8(stored.printed);
+            QVERIFY2(text.contains(QLatin1Char(' ') + printed + QLatin1Char(' ')),
+                     qPrintable(printed + QStringLiteral("\n") + text));
+        }
+        for (const char* cut : {"2,123457", "0,123457", " 3,00 ", " 0,00 db", "1,123457"})
+            QVERIFY2(!text.contains(QLatin1String(cut)), qPrintable(QLatin1String(cut) + QStringLiteral("\n") + text));
+        QVERIFY2(text.contains(QStringLiteral("100,00")), qPrintable(text));
+        const QStringList misplaced = PdfTools::misplacedWords(path);
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(QLatin1Char('\n'))));
+    }
+
+    // The line editor and the line grid show a quantity as it is printed.
+    void quantitiesShownAsPrinted_data()
+    {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<QString>("printed");
+        for (const StoredQuantity& stored : storedQuantities)
+            QTest::addRow("%s", stored.printed) << stored.quantity << QString::fromUtf8(stored.printed);
+        // More decimals than the invoice data carries (an imported order's) round as reported.
+        QTest::newRow("twelve decimals") << 1.123456789012 << QStringLiteral("1,123456789");
+        QTest::newRow("thousands") << 1234567.5 << QStringLiteral("1 234 567,50");
+        QTest::newRow("storno") << -2.5 << QStringLiteral("-2,50");
+    }
+    void quantitiesShownAsPrinted()
+    {
+        QFETCH(double, quantity);
+        QFETCH(QString, printed);
+        const auto plain = [](QString text) { return text.replace(QChar(0x00A0), QLatin1Char(' ')); };
+        QCOMPARE(plain(TB::Layout::quantityText(quantity)), printed);
+        QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+        TB::DocumentItem line = Docs::line(QStringLiteral("Tétel"), 10, quantity);
+        line.setUnit(QStringLiteral("db"));
+        TB::DocumentItemTableModel editor(&line, nullptr);
+        const QString inEditor = plain(editor.data(editor.index(TB::DocumentItemTableModel::Amount, 0)).toString());
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(inEditor, printed);
+        TB::DocumentItemList lines;
+        lines.append(line);
+        TB::DocumentItemListTableModel grid(&lines, nullptr, false);
+        QCOMPARE(plain(grid.data(grid.index(0, TB::DocumentItemListTableModel::Amount)).toString()),
+                 printed + QStringLiteral(" db"));
     }
 
     void filters_data()

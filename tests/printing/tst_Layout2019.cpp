@@ -317,8 +317,7 @@ private Q_SLOTS:
         QTest::newRow("largest amount") << 999999999999.99 << QStringLiteral("999 999 999 999,99");
         QTest::newRow("hundred billions, three decimals") << 99999999999.125 << QStringLiteral("99 999 999 999,125");
     }
-    // Quantities, unit prices and exchange rates print with the decimals they carry: at least two,
-    // at most six.
+    // Discounts and exchange rates print with the decimals they carry: at least two, at most six.
     void withDecimals()
     {
         QFETCH(double, value);

@@ -1,4 +1,5 @@
 #include "TestRegistry.h"
+#include "TestSupport.h"
 
 #include "FakeDocumentPainter.h"
 #include "FakePrintSystem.h"
@@ -292,8 +293,8 @@ private Q_SLOTS:
 
     // No printer can be used (the platform offers only Qt's PDF writer, as on this test
     // machine): the user is told so and the pages go into a PDF file chosen in the save dialog,
-    // offered in the output folder under the document's name; further copies follow into the
-    // folder chosen; a cancel writes nothing and is no failure.
+    // offered in the output folder (else the home folder) under the document's name; further
+    // copies follow into the folder chosen; a cancel writes nothing and is no failure.
     void noPrinterSavesPdf_data()
     {
         QTest::addColumn<QString>("outputFolder"); // "" none, "out" the temporary folder
@@ -302,7 +303,7 @@ private Q_SLOTS:
         QTest::newRow("offered in the output folder")
             << QStringLiteral("out") << QStringLiteral("SZ 2026-0001_1.pdf")
             << QStringList{QStringLiteral("SZ 2026-0001_1.pdf"), QStringLiteral("SZ 2026-0001_2.pdf")};
-        QTest::newRow("no output folder, extension added")
+        QTest::newRow("no output folder: offered in the home folder, extension added")
             << QString() << QStringLiteral("elso")
             << QStringList{QStringLiteral("SZ 2026-0001_2.pdf"), QStringLiteral("elso.pdf")};
         QTest::newRow("cancelled") << QStringLiteral("out") << QString() << QStringList();
@@ -313,6 +314,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QStringList, written);
         addDocument(8, 3);
+        const ScratchHome home;
         QTemporaryDir dir;
         QStringList notices;
         QStringList offered;
@@ -320,10 +322,6 @@ private Q_SLOTS:
         KM::PrintDialogs seams;
         seams.print = [&](QPrinter*, QWidget*) { return ++printDialogs, true; };
         seams.notice = [&](QWidget*, const QString&, const QString& text) { notices << text; };
-        seams.saveFileName = [&](QWidget*, const QString&, const QString&) {
-            offered << QString();
-            return typed.isEmpty() ? QString() : dir.filePath(typed);
-        };
         seams.saveFileNameIn = [&](QWidget*, const QString&, const QString& file, const QString&) {
             offered << file;
             return typed.isEmpty() ? QString() : dir.filePath(typed);
@@ -346,7 +344,8 @@ private Q_SLOTS:
         QCOMPARE(notices.size(), typed.isEmpty() ? 2 : 1);
         QVERIFY2(notices.first().startsWith(QLatin1String("No printer can be used on this computer.")),
                  qPrintable(notices.first()));
-        QCOMPARE(offered.first(), outputFolder.isEmpty() ? QString() : dir.filePath(QStringLiteral("SZ 2026-0001_1.pdf")));
+        QCOMPARE(offered.first(),
+                 QDir(outputFolder.isEmpty() ? home.path() : dir.path()).filePath(QStringLiteral("SZ 2026-0001_1.pdf")));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), written);
         QCOMPARE(jobs.after.size(), int(written.size()));
         QVERIFY(written.isEmpty() || preview.lastOutputIsFile());
@@ -374,24 +373,29 @@ private Q_SLOTS:
         FakePrintSystem printers(dir.filePath(QStringLiteral("Irodai.pdf")));
         printers.refusal = FakePrintSystem::Refusal(refusal);
         int dialogs = 0;
+        QStringList errors;
         KM::PrintDialogs seams;
         seams.print = [&](QPrinter*, QWidget*) { return ++dialogs, true; };
+        seams.error = [&](QWidget*, const QString&, const QString& text) { errors << text; };
         KM::setPrintDialogs(seams);
         FakeDocumentPainter prototype;
         KM::PrintPreview preview(&prototypeFor(prototype, 9));
         Jobs jobs(preview);
 
         const bool taken = refusal == FakePrintSystem::Takes;
+        const QString refused = QStringLiteral("The printer Irodai refuses new jobs: it is idle and set not to accept any.");
         QCOMPARE(preview.printToDevice(true), taken);
         QCOMPARE(dialogs, 1);
-        QCOMPARE(preview.errorText(), taken ? QString()
-                                            : QStringLiteral("The printer Irodai refuses new jobs: it is idle and set not to "
-                                                             "accept any. Nothing was printed or counted."));
+        QCOMPARE(preview.errorText(), taken ? QString() : refused);
+        QCOMPARE(preview.lastJobRefused(), !taken);
         QCOMPARE(jobs.after.size(), taken ? 1 : 0);
         QCOMPARE(preview.lastCopies(), taken ? 1 : 0);
         QCOMPARE(QFile::exists(printers.output), handedOver);
         if (taken)
             QVERIFY(!preview.lastOutputIsFile());
+        // The preview's Print is one job: a refused one neither came out nor is counted.
+        preview.actionPrint->trigger();
+        QCOMPARE(errors, taken ? QStringList() : QStringList{refused + QStringLiteral(" Nothing was printed or counted.")});
     }
 
     // The copies set in the print dialog are those of the job it was shown for: the copies that
@@ -467,17 +471,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("state");
         QTest::addColumn<QString>("sentence");
         QTest::newRow("rejecting jobs, idle")
-            << true << false << 3
-            << "The printer PDF refuses new jobs: it is idle and set not to accept any. Nothing was printed or counted.";
+            << true << false << 3 << "The printer PDF refuses new jobs: it is idle and set not to accept any.";
         QTest::newRow("rejecting jobs, stopped")
-            << true << false << 5
-            << "The printer PDF refuses new jobs: it is stopped and set not to accept any. Nothing was printed or counted.";
+            << true << false << 5 << "The printer PDF refuses new jobs: it is stopped and set not to accept any.";
         QTest::newRow("taking jobs, yet this one refused")
-            << true << true << 4
-            << "The print system did not take the job for the printer PDF (it is printing). Nothing was printed or counted.";
+            << true << true << 4 << "The print system did not take the job for the printer PDF (it is printing).";
         QTest::newRow("gone") << false << true << 3
-                              << "The print system did not take the job: the printer PDF is no longer there. Nothing was "
-                                 "printed or counted.";
+                              << "The print system did not take the job: the printer PDF is no longer there.";
     }
     void refusalSentences()
     {
@@ -509,7 +509,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QStringList errors;
         KM::PrintDialogs seams;
-        seams.saveFileName = [&](QWidget*, const QString&, const QString&) {
+        seams.saveFileNameIn = [&](QWidget*, const QString&, const QString&, const QString&) {
             return typed.isEmpty() ? QString() : dir.filePath(typed);
         };
         seams.error = [&](QWidget*, const QString&, const QString& text) { errors << text; };
@@ -524,6 +524,63 @@ private Q_SLOTS:
         QCOMPARE(errors.size(), errorShown ? 1 : 0);
         if (errorShown)
             QVERIFY2(errors.first().contains(dir.filePath(typed)), qPrintable(errors.first()));
+    }
+
+    // The toolbar's Save offers the document's file name, in the folder of the documents' files
+    // or, when none is set, in the home folder; a '/' of the name is no folder.
+    void pdfFileOffered_data()
+    {
+        QTest::addColumn<QString>("outputFolder"); // "out" the temporary folder
+        QTest::addColumn<QString>("docName");
+        QTest::addColumn<QString>("offeredIn"); // "out" or "home"
+        QTest::addColumn<QString>("offeredName");
+        QTest::newRow("output folder") << "out"
+                                       << "Szla_2026_0001_01"
+                                       << "out"
+                                       << "Szla_2026_0001_01.pdf";
+        QTest::newRow("no output folder") << ""
+                                          << "Szla_2026_0001_01"
+                                          << "home"
+                                          << "Szla_2026_0001_01.pdf";
+        QTest::newRow("output folder of blanks") << "  "
+                                                 << "Szla_2026_0001_01"
+                                                 << "home"
+                                                 << "Szla_2026_0001_01.pdf";
+        QTest::newRow("unnumbered, a slash") << ""
+                                             << "SZ 2026/-1"
+                                             << "home"
+                                             << "SZ 2026--1.pdf";
+        QTest::newRow("no name") << ""
+                                 << ""
+                                 << "home"
+                                 << "print.pdf";
+    }
+    void pdfFileOffered()
+    {
+        QFETCH(QString, outputFolder);
+        QFETCH(QString, docName);
+        QFETCH(QString, offeredIn);
+        QFETCH(QString, offeredName);
+        addDocument(12, 3);
+        const ScratchHome home;
+        QTemporaryDir dir;
+        QStringList offered;
+        KM::PrintDialogs seams;
+        seams.saveFileNameIn = [&](QWidget*, const QString&, const QString& file, const QString&) {
+            offered << file;
+            return file;
+        };
+        KM::setPrintDialogs(seams);
+        FakeDocumentPainter prototype;
+        KM::PrintPreview preview(&prototypeFor(prototype, 12));
+        preview.setOutputFolder(outputFolder == QLatin1String("out") ? dir.path() : outputFolder);
+        preview.setDocName(docName);
+
+        preview.actionSave->trigger();
+
+        const QString expected = QDir(offeredIn == QLatin1String("out") ? dir.path() : home.path()).filePath(offeredName);
+        QCOMPARE(offered, QStringList{expected});
+        QVERIFY(PdfTools::text(expected).contains(QLatin1String("Row 003 of INV-12")));
     }
 };
 

@@ -7,8 +7,8 @@
 #include <QStringList>
 
 // A print system with one printer whose jobs land in a PDF file, for machines where none runs;
-// installed while it lives. The printer may go away and come back, and refuse jobs before they
-// are handed over or when they are.
+// installed while it lives. The printer may go away and come back, and refuse jobs (from a given
+// one on) before they are handed over or when they are.
 class FakePrintSystem
 {
 public:
@@ -34,7 +34,9 @@ public:
             return qMax(1, printer->copyCount());
         };
         system.refusal = [this](const QString& printer, bool afterJob) {
-            const bool refused = refusal == (afterJob ? RefusesWhenHandedOver : RefusesBefore);
+            if (!afterJob)
+                ++attempts;
+            const bool refused = refusal == (afterJob ? RefusesWhenHandedOver : RefusesBefore) && attempts >= refusedFrom;
             return refused ? KM::refusalText(printer, true, false, 3) : QString();
         };
         KM::setPrintSystem(system);
@@ -47,6 +49,9 @@ public:
     const QString name;
     bool present = true;
     Refusal refusal = Takes;
+    // The refusal holds from this job on (the first is 1): the jobs before it are taken.
+    int refusedFrom = 1;
+    int attempts = 0;
     // The copies and the name of each job that got to the printer.
     QList<int> copies;
     QStringList jobs;

@@ -110,7 +110,10 @@ QString copySQLiteDb2UserHome(const QString& settingsDir)
 }
 
 namespace {
-enum class IniProblem { None, Folder, Unreadable, Damaged, NoDatabaseKind };
+enum class IniProblem { None, Folder, Unreadable, Damaged, NoDatabaseKind, UnreadablePort };
+
+// A file whose other settings stay in use is copied aside, not moved.
+bool keptInUse(IniProblem problem) { return problem == IniProblem::NoDatabaseKind || problem == IniProblem::UnreadablePort; }
 
 IniProblem problemOf(const QString& iniPath, const QSettings* ini)
 {
@@ -119,13 +122,13 @@ IniProblem problemOf(const QString& iniPath, const QSettings* ini)
         return IniProblem::Folder;
     if (!file.isReadable() || ini->status() == QSettings::AccessError)
         return IniProblem::Unreadable;
-    QString driver;
+    ConnectionParameters parameters;
     {
         QMutexLocker lock(&Settings::iniMutex());
-        driver = ConnectionParameters::read(*ini).driver;
+        parameters = ConnectionParameters::read(*ini);
     }
-    if (DatabaseKind::of(driver))
-        return IniProblem::None;
+    if (const DatabaseKind* kind = DatabaseKind::of(parameters.driver))
+        return kind->server && !parameters.portIsReadable() ? IniProblem::UnreadablePort : IniProblem::None;
     return ini->status() == QSettings::FormatError ? IniProblem::Damaged : IniProblem::NoDatabaseKind;
 }
 
@@ -152,13 +155,13 @@ QString asideName(const QString& iniPath, const QByteArray& bytes)
 QString setAside(const QString& iniPath, IniProblem problem)
 {
     QByteArray bytes;
-    if (problem == IniProblem::NoDatabaseKind) {
+    if (keptInUse(problem)) {
         QFile file(iniPath);
         if (file.open(QIODevice::ReadOnly))
             bytes = file.readAll();
     }
     const QString aside = asideName(iniPath, bytes);
-    if (problem == IniProblem::NoDatabaseKind) {
+    if (keptInUse(problem)) {
         if (QFileInfo::exists(aside) || QFile::copy(iniPath, aside)) {
             makePrivate(aside);
             return QCoreApplication::translate("Main", "A copy of it is kept as %1; its other settings stay in use.")
@@ -192,8 +195,8 @@ QSettings* loadSettings(const QString& iniPath, const QString& sqlitePath)
                             .arg(iniPath));
             return ini;
         }
-        // A file that names no database is no choice the user made: it is set aside, and the
-        // connection window is offered as at a first start.
+        // A file that names no database, or a server at no port, is no choice the user made: it
+        // is set aside, and the connection window is offered as at a first start.
         const QString file = QDir::toNativeSeparators(iniPath);
         QString what;
         switch (problem) {
@@ -208,16 +211,21 @@ QSettings* loadSettings(const QString& iniPath, const QString& sqlitePath)
                                                        "settings.")
                        .arg(file);
             break;
+        case IniProblem::UnreadablePort: {
+            QMutexLocker lock(&Settings::iniMutex());
+            what = ConnectionParameters::read(*ini).portError();
+            break;
+        }
         case IniProblem::NoDatabaseKind:
         case IniProblem::None:
             what =
                 QCoreApplication::translate("Main", "The connection file %1 names no database kind the program knows.").arg(file);
             break;
         }
-        if (problem != IniProblem::NoDatabaseKind)
+        if (!keptInUse(problem))
             delete ini;
         const QString aside = setAside(iniPath, problem);
-        if (problem != IniProblem::NoDatabaseKind)
+        if (!keptInUse(problem))
             ini = new QSettings(iniPath, QSettings::IniFormat);
         warning(QCoreApplication::translate("Main", "Warning"),
                 what + QLatin1Char(' ') + aside + QStringLiteral("\n\n") +

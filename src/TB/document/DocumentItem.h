@@ -30,6 +30,8 @@ class DocumentItem : public KM::TAbstractID<int, QString>
 public:
     // The largest quantity, unit price or amount a line may carry either way.
     static constexpr double maxAmount = NumberRules::maxLineAmount;
+    // The characters a remark line's row holds.
+    static constexpr int remarkWidth = 1000;
 
     DocumentItem();
     DocumentItem(const DocumentItem& other);

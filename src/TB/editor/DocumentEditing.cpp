@@ -200,38 +200,67 @@ bool saveDocument(Document& document, const SaveRequest& request, const QSqlData
     return true;
 }
 
-bool printRun(Document& document, bool checkingByIssue, const QSqlDatabase& db, const PrintCopy& printCopy, QString& error)
+namespace {
+// What a run that ended early put out: of how many copies, how many came out (each copy before
+// the one that ended it, with it when only its count failed) and what the count rose by.
+QString runOutcome(int copies, int cameOut, int counted)
+{
+    if (cameOut == 0 && counted == 0)
+        return trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Nothing was printed or counted."));
+    QString outcome =
+        cameOut == copies
+            ? (copies == 1 ? trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "The copy came out."))
+                           : trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Every copy came out.")))
+            : trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "%1 of the %2 copies came out; the others did not."))
+                  .arg(cameOut)
+                  .arg(copies);
+    outcome += QLatin1Char(' ');
+    outcome += counted == 0 ? trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "The printed count did not change."))
+                            : trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "The printed count rose by %1.")).arg(counted);
+    return outcome;
+}
+}
+
+PrintRunEnd printRun(Document& document, bool checkingByIssue, const QSqlDatabase& db, const PrintCopy& printCopy, QString& error)
 {
     error.clear();
     const bool numbered = document.serialNumber() > 0;
     const int copies = numbered ? document.copies() : 1;
     int onPaper = 0;
+    int counted = 0;
+    const auto ended = [&](PrintRunEnd end, const QString& why, int cameOut) {
+        error = why + QLatin1Char(' ') + runOutcome(copies, cameOut, counted);
+        return end;
+    };
     for (int copy = 1; copy <= copies; ++copy) {
         const CopyPrinted printed = printCopy(document.printJobName(copy), copy == 1);
         if (printed.output == CopyOutput::Nothing)
-            return true;
+            return printed.failure.isEmpty() ? PrintRunEnd::Done : ended(PrintRunEnd::CopyFailed, printed.failure, copy - 1);
         if (!numbered)
             continue;
         if (printed.output == CopyOutput::Paper && checkingByIssue &&
             !askYesNo(trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Question")),
                       trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Printing of this copy was correct?")), Button::Yes))
-            return true;
+            return PrintRunEnd::Done;
         const int times = printed.output == CopyOutput::Paper ? qMax(1, printed.times) : 1;
-        if (!DocumentState::countPrinted(document, db, error, times))
-            return false;
+        QString why;
+        if (!DocumentState::countPrinted(document, db, why, times))
+            return ended(PrintRunEnd::CountFailed, why, copy);
+        counted += times;
         if (printed.output == CopyOutput::Paper)
             onPaper += times;
     }
     if (!numbered || checkingByIssue || onPaper == 0)
-        return true;
+        return PrintRunEnd::Done;
     if (askYesNo(trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Question")),
                  trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Printing of all pages was correct?")), Button::Yes))
-        return true;
+        return PrintRunEnd::Done;
     // Takes back only the paper this run counted: copies other workstations printed meanwhile
     // stay, and so do the files written.
-    if (!DocumentState::withdrawPrinted(document, db, onPaper, error))
-        return false;
-    return true;
+    QString why;
+    if (!DocumentState::withdrawPrinted(document, db, onPaper, why))
+        return ended(PrintRunEnd::CountFailed, why, copies);
+    return PrintRunEnd::Done;
 }
 
 } // namespace DocumentEditing

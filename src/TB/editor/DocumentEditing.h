@@ -94,21 +94,31 @@ bool saveDocument(Document& document, const SaveRequest& request, const QSqlData
 // Prints the copies of a stored document and counts them: a numbered document prints its
 // copies, any other one copy. printCopy prints one copy under the name given (the document's
 // print job name, see Document::printJobName; the dialog only for the first) and says where it
-// went and how many times (the copies set in the dialog, for its job only); nothing ends the
-// run. Each copy is counted by itself in the database, as many times as it came out. A copy on
-// paper may have come out wrong: with checkingByIssue the user confirms each before it counts,
-// otherwise confirms the run at the end and a "No" takes this run's paper copies off the count
-// again. A copy saved as a file counts as it is. False with the reason when a count could not
-// be stored.
+// went and how many times (the copies set in the dialog, for its job only), or why it did not
+// come out (nothing said when the user cancelled); nothing ends the run. Each copy is counted
+// by itself in the database, as many times as it came out. A copy on paper may have come out
+// wrong: with checkingByIssue the user confirms each before it counts, otherwise confirms the
+// run at the end and a "No" takes this run's paper copies off the count again. A copy saved as
+// a file counts as it is. A copy that failed or a count that could not be stored ends the run,
+// error saying why and then what came out and what the count rose by.
 enum class CopyOutput { Nothing, Paper, File };
 struct CopyPrinted
 {
     CopyPrinted(CopyOutput output = CopyOutput::Nothing, int times = 1) : output(output), times(times) {}
+    static CopyPrinted failed(const QString& why)
+    {
+        CopyPrinted nothing;
+        nothing.failure = why;
+        return nothing;
+    }
     CopyOutput output;
     int times;
+    QString failure;
 };
 using PrintCopy = std::function<CopyPrinted(const QString& documentName, bool showDialog)>;
-bool printRun(Document& document, bool checkingByIssue, const QSqlDatabase& db, const PrintCopy& printCopy, QString& error);
+enum class PrintRunEnd { Done, CopyFailed, CountFailed };
+PrintRunEnd printRun(Document& document, bool checkingByIssue, const QSqlDatabase& db, const PrintCopy& printCopy,
+                     QString& error);
 
 } // namespace DocumentEditing
 } // namespace TB

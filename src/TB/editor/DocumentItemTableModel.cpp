@@ -16,9 +16,10 @@ QString trItem(const char* text) { return QCoreApplication::translate("DocumentI
 constexpr int maxRemarkLength = 110;
 }
 
-QString DocumentItemTableModel::shown(double value) const
+QString DocumentItemTableModel::shown(double value, int most) const
 {
-    return locale.toString(value, 'f', carriedDecimals(value, 2, 17).decimals);
+    const CarriedDecimals carried = carriedDecimals(value, 2, most);
+    return locale.toString(carried.value, 'f', carried.decimals);
 }
 
 DocumentItemTableModel::DocumentItemTableModel(DocumentItem* item, std::shared_ptr<const VatList> vatList)
@@ -58,10 +59,12 @@ QVariant DocumentItemTableModel::data(const QModelIndex& index, int role) const
         return item->getName();
     case Unit:
         return item->unit();
+    // As the line is printed and listed: a number of more decimals than the invoice data
+    // carries is left as stored while untouched (see the delegate).
     case Amount:
-        return shown(item->quantity());
+        return shown(item->quantity(), maxQuantityDecimals);
     case NetPrice:
-        return shown(item->price());
+        return shown(item->price(), maxQuantityDecimals);
     case Vat:
         return user ? QVariant(item->vat().getId()) : QVariant(item->vat().getName());
     case Preference:

@@ -49,8 +49,8 @@ public:
     static bool validate(const DocumentItem& line, QString& message);
 
 private:
-    // A number with every decimal it carries, at least two.
-    QString shown(double value) const;
+    // A number with every decimal it carries, at least two and at most most (rounded there).
+    QString shown(double value, int most = 17) const;
 
     DocumentItem* item;
     std::shared_ptr<const VatList> vatList;

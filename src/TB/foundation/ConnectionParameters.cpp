@@ -3,6 +3,7 @@
 #include "TB/foundation/CipherKeys.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QSettings>
 
 namespace TB {
@@ -38,6 +39,15 @@ QString ConnectionParameters::passwordError() const
                                 QCoreApplication::translate("Main", "Database password"));
 }
 
+QString ConnectionParameters::portError() const
+{
+    if (portIsReadable())
+        return QString();
+    return QCoreApplication::translate("Main", "The connection file %1 gives \"%2\" as the port (%3), which is not a number "
+                                               "from 1 to 65535.")
+        .arg(QDir::toNativeSeparators(iniFile), unreadablePort, portKey);
+}
+
 void ConnectionParameters::setPassword(const QString& plain)
 {
     enciphered = plain.isEmpty() ? QString() : encipherSecret(CipherKey::ConnectionPassword, plain);
@@ -49,7 +59,23 @@ ConnectionParameters ConnectionParameters::read(const QSettings& ini, Group grou
     ConnectionParameters p;
     p.driver = ini.value(key(keys, keys.driver), defaults.driver).toString();
     p.host = ini.value(key(keys, keys.host), defaults.host).toString();
-    p.port = ini.value(key(keys, keys.port), defaults.port).toInt();
+    const QVariant port = ini.value(key(keys, keys.port));
+    p.port = defaults.port;
+    if (port.isValid()) {
+        const QString text =
+            port.typeId() == QMetaType::QStringList ? port.toStringList().join(QStringLiteral(", ")) : port.toString();
+        bool number = false;
+        const int value = text.trimmed().toInt(&number);
+        // Not read as 0, which would be the usual port: the file would name a server it does not.
+        if (text.trimmed().isEmpty() || (number && value >= 0 && value <= 65535)) {
+            p.port = number ? value : 0;
+        } else {
+            p.port = 0;
+            p.unreadablePort = text;
+            p.portKey = key(keys, keys.port);
+            p.iniFile = ini.fileName();
+        }
+    }
     p.databaseName = ini.value(key(keys, keys.name), defaults.databaseName).toString();
     p.userName = ini.value(key(keys, keys.user), defaults.userName).toString();
     p.enciphered = ini.value(key(keys, keys.password), defaults.enciphered).toString();

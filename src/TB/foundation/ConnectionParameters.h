@@ -21,6 +21,11 @@ public:
     QString userName;
     QString characterSet; // Firebird's client character set; empty: the kind's default
 
+    // The INI file's port is no port (not a whole number from 0 to 65535): port is then 0, and
+    // portError names the file, the key and the value. None given (0) is the kind's usual port.
+    bool portIsReadable() const { return unreadablePort.isNull(); }
+    QString portError() const;
+
     // Empty when the stored password cannot be read; passwordError says why in a sentence.
     QString password() const;
     QString passwordError() const;
@@ -36,6 +41,9 @@ public:
 
 private:
     QString enciphered;
+    QString unreadablePort; // null: the port was read
+    QString portKey;
+    QString iniFile;
 };
 
 } // namespace TB

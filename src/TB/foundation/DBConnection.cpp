@@ -136,9 +136,12 @@ bool DBConnection::init(const QString& driverName, const QString& connectionName
 
 bool DBConnection::open(const ConnectionParameters& parameters, const QString& connectionName, QString& errorText)
 {
-    // An empty password in its place would only earn the server's refusal (SQLite takes none).
+    // A port the file does not give as a number would otherwise be the usual one; an empty
+    // password in its place would only earn the server's refusal (SQLite takes neither).
     const DatabaseKind* known = DatabaseKind::of(parameters.driver);
-    errorText = known && known->server ? parameters.passwordError() : QString();
+    errorText = known && known->server ? parameters.portError() : QString();
+    if (errorText.isEmpty() && known && known->server)
+        errorText = parameters.passwordError();
     if (!errorText.isEmpty()) {
         close();
         driver = parameters.driver;
@@ -209,7 +212,7 @@ bool DBConnection::finishOpen(QString& errorText)
     errorText.clear();
     if (!db.open() || db.lastError().isValid() || !runDriverStatements(errorText) || !runWaitStatements(errorText)) {
         if (errorText.isEmpty())
-            errorText = kind() && kind()->isMissingDatabase(db.lastError()) ? missingDatabaseText() : db.lastError().text();
+            errorText = openFailureText();
         if (errorText.trimmed().isEmpty())
             errorText = QCoreApplication::translate("Main", "The database connection could not be opened.");
         return false;
@@ -233,11 +236,40 @@ bool DBConnection::finishOpen(QString& errorText)
     return true;
 }
 
+QString DBConnection::serverAddress() const
+{
+    return (db.hostName().isEmpty() ? QStringLiteral("localhost") : db.hostName()) + QLatin1Char(':') +
+           QString::number(db.port() > 0 ? db.port() : kind()->defaultPort);
+}
+
+QString DBConnection::openFailureText() const
+{
+    const QSqlError error = db.lastError();
+    if (!kind() || !kind()->server)
+        return error.text();
+    if (kind()->isMissingDatabase(error))
+        return missingDatabaseText();
+    // The driver's words are English and technical (libpq's ask whether the server runs): the
+    // log keeps them beside the sentence, which the caller shows or logs as its warning.
+    qInfo() << "DBConnection:" << connName << "could not connect to" << serverAddress() << ":" << error.text();
+    if (kind()->isUnreachable(error))
+        return QCoreApplication::translate("Main", "The %1 server cannot be reached at %2: nothing answered there, or the "
+                                                   "connection was refused. Check that the server runs, and the host and the "
+                                                   "port in the connection settings.")
+            .arg(kind()->title, serverAddress());
+    if (kind()->isLoginRefused(error))
+        return QCoreApplication::translate("Main", "The %1 server at %2 did not accept the user name or the password of the "
+                                                   "connection settings.")
+            .arg(kind()->title, serverAddress());
+    return QCoreApplication::translate("Main", "The connection to the %1 server at %2 could not be opened: check the "
+                                               "connection settings.")
+        .arg(kind()->title, serverAddress());
+}
+
 QString DBConnection::missingDatabaseText() const
 {
     qWarning() << "DBConnection:" << connName << "found no database:" << db.lastError().text();
-    const QString server = (db.hostName().isEmpty() ? QStringLiteral("localhost") : db.hostName()) + QLatin1Char(':') +
-                           QString::number(db.port() > 0 ? db.port() : kind()->defaultPort);
+    const QString server = serverAddress();
     if (kind()->id == DatabaseKind::Id::Firebird)
         return QCoreApplication::translate("Main", "The database file \"%1\" cannot be opened on the Firebird server %2: it "
                                                    "does not exist, or the server may not open it.\nCreate it on the server (an "
@@ -538,6 +570,12 @@ bool DBConnection::holdsTransaction(const QSqlDatabase& database)
 {
     const DBConnection* wrapper = wrapperOf(database);
     return wrapper && wrapper->inTransaction();
+}
+
+bool DBConnection::commitWentUnconfirmed(const QSqlDatabase& database)
+{
+    const DBConnection* wrapper = wrapperOf(database);
+    return wrapper && wrapper->commitUnconfirmed;
 }
 
 bool DBConnection::rollback()

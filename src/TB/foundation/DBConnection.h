@@ -118,6 +118,9 @@ public:
     bool beginWaitedForLock() const;
     // Whether a wrapper holds a transaction open on the database (the caller's transaction).
     static bool holdsTransaction(const QSqlDatabase& database);
+    // Whether the last commit on the database's wrapper went unanswered: what it wrote may be
+    // stored or not.
+    static bool commitWentUnconfirmed(const QSqlDatabase& database);
     // Whether a wrapper holds the database at all (not a worker's or a test's own connection).
     static bool isWrapped(const QSqlDatabase& database) { return wrapperOf(database) != nullptr; }
 
@@ -179,8 +182,12 @@ private:
     QString effectiveConnectOptions() const;
     void configure(const QString& host, int port, const QString& databaseName, const QString& userName, const QString& password);
     bool finishOpen(QString& errorText);
+    // What the user reads when the open failed: the driver's words only in the log.
+    QString openFailureText() const;
     // What the user reads when the server has no database of the configured name.
     QString missingDatabaseText() const;
+    // Host and port of the server as the user knows them.
+    QString serverAddress() const;
     void forgetObject();
     static DBConnection* wrapperOf(const QSqlDatabase& database);
     void beginWait();

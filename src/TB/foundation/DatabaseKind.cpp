@@ -42,6 +42,7 @@ DatabaseKind sqlite()
     // BEGIN IMMEDIATE takes the file's write lock.
     k.upgradeLock = DatabaseKind::UpgradeLock::Transaction;
     k.monthOfDate = QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)");
+    k.storedBytesOfText = QStringLiteral("CAST(%1 AS BLOB)");
     return k;
 }
 
@@ -374,6 +375,47 @@ bool DatabaseKind::isMissingDatabase(const QSqlError& error) const
         return error.nativeErrorCode() == QLatin1String("1049");
     case Id::Firebird:
         return text.contains(QLatin1String("I/O error during \"open\" operation"), Qt::CaseInsensitive);
+    }
+    return false;
+}
+
+bool DatabaseKind::isUnreachable(const QSqlError& error) const
+{
+    const QString text = error.databaseText();
+    switch (id) {
+    case Id::SQLite:
+        return false;
+    case Id::PostgreSQL:
+        // libpq gives no code before a session exists; its texts tell the cause.
+        for (const char* cause : {"Connection refused", "could not translate host name", "timeout expired", "No route to host",
+                                  "Network is unreachable", "Connection timed out", "could not connect to server"})
+            if (text.contains(QLatin1String(cause), Qt::CaseInsensitive))
+                return true;
+        return false;
+    case Id::MySQL:
+        // Can't connect (no server at the socket or the port), unknown host.
+        return error.nativeErrorCode() == QLatin1String("2002") || error.nativeErrorCode() == QLatin1String("2003") ||
+               error.nativeErrorCode() == QLatin1String("2005");
+    case Id::Firebird:
+        return text.contains(QLatin1String("Unable to complete network request"), Qt::CaseInsensitive);
+    }
+    return false;
+}
+
+bool DatabaseKind::isLoginRefused(const QSqlError& error) const
+{
+    const QString text = error.databaseText();
+    switch (id) {
+    case Id::SQLite:
+        return false;
+    case Id::PostgreSQL:
+        return error.nativeErrorCode() == QLatin1String("28P01") ||
+               text.contains(QLatin1String("password authentication failed"), Qt::CaseInsensitive);
+    case Id::MySQL:
+        // Access denied for the user.
+        return error.nativeErrorCode() == QLatin1String("1045");
+    case Id::Firebird:
+        return text.contains(QLatin1String("user name and password are not defined"), Qt::CaseInsensitive);
     }
     return false;
 }

@@ -126,9 +126,18 @@ struct DatabaseKind
     QString workstationNameStatement;
     // The month (1 to 12) of a date column as an integer; %1 is the column.
     QString monthOfDate = QStringLiteral("EXTRACT(MONTH FROM %1)");
+    // A text column read as the bytes stored, %1 the column: where a file keeps whatever bytes a
+    // program wrote and the driver would read bytes that are not UTF-8 as other characters
+    // (SQLite). Empty where the server decodes the text by the encoding it declares.
+    QString storedBytesOfText;
 
     QString catalogName(const QString& name) const;
     QString monthOf(const QString& column) const { return monthOfDate.arg(column); }
+    // The column, or where the kind has it, the expression of its stored bytes.
+    QString textAsStored(const QString& column) const
+    {
+        return storedBytesOfText.isEmpty() ? column : storedBytesOfText.arg(column);
+    }
 
     // The first rows of a SELECT (rows is a count of the program's own, never user input).
     QString limitRows(const QString& select, int rows) const;
@@ -154,6 +163,11 @@ struct DatabaseKind
     // Whether an open failed because the server has no database of the name given (Firebird:
     // cannot open the file, which mostly means that there is none).
     bool isMissingDatabase(const QSqlError& error) const;
+    // Whether an open failed because no server answered at the address: none listens at the port,
+    // the host name is unknown, or the wait for it ran out.
+    bool isUnreachable(const QSqlError& error) const;
+    // Whether an open failed because the server refused the user name or the password.
+    bool isLoginRefused(const QSqlError& error) const;
     // The wait options and statements with the limits written in.
     QString waitOptions(int statementMs, int lockMs) const;
     QStringList waitSessionStatements(int statementMs, int lockMs) const;

@@ -30,6 +30,8 @@ QString withDecimals(double value, int least, int most)
 
 QString unitPriceText(double price) { return withDecimals(price, 2, maxQuantityDecimals); }
 
+QString quantityText(double quantity) { return withDecimals(quantity, 2, maxQuantityDecimals); }
+
 QString dateText(const QDate& date) { return date.isValid() ? date.toString(QStringLiteral("yyyy.MM.dd.")) : QString(); }
 
 QPen blackPen(const QPainter* painter)
@@ -749,7 +751,7 @@ QString DocumentLayout::itemCell(const ItemColumn& column, const DocumentItem& i
         text = item.itemCode();
         break;
     case ItemColumn::Quantity:
-        text = Layout::withDecimals(item.quantity());
+        text = Layout::quantityText(item.quantity());
         break;
     case ItemColumn::Unit:
         text = item.unit();

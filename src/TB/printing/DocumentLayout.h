@@ -20,12 +20,14 @@ namespace Layout {
 // A number in the printed numbers' locale (Hungarian), fixed notation.
 QString fixed(double value, int decimals = 2);
 // A number with the decimals it carries, at least least and at most most (rounded there, halves
-// away from zero), as quantities, unit prices and exchange rates are printed: 0.333 is "0,333",
-// 385.5 is "385,50".
+// away from zero), as discounts and exchange rates are printed: 0.333 is "0,333", 385.5 is
+// "385,50".
 QString withDecimals(double value, int least = 2, int most = 6);
-// A unit price with the decimals the invoice data gives it (up to ten): the paper shows the price
-// reported, so that a line of a large quantity multiplies out to its net.
+// A unit price or a quantity with the decimals the invoice data gives it (up to ten): the paper
+// shows what is reported and what the line editor and the lists show, so that a line of a large
+// quantity multiplies out to its net and 0,0000000001 db is not printed as 0,00 db.
 QString unitPriceText(double price);
+QString quantityText(double quantity);
 // "yyyy.MM.dd.", nothing for no date.
 QString dateText(const QDate& date);
 // The painter's pen in black of width 1, or in red.

@@ -21,8 +21,7 @@ ImportInvoiceDlg::ImportInvoiceDlg(QWidget* parent, Qt::WindowFlags flags) : QMd
     connect(btnClose, &QPushButton::clicked, this, &QMdiSubWindow::close);
 
     model = new OrderListTableModel(&orders, &TB::vexoDbConnection);
-    tvOrders->setModel(model);
-    tvOrders->resizeColumnsToContents();
+    updateView();
     resetTimeframe(true);
 
     statuses.append(OrderStatus(WaitForInvoice, tr("Ready to import")));
@@ -91,7 +90,7 @@ void ImportInvoiceDlg::on_btnImportInvoices_clicked()
             return;
         }
         ids << order.getId();
-        numbers << order.orderNumber();
+        numbers << order.reference();
     }
     progressBar->setRange(0, ids.size());
     progressBar->setValue(0);
@@ -119,9 +118,9 @@ void ImportInvoiceDlg::on_btnImportInvoices_clicked()
         ImportWarnings orderWarnings;
         if (order.loadById(id, true, partnerDb, error) &&
             order.import(TB::mainDatabase(), partnerDb, partners, currencies, vats, error, orderWarnings, taxpayerCheck)) {
-            imported << order.orderNumber();
+            imported << order.reference();
         } else {
-            failed << order.orderNumber();
+            failed << order.reference();
             failureLog += QLatin1Char('\n') + error;
         }
         warnings.notWrittenBack += orderWarnings.notWrittenBack;
@@ -179,6 +178,12 @@ void ImportInvoiceDlg::updateView()
     tvOrders->setModel(nullptr);
     tvOrders->setModel(model);
     tvOrders->resizeColumnsToContents();
+    // A text far longer than a partner system should hold (an order number of thousands of
+    // characters) would push every other column out of sight: it is shown cut, with an ellipsis.
+    const int widest = tvOrders->fontMetrics().averageCharWidth() * 40;
+    for (int column = 0; column < model->columnCount(); ++column)
+        if (tvOrders->columnWidth(column) > widest)
+            tvOrders->setColumnWidth(column, widest);
 }
 
 void ImportInvoiceDlg::clearOrders()

@@ -106,9 +106,8 @@ DocumentEditing::PrintCopy copyPrinter(const Document& document, QWidget* parent
             return DocumentEditing::CopyPrinted(preview->lastOutputIsFile() ? DocumentEditing::CopyOutput::File
                                                                             : DocumentEditing::CopyOutput::Paper,
                                                 preview->lastCopies());
-        if (!preview->errorText().isEmpty())
-            critical(trEditor(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Error")), preview->errorText());
-        return DocumentEditing::CopyPrinted();
+        // The run says why, with what came out before.
+        return DocumentEditing::CopyPrinted::failed(preview->errorText());
     };
 }
 
@@ -1492,8 +1491,16 @@ void DocumentEditorDlg::onClickBtnPrint()
         information(tr("Error"), error);
         return;
     }
-    if (!DocumentEditing::printRun(document, cbIssue->isChecked(), mainDatabase(), printer, errorText))
+    switch (DocumentEditing::printRun(document, cbIssue->isChecked(), mainDatabase(), printer, errorText)) {
+    case DocumentEditing::PrintRunEnd::Done:
+        break;
+    case DocumentEditing::PrintRunEnd::CopyFailed:
+        critical(tr("Error"), errorText);
+        break;
+    case DocumentEditing::PrintRunEnd::CountFailed:
         critical(tr("Critical error"), errorText);
+        break;
+    }
 }
 
 QString DocumentEditorDlg::formState()

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QtDebug>
 
 namespace TB {
 
@@ -123,6 +124,34 @@ void DocumentItemEditorDlg::onItemSelectInTrunkDlg(const Trunk& item)
     // The table shows the picked values at once.
     model->refresh();
     tviewItemEditor->viewport()->update();
+}
+
+void DocumentItemEditorDlg::takeTypedItemCode(const QString& typed)
+{
+    // Storage codes are kept in upper case.
+    const QString code = typed.trimmed().toUpper();
+    if (code.isEmpty())
+        return;
+    Trunk article;
+    QString error;
+    if (article.loadFromDB(code, mainDatabase(), error, false)) {
+        // Filling resets the table: the cell the Tab or Return moved to stays the current one.
+        const QModelIndex current = tviewItemEditor->currentIndex();
+        onItemSelectInTrunkDlg(article);
+        if (current.isValid() && model)
+            tviewItemEditor->setCurrentIndex(model->index(current.row(), current.column()));
+        return;
+    }
+    if (!error.isEmpty()) {
+        qWarning().noquote() << "DocumentItemEditorDlg: the item" << code << "could not be read:" << error;
+        warning(windowTitle(), tr("The item %1 could not be read from the database. The line keeps the code as typed; try "
+                                  "again, or choose the item with the \"...\" button.")
+                                   .arg(typed.trimmed()));
+        return;
+    }
+    warning(windowTitle(), tr("No item has the storage code %1. The line keeps the code as typed: choose an item with the "
+                              "\"...\" button, or fill in the line's name, unit and price.")
+                               .arg(typed.trimmed()));
 }
 
 DocumentItemEditorDelegate::DocumentItemEditorDelegate(std::shared_ptr<const VatList> vatList, DocumentItemEditorDlg* dialog,
@@ -243,6 +272,13 @@ void DocumentItemEditorDelegate::setModelData(QWidget* editor, QAbstractItemMode
         }
         if (!model->setData(index, text, Qt::EditRole) && lineModel)
             showRefusal(editor, lineModel->refusal(index.row()));
+        // Once the cell's editor is closed: filling the line resets the model, which closes every
+        // editor, and a box would come up in the middle of the key that ended the typing.
+        if (lineModel && index.row() == Row::ItemCode && text != editor->property(openedText).toString()) {
+            editor->setProperty(openedText, text);
+            QMetaObject::invokeMethod(
+                dialog, [dialog = dialog, text] { dialog->takeTypedItemCode(text); }, Qt::QueuedConnection);
+        }
         break;
     }
     }
@@ -267,16 +303,12 @@ void DocumentItemEditorDelegate::onClickItemCodePushButton(bool)
     auto* picker = new TrunkItemEditorDlg(&mainDbConnection, dialog->parentWidget(), Qt::Dialog);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     picker->setWindowModality(Qt::ApplicationModal);
-    picker->btnSelect->setEnabled(true);
     // Free-standing, it opens as large as its fields need, or as the user left it.
     keepWindowSize(picker, QStringLiteral("ItemPicker"), QSize(1000, 720));
     connect(picker, &TrunkItemEditorDlg::itemSelect, dialog, &DocumentItemEditorDlg::onItemSelectInTrunkDlg);
     picker->show();
-    if (dialog->lineModel()) {
-        picker->edStorageCode->setText(dialog->lineModel()->data(dialog->lineModel()->index(Row::ItemCode, 0)).toString());
-        picker->edStorageCode->setFocus();
-        picker->editingFinishedStorageCode();
-    }
+    const DocumentItemTableModel* lineModel = dialog->lineModel();
+    picker->openForPicking(lineModel ? lineModel->data(lineModel->index(Row::ItemCode, 0)).toString() : QString());
 }
 
 } // namespace TB

@@ -38,6 +38,9 @@ public slots:
     // Fills the line from the article picked in the item window; quantity, discount and
     // description stay.
     void onItemSelectInTrunkDlg(const TB::Trunk& item);
+    // An item code typed into the line: the article of that storage code fills the line as the
+    // picker does; a code of no article is said so, the line keeping it as typed.
+    void takeTypedItemCode(const QString& typed);
 
 private:
     void showItemPickerButton();

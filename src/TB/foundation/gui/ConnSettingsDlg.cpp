@@ -55,7 +55,9 @@ void ConnSettingsDlg::fill(const ConnectionParameters& stored)
 {
     cboDBTypes->setCurrentIndex(cboDBTypes->findData(stored.driver.toUpper(), Qt::UserRole, Qt::MatchExactly));
     edHost->setText(stored.host);
-    sbPort->setValue(stored.port);
+    // None given (0, or none the file could give) is the kind's usual port, not the field's lowest.
+    const DatabaseKind* kind = DatabaseKind::of(stored.driver);
+    sbPort->setValue(stored.port <= 0 && kind && kind->server ? kind->defaultPort : stored.port);
     edDatabase->setText(stored.databaseName);
     edUsername->setText(stored.userName);
     edPassword->setText(stored.password());

@@ -283,8 +283,11 @@ void TrunkItemEditorDlg::editingFinishedStorageCode()
         item = loaded;
         readItem = loaded;
         showTrunk(true);
-        if (edOrderCode->text().trimmed().isEmpty())
+        // Filled in with the article, not typed: closing does not ask about it.
+        if (edOrderCode->text().trimmed().isEmpty()) {
             edOrderCode->setText(edStorageCode->text());
+            markClean();
+        }
         return;
     }
     if (!error.isEmpty()) {
@@ -566,15 +569,36 @@ void TrunkItemEditorDlg::onBtnNew()
     edStorageCode->setFocus();
 }
 
+void TrunkItemEditorDlg::openForPicking(const QString& storageCode)
+{
+    btnSelect->setEnabled(true);
+    edStorageCode->setText(storageCode);
+    if (!storageCode.trimmed().isEmpty())
+        editingFinishedStorageCode();
+    twMain->setCurrentWidget(tabSearch);
+    // As Refresh without a condition: every article.
+    searchWidget->onClickRefresh();
+    QTableWidget* results = searchWidget->twResult;
+    const QString code = item.getId().trimmed();
+    for (int row = 0; !code.isEmpty() && row < results->rowCount(); ++row) {
+        if (results->item(row, TrunkSearchQuery::StorageCode)->text() == code) {
+            results->selectRow(row);
+            results->scrollToItem(results->item(row, TrunkSearchQuery::StorageCode));
+            break;
+        }
+    }
+    results->setFocus();
+}
+
 void TrunkItemEditorDlg::onBtnSelect()
 {
-    if (item.getId().isEmpty()) {
-        const QModelIndexList selected = searchWidget->twResult->selectionModel()->selectedIndexes();
-        if (!selected.isEmpty())
-            doubleClickOnSearchResultTable(selected.first());
-    }
+    // What the picker shows is what it hands over: on the Search tab the selected result only.
+    const bool onResults = twMain->currentWidget() == tabSearch;
+    const QModelIndexList selected = searchWidget->twResult->selectionModel()->selectedIndexes();
+    if (!selected.isEmpty() && (onResults || item.getId().isEmpty()))
+        doubleClickOnSearchResultTable(selected.first());
     // An empty article would empty the line it was picked for.
-    if (item.getId().trimmed().isEmpty()) {
+    if (item.getId().trimmed().isEmpty() || (onResults && selected.isEmpty())) {
         information(tr("Select"), tr("Choose an article first: type its storage code, or double-click it among the results "
                                      "of the Search tab."));
         return;

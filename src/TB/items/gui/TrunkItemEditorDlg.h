@@ -50,6 +50,12 @@ public:
     // open there. Without one (the picker of the document lines) they open inside this window.
     QMdiArea* workspace = nullptr;
 
+    // Opens the window as the picker of a document line: Select enabled, the article of the
+    // line's code (when there is one) in the form, and the Search tab showing every article with
+    // that one selected. Select hands over the selected row on the Search tab, the form's
+    // article on the other.
+    void openForPicking(const QString& storageCode);
+
     const Trunk& currentItem() const { return item; }
     TrunkSearchWidget* searchPanel() const { return searchWidget; }
     // Checks the form and copies it into the current article; false with the first failure's

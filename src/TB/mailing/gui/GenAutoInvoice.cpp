@@ -51,8 +51,8 @@ QString askRunFolder(QWidget* parent, const QString& start)
 }
 
 // One copy of a generated invoice through the print dialog; the times it came out, 0 when
-// nothing did.
-int printCopy(QWidget* parent, const Document& invoice, int copy)
+// nothing did. A copy that failed is told with whether the run counts it anyway (by its files).
+int printCopy(QWidget* parent, const Document& invoice, int copy, bool countedByFiles)
 {
     DocumentFormat format;
     format.setId(invoice.formatId());
@@ -64,7 +64,13 @@ int printCopy(QWidget* parent, const Document& invoice, int copy)
     if (preview.printToDevice(true))
         return qMax(1, preview.lastCopies());
     if (!preview.errorText().isEmpty())
-        critical(GenAutoInvoice::tr("Error"), preview.errorText());
+        critical(GenAutoInvoice::tr("Error"),
+                 preview.errorText() + QLatin1Char(' ') +
+                     (countedByFiles ? GenAutoInvoice::tr("Copy %1 of the invoice %2 was not printed; it is counted as printed, "
+                                                          "as the run saves the invoice's files.")
+                                     : GenAutoInvoice::tr("Copy %1 of the invoice %2 was not printed or counted."))
+                         .arg(copy)
+                         .arg(invoice.numberText()));
     return 0;
 }
 
@@ -217,13 +223,16 @@ GenerationConditions GenAutoInvoiceSearchWidget::conditions() const
 
 void GenAutoInvoice::setCopyPrinter(AutoInvoiceGenerator::CopyPrinter printer)
 {
-    copyPrinter = printer ? std::move(printer) : AutoInvoiceGenerator::CopyPrinter(printCopy);
+    copyPrinter = printer ? std::move(printer) : [this](QWidget* parent, const Document& invoice, int copy) {
+        return printCopy(parent, invoice, copy, runWritesFiles);
+    };
 }
 
 GenAutoInvoice::GenAutoInvoice(AddressFixDialog* addressDialog, QWidget* parent, Qt::WindowFlags flags)
     : QMdiSubWindow(parent, flags), addressDialog(addressDialog), content(new QWidget()),
-      partners(std::make_unique<PartnerList>()), patterns(std::make_unique<DocumentList>()), copyPrinter(printCopy)
+      partners(std::make_unique<PartnerList>()), patterns(std::make_unique<DocumentList>())
 {
+    setCopyPrinter(nullptr);
     setWidget(content);
     setupUi(content);
     setWindowTitle(tr("Generate Auto Documents"));
@@ -342,6 +351,7 @@ void GenAutoInvoice::onOnGenerate()
         return;
     GenerationOptions options;
     options.toFile = cbToFile->isChecked();
+    runWritesFiles = options.toFile;
     options.toPrinter = cbToPrinter->isChecked();
     options.outputFolder = QDir::homePath();
     if (options.toFile) {

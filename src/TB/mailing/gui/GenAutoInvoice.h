@@ -99,6 +99,8 @@ private:
     GenAutoInvoiceSearchWidget* searchWidget = nullptr;
     std::unique_ptr<PartnerList> partners;
     std::unique_ptr<DocumentList> patterns;
+    // The run in hand writes the invoices' files, which count a copy the printer refused.
+    bool runWritesFiles = false;
     AutoInvoiceGenerator::CopyPrinter copyPrinter;
 };
 
