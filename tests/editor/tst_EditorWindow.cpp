@@ -600,6 +600,50 @@ private slots:
         QCOMPARE(Docs::count(), 0);
     }
 
+    // The item code typed into the grid fills the line from the item master, or says that no item
+    // has it (and the line starts again).
+    void gridItemCodeTyped_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("line"); // name|quantity|net unit price
+        QTest::newRow("known") << "ab01"
+                               << ""
+                               << "Gyertya|1|1000";
+        QTest::newRow("unknown") << "zz99"
+                                 << "No items found with #ZZ99 storage code in the database!"
+                                 << "|1|0";
+    }
+    void gridItemCodeTyped()
+    {
+        QFETCH(QString, keys);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        QVERIFY(EditorFixture::article(QStringLiteral("AB01"), QStringLiteral("Gyertya"), 1000));
+        MessageRecorder messages;
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        editor.show();
+        TB::DocumentItemListTableView* view = editor.tableItems;
+        Model* grid = editor.gridModel();
+        const QModelIndex cell = grid->index(0, Model::ItemCode);
+        view->setCurrentIndex(cell);
+        if (!view->indexWidget(cell))
+            view->edit(cell);
+        QWidget* cellEditor = view->indexWidget(cell);
+        QVERIFY(cellEditor);
+        QTest::keyClicks(cellEditor, keys);
+        QTest::keyClick(cellEditor, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QFETCH(QString, message);
+        QFETCH(QString, line);
+        QCOMPARE(messages.all(), message);
+        const TB::DocumentItem& item = editor.currentDocument().items().first();
+        QCOMPARE(
+            QStringList({item.getName(), QString::number(item.quantity()), QString::number(item.price())}).join(QLatin1Char('|')),
+            line);
+        QCOMPARE(grid->refusal(), QString());
+    }
+
     // A number typed into the grid that the cell did not take stops the save, naming the line,
     // until the cell is typed again: the line is not saved with the number the user typed over.
     void refusedCellStopsTheSave()
