@@ -3108,6 +3108,22 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <source>The stored passwords and keys of the database are enciphered with its key %1, made on this workstation (&quot;%2&quot;) on %3, but its key file %4 is no longer in the folder %5: they cannot be used or stored anew here. Restore the file from a backup, or copy it from another workstation of this database (readable by its owner only), then try again.</source>
         <translation>Az adatbázisban tárolt jelszavak és kulcsok az adatbázis %1 kulcsával vannak titkosítva, amelyet ez a munkaállomás („%2”) készített %3-kor, de a(z) %4 kulcsfájlja már nincs a(z) %5 mappában: itt sem használni, sem újra tárolni nem lehet őket. Állítsa vissza a fájlt egy biztonsági mentésből, vagy másolja át az adatbázis egy másik munkaállomásáról (csak a tulajdonosa olvashassa), majd próbálja újra.</translation>
     </message>
+    <message>
+        <source>The key file %1 of the stored passwords and keys of the database is in the folder %2, but it is damaged: it does not hold the database&apos;s key %3, so the stored passwords and keys cannot be used or stored anew here. Replace it with an undamaged copy: restore the file from a backup, or copy it from another workstation of this database (readable by its owner only), then try again.</source>
+        <translation>Az adatbázisban tárolt jelszavak és kulcsok %1 kulcsfájlja megvan a(z) %2 mappában, de sérült: nem az adatbázis %3 kulcsát tartalmazza, ezért a tárolt jelszavakat és kulcsokat itt sem használni, sem újra tárolni nem lehet. Cserélje le egy ép példányra: állítsa vissza a fájlt egy biztonsági mentésből, vagy másolja át az adatbázis egy másik munkaállomásáról (csak a tulajdonosa olvashassa), majd próbálja újra.</translation>
+    </message>
+    <message>
+        <source>In the folder %2, in the place of the key file %1 of the stored passwords and keys of the database (its key %3), there is a folder or another entry that is not a file, so it is not used: the stored passwords and keys cannot be used or stored anew here. Remove it and put the key file there (restored from a backup, or copied from another workstation of this database, readable by its owner only), then try again.</source>
+        <translation>A(z) %2 mappában az adatbázisban tárolt jelszavak és kulcsok %1 kulcsfájljának (az adatbázis %3 kulcsának) helyén egy mappa vagy más, fájlnak nem számító bejegyzés van, ezért a program nem használja: a tárolt jelszavakat és kulcsokat itt sem használni, sem újra tárolni nem lehet. Távolítsa el, és tegye a helyére a kulcsfájlt (biztonsági mentésből visszaállítva, vagy az adatbázis egy másik munkaállomásáról átmásolva, csak a tulajdonosa olvashassa), majd próbálja újra.</translation>
+    </message>
+    <message>
+        <source>In the folder %2 the key file %1 of the stored passwords and keys of the database (its key %3) is a link to another place; a key file is read only as a file of its own, never through a link, so it is not used: the stored passwords and keys cannot be used or stored anew here. Replace the link with the key file itself (readable by its owner only), then try again.</source>
+        <translation>A(z) %2 mappában az adatbázisban tárolt jelszavak és kulcsok %1 kulcsfájlja (az adatbázis %3 kulcsa) egy máshová mutató hivatkozás (link); a program a kulcsfájlt csak önálló fájlként olvassa, hivatkozáson keresztül soha, ezért nem használja: a tárolt jelszavakat és kulcsokat itt sem használni, sem újra tárolni nem lehet. Cserélje le a hivatkozást magára a kulcsfájlra (csak a tulajdonosa olvashassa), majd próbálja újra.</translation>
+    </message>
+    <message>
+        <source>In the folder %2 the key file %1 of the stored passwords and keys of the database (its key %3) cannot be read by this user of the computer, so it is not used: the stored passwords and keys cannot be used or stored anew here. Make it a file of this user, readable by its owner only, then try again.</source>
+        <translation>A(z) %2 mappában az adatbázisban tárolt jelszavak és kulcsok %1 kulcsfájlját (az adatbázis %3 kulcsa) a számítógép ezen felhasználója nem tudja olvasni, ezért a program nem használja: a tárolt jelszavakat és kulcsokat itt sem használni, sem újra tárolni nem lehet. Tegye ennek a felhasználónak a fájljává, amelyet csak a tulajdonosa olvashat, majd próbálja újra.</translation>
+    </message>
 </context>
 <context>
     <name>TB::ConnSettingsDlg</name>
@@ -4579,14 +4595,6 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>A tranzakciós kulcs nem fejthető vissza a cserekulccsal. Ellenőrizze a technikai felhasználó cserekulcsát a beállításokban.</translation>
     </message>
     <message>
-        <source>The service accepted the request, but its answer has no transaction id.</source>
-        <translation>A NAV befogadta a kérést, de a válaszában nincs tranzakcióazonosító.</translation>
-    </message>
-    <message>
-        <source>The answer is larger than %1 bytes, so it was not read (%2).</source>
-        <translation>A válasz nagyobb %1 bájtnál, ezért a program nem olvasta be (%2).</translation>
-    </message>
-    <message>
         <source>Validation message: %1</source>
         <translation>Validációs üzenet: %1</translation>
     </message>
@@ -4611,12 +4619,148 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>A NAV Online Számla szolgáltatás válasza nem olvasható</translation>
     </message>
     <message>
-        <source>no complete answer arrived within %1 seconds</source>
-        <translation>%1 másodpercen belül nem érkezett meg a teljes válasz</translation>
+        <source>The address of the tax authority&apos;s service must be an absolute HTTPS address!</source>
+        <translation>Az adóhatósági szolgáltatás címe teljes HTTPS cím legyen!</translation>
     </message>
     <message>
-        <source>the service sent nothing for %1 seconds, so the wait ended</source>
-        <translation>a szolgáltatás %1 másodpercig semmit sem küldött, ezért a program abbahagyta a várakozást</translation>
+        <source>The address of the test service is set in Settings, tab &quot;NAV Online Invoice&quot;, field &quot;Test endpoint&quot;.</source>
+        <translation>A teszt szolgáltatás címe itt adható meg: Beállítások, „NAV Online Számla” fül, „Teszt szolgáltatás címe” mező.</translation>
+    </message>
+    <message>
+        <source>The address of the production service is set in Settings, tab &quot;NAV Online Invoice&quot;, field &quot;Production endpoint&quot;.</source>
+        <translation>Az éles szolgáltatás címe itt adható meg: Beállítások, „NAV Online Számla” fül, „Éles szolgáltatás címe” mező.</translation>
+    </message>
+    <message>
+        <source>The request was stopped before the tax authority&apos;s online service answered.</source>
+        <translation>A kérés leállt, mielőtt a NAV Online Számla szolgáltatás válaszolt volna.</translation>
+    </message>
+    <message>
+        <source>it is empty</source>
+        <translation>üres</translation>
+    </message>
+    <message>
+        <source>it is a web page, not an answer of the service</source>
+        <translation>weboldal, nem a szolgáltatás válasza</translation>
+    </message>
+    <message>
+        <source>it is not an XML document that the program can read</source>
+        <translation>nem olyan XML-dokumentum, amelyet a program be tud olvasni</translation>
+    </message>
+    <message>
+        <source>it is not in the form of the service&apos;s answers</source>
+        <translation>nem a szolgáltatás válaszainak formáját követi</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 bytes, so it was not read</source>
+        <translation>nagyobb %1 bájtnál, ezért a program nem olvasta be</translation>
+    </message>
+    <message>
+        <source>the service took the request, but its answer holds no transaction id</source>
+        <translation>a szolgáltatás befogadta a kérést, de a válaszában nincs tranzakcióazonosító</translation>
+    </message>
+    <message>
+        <source>the request is faulty</source>
+        <translation>hibás a kérés</translation>
+    </message>
+    <message>
+        <source>access denied</source>
+        <translation>a hozzáférés megtagadva</translation>
+    </message>
+    <message>
+        <source>there is no such service at this address: check the address in the settings</source>
+        <translation>ezen a címen nincs ilyen szolgáltatás: ellenőrizze a címet a beállításokban</translation>
+    </message>
+    <message>
+        <source>a server on the way waited too long</source>
+        <translation>egy közbenső kiszolgáló túl sokáig várt</translation>
+    </message>
+    <message>
+        <source>the request is too large</source>
+        <translation>a kérés túl nagy</translation>
+    </message>
+    <message>
+        <source>too many requests: try again later</source>
+        <translation>túl sok a kérés: próbálja újra később</translation>
+    </message>
+    <message>
+        <source>a server on the way got no valid answer</source>
+        <translation>egy közbenső kiszolgáló nem kapott érvényes választ</translation>
+    </message>
+    <message>
+        <source>the service is unavailable: try again later</source>
+        <translation>a szolgáltatás nem érhető el: próbálja újra később</translation>
+    </message>
+    <message>
+        <source>an error of the server</source>
+        <translation>a kiszolgáló hibája</translation>
+    </message>
+    <message>
+        <source>the request was not taken</source>
+        <translation>a kérést nem fogadta be</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s online service was too slow: its answer did not arrive in full within %1 seconds.</source>
+        <translation>A NAV Online Számla szolgáltatás túl lassú volt: a válasza %1 másodperc alatt sem érkezett meg teljesen.</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s online service was too slow: its answer stopped, and nothing more of it arrived for %1 seconds.</source>
+        <translation>A NAV Online Számla szolgáltatás túl lassú volt: a válasza megakadt, %1 másodpercig semmi sem érkezett belőle.</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s online service was too slow: no answer arrived within %1 seconds after the request was sent.</source>
+        <translation>A NAV Online Számla szolgáltatás túl lassú volt: a kérés elküldése után %1 másodpercen belül nem érkezett válasz.</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s online service answered with HTTP status %1 instead of an answer of the service.</source>
+        <translation>A NAV Online Számla szolgáltatás címéről a szolgáltatás válasza helyett %1 HTTP-állapotkód érkezett.</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s online service failed with HTTP status %1 (%2).</source>
+        <translation>A NAV Online Számla szolgáltatás %1 HTTP-állapotkóddal hibát jelzett (%2).</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s online service refused the request with HTTP status %1 (%2).</source>
+        <translation>A NAV Online Számla szolgáltatás %1 HTTP-állapotkóddal elutasította a kérést (%2).</translation>
+    </message>
+    <message>
+        <source>the server %1 refused the connection on port %2</source>
+        <translation>a(z) %1 kiszolgáló a(z) %2 porton visszautasította a kapcsolatot</translation>
+    </message>
+    <message>
+        <source>the server name %1 is not found</source>
+        <translation>a(z) %1 kiszolgálónév nem található</translation>
+    </message>
+    <message>
+        <source>the server %1 closed the connection before its whole answer arrived</source>
+        <translation>a(z) %1 kiszolgáló bontotta a kapcsolatot, mielőtt a teljes válasz megérkezett</translation>
+    </message>
+    <message>
+        <source>the server %1 closed the connection without an answer</source>
+        <translation>a(z) %1 kiszolgáló válasz nélkül bontotta a kapcsolatot</translation>
+    </message>
+    <message>
+        <source>the connection to the server %1 timed out</source>
+        <translation>a(z) %1 kiszolgálóhoz való kapcsolódás túllépte az időkorlátot</translation>
+    </message>
+    <message>
+        <source>no secure connection could be made with the server %1: its certificate is not trusted, or it does not speak HTTPS</source>
+        <translation>a(z) %1 kiszolgálóval nem jött létre biztonságos kapcsolat: a tanúsítványa nem megbízható, vagy nem HTTPS-en válaszol</translation>
+    </message>
+    <message>
+        <source>the server %1 sent the request on to an address that is not HTTPS, which was not followed</source>
+        <translation>a(z) %1 kiszolgáló nem HTTPS címre irányította tovább a kérést, ezt a program nem követte</translation>
+    </message>
+    <message>
+        <source>the server %1 sent the request on too many times</source>
+        <translation>a(z) %1 kiszolgáló túl sokszor irányította tovább a kérést</translation>
+    </message>
+    <message>
+        <source>the proxy server of this computer refused or failed the connection</source>
+        <translation>a számítógép proxykiszolgálója elutasította a kapcsolatot, vagy hibát jelzett</translation>
+    </message>
+    <message>
+        <source>the connection to the server %1 failed</source>
+        <translation>a(z) %1 kiszolgálóval nem sikerült kapcsolatot létesíteni</translation>
     </message>
     <message>
         <source>The company&apos;s tax number &quot;%1&quot; does not begin with an eight-digit taxpayer id, so nothing can be sent to the tax authority. Correct it in Settings, tab &quot;Company details&quot;, field &quot;Tax number&quot;.</source>
@@ -5423,6 +5567,14 @@ Ennek ellenére menti a partnert?</translation>
         <source>%1 of the production service</source>
         <translation>%1 (éles szolgáltatás)</translation>
     </message>
+    <message>
+        <source>%1: the value entered cannot be stored, so nothing was saved. %2</source>
+        <translation>%1: a megadott érték nem tárolható, ezért semmi sem lett mentve. %2</translation>
+    </message>
+    <message>
+        <source>The OpenSSL library (libcrypto) cannot be loaded, so nothing can be enciphered.</source>
+        <translation>Az OpenSSL könyvtár (libcrypto) nem tölthető be, ezért semmit sem lehet titkosítani.</translation>
+    </message>
 </context>
 <context>
     <name>TB::SettingsDlg</name>
@@ -5461,10 +5613,6 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>The format of Hungarian tax-number is invalid or it is empty!</source>
         <translation>A magyar adószám formátuma hibás, vagy üres!</translation>
-    </message>
-    <message>
-        <source>The address of the tax authority&apos;s service must be an absolute HTTPS address!</source>
-        <translation>Az adóhatósági szolgáltatás címe teljes HTTPS cím legyen!</translation>
     </message>
     <message>
         <source>The software developer&apos;s name and contact sent to the tax authority can not be empty!</source>
@@ -5629,6 +5777,18 @@ Csak akkor tegye, ha a(z) %5 kulcsfájl már egyetlen munkaállomáson és bizto
     <message>
         <source>The database names the new key %1, made on this workstation. Enter the passwords and keys again (tabs &quot;%2&quot; and &quot;%3&quot;) and save. Then copy the key file %4 to every other workstation of this database, readable by its owner only.</source>
         <translation>Az adatbázis az ezen a munkaállomáson készített új %1 kulcsot nevezi meg. Adja meg újra a jelszavakat és a kulcsokat („%2” és „%3” fül), és mentse. Ezután másolja át a(z) %4 kulcsfájlt az adatbázis minden más munkaállomására, csak a tulajdonosa számára olvashatóan.</translation>
+    </message>
+    <message>
+        <source>Connection test</source>
+        <translation>Kapcsolatteszt</translation>
+    </message>
+    <message>
+        <source>Waiting for the answer of %1 (%2), at most %3 seconds.</source>
+        <translation>Várakozás %1 válaszára (%2), legfeljebb %3 másodpercig.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Mégse</translation>
     </message>
     <message>
         <source>Fill in the technical user, its password and its keys in the column of the service tried first: the connection test takes them from there.</source>

@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QSslSocket>
 #include <QThread>
 #include <QTimer>
@@ -13,8 +14,18 @@
 
 static_assert(TB::NetworkError::None == QNetworkReply::NoError);
 static_assert(TB::NetworkError::ConnectionRefused == QNetworkReply::ConnectionRefusedError);
+static_assert(TB::NetworkError::RemoteHostClosed == QNetworkReply::RemoteHostClosedError);
+static_assert(TB::NetworkError::HostNotFound == QNetworkReply::HostNotFoundError);
+static_assert(TB::NetworkError::Timeout == QNetworkReply::TimeoutError);
 static_assert(TB::NetworkError::OperationCanceled == QNetworkReply::OperationCanceledError);
+static_assert(TB::NetworkError::SslHandshakeFailed == QNetworkReply::SslHandshakeFailedError);
+static_assert(TB::NetworkError::TooManyRedirects == QNetworkReply::TooManyRedirectsError);
+static_assert(TB::NetworkError::InsecureRedirect == QNetworkReply::InsecureRedirectError);
 static_assert(TB::NetworkError::UnknownNetwork == QNetworkReply::UnknownNetworkError);
+static_assert(TB::NetworkError::ProxyConnectionRefused == QNetworkReply::ProxyConnectionRefusedError);
+static_assert(TB::NetworkError::UnknownProxy == QNetworkReply::UnknownProxyError);
+static_assert(TB::NetworkError::ContentReSend == QNetworkReply::ContentReSendError);
+static_assert(TB::NetworkError::ProtocolUnknown == QNetworkReply::ProtocolUnknownError);
 
 namespace {
 
@@ -53,6 +64,12 @@ public:
     {
         Q_ASSERT(manager.thread() == QThread::currentThread());
         TB::HttpAnswer answer;
+        // What is posted carries the company's access: never over a connection in clear.
+        if (asked.url.scheme() != QLatin1String("https") || asked.url.host().isEmpty()) {
+            answer.networkError = TB::NetworkError::ProtocolUnknown;
+            answer.errorText = QStringLiteral("Only HTTPS addresses are posted to: %1").arg(asked.url.scheme());
+            return answer;
+        }
         QNetworkRequest request(asked.url);
         for (const auto& [name, value] : asked.headers)
             request.setRawHeader(name, value);
@@ -100,7 +117,11 @@ public:
             QElapsedTimer waiting;
             waiting.start();
             deadline.start(asked.deadlineMs);
+            inFlight = reply;
+            stopped = &answer.stopped;
             loop.exec();
+            inFlight = nullptr;
+            stopped = nullptr;
             answer.waitedNs = waiting.nsecsElapsed();
         }
         deadline.stop();
@@ -123,8 +144,19 @@ public:
         return answer;
     }
 
+    void stop() override
+    {
+        if (!inFlight)
+            return;
+        *stopped = true;
+        inFlight->abort();
+    }
+
 private:
     QNetworkAccessManager manager;
+    // The request whose answer post() waits for, and where it notes a stop.
+    QPointer<QNetworkReply> inFlight;
+    bool* stopped = nullptr;
 };
 
 class QtTlsSocket : public TB::TlsSocket

@@ -299,8 +299,8 @@ private slots:
                                           << "INVALID_TAXNUMBER" << 1 << "";
         QTest::newRow("service failing") << "24681357-2-13"
                                          << "http500" << int(Outcome::Unavailable)
-                                         << "The tax authority's online service cannot be reached: "
-                                         << "NETWOR_OR_PROXY_ERROR" << 1 << "";
+                                         << "The tax authority's online service failed with HTTP status 500 "
+                                         << "HTTP_STATUS_ERROR" << 1 << "";
         QTest::newRow("no tax number") << "5500-2-41"
                                        << "" << int(Outcome::Invalid) << "Invalid taxnumber: 5500-2-41"
                                        << "TAXNUMBER_PARSE_ERROR" << 0 << "";

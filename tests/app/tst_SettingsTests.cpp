@@ -26,6 +26,8 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -290,13 +292,13 @@ private slots:
             << "11223344-2-41" << QString() << true << information
             << QStringList{"The tax authority's test service accepted the technical user tallowtest03"} << 1;
         QTest::newRow("refused technical user")
-            << "11223344-2-41" << QString() << QString() << false << information
+            << "11223344-2-41" << QString() << QString() << false << warning
             << QStringList{"The tax authority's test service refused the company's access",
                            "Settings, tab \"NAV Online Invoice\", column \"Test service\", field \"Password of Technical user\"",
                            "The service said: Helytelen authentikációs adatok! (INVALID_SECURITY_USER)"}
             << 1;
         QTest::newRow("wrong exchange key")
-            << "11223344-2-41" << QString() << "0000000000000000" << true << information
+            << "11223344-2-41" << QString() << "0000000000000000" << true << warning
             << QStringList{"The tax authority's test service refused the company's access: its exchange token cannot be "
                            "deciphered",
                            "field \"XML Exchange key\""}
@@ -431,10 +433,17 @@ private slots:
             QCOMPARE(exchange(), QString());
     }
 
-    // While the request waits, the dialog's buttons are disabled and Escape and closing are
-    // refused; a stalled service ends in the transfer time-out.
+    // While the request waits, the dialog's buttons are disabled and closing is refused; a
+    // stalled service ends in the transfer time-out. Escape goes to the wait, which it stops.
+    void connectionTestHoldsTheWindow_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("closing refused") << false;
+        QTest::newRow("Escape stops the wait") << true;
+    }
     void connectionTestHoldsTheWindow()
     {
+        QFETCH(bool, escape);
         StandInSession nav;
         if (!nav.start())
             return;
@@ -451,23 +460,203 @@ private slots:
         QTimer::singleShot(300, dialog.get(), [&]() {
             enabledMeanwhile << ui.pushButtonSave->isEnabled() << ui.pushButtonClose->isEnabled()
                              << ui.btn_TestNAVOnlineConnection->isEnabled();
-            QTest::keyClick(dialog.get(), Qt::Key_Escape);
             dialog->close();
+            if (escape)
+                QTest::keyClick(dialog.get(), Qt::Key_Escape);
             visibleAfterTries = dialog->isVisible();
         });
         MessageRecorder messages;
         ui.btn_TestNAVOnlineConnection->click();
         QVERIFY2(enabledMeanwhile == (QList<bool>{false, false, false}), qPrintable(messages.all()));
         QVERIFY(visibleAfterTries);
-        // A wait the program ended is said as what happened, never as a cancellation the user did
-        // not make, nor as a code.
-        QVERIFY2(messages.all().contains(QLatin1String("The tax authority's online service cannot be reached: the service "
-                                                       "sent nothing for 1 seconds, so the wait ended.")) &&
-                     !messages.all().contains(QLatin1String("NETWOR_OR_PROXY_ERROR")) &&
-                     !messages.all().contains(QLatin1String("canceled")),
-                 qPrintable(messages.all()));
+        if (escape) {
+            QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.all()));
+        } else {
+            // A wait the program ended is said as what happened, never as a cancellation the user
+            // did not make, nor as a code.
+            QVERIFY2(messages.all().contains(QLatin1String("The tax authority's online service was too slow: no answer "
+                                                           "arrived within 1 seconds after the request was sent.")) &&
+                         !messages.all().contains(QLatin1String("NETWOR_OR_PROXY_ERROR")) &&
+                         !messages.all().contains(QLatin1String("canceled")),
+                     qPrintable(messages.all()));
+        }
         QVERIFY(ui.pushButtonSave->isEnabled() && ui.pushButtonClose->isEnabled());
         QVERIFY(dialog->isVisible());
+    }
+
+    // Each way the test can end is told in a Hungarian sentence that is true, in a warning box:
+    // refused with its HTTP status, too slow (never a silence where bytes kept coming), an
+    // answer that cannot be read, not reachable, the service's own words cut to a readable
+    // length. Nothing of a server's own text, Qt's or the XML reader's words reaches the box.
+    void connectionTestSays_data()
+    {
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::addColumn<int>("transferTimeout");
+        QTest::addColumn<int>("deadline");
+        QTest::addColumn<QString>("said"); // {port}: a port nothing listens on
+        const QString refused =
+            QStringLiteral("A NAV Online Számla szolgáltatás %1 HTTP-állapotkóddal elutasította a kérést (%2).");
+        const QString unread = QStringLiteral("A NAV Online Számla szolgáltatás válasza nem olvasható: ");
+        const QString slow = QStringLiteral("A NAV Online Számla szolgáltatás túl lassú volt: ");
+        const auto fault = [](const char* kind, QJsonObject more = QJsonObject()) {
+            more.insert(QStringLiteral("kind"), QLatin1String(kind));
+            more.insert(QStringLiteral("operation"), QStringLiteral("tokenExchange"));
+            return more;
+        };
+        QTest::newRow("500 in plain text")
+            << fault("http500") << kWaitLimitMs << kWaitLimitMs
+            << QStringLiteral("A NAV Online Számla szolgáltatás 500 HTTP-állapotkóddal hibát jelzett (a kiszolgáló hibája).");
+        QTest::newRow("403 with 3,000 characters of reason phrase and text")
+            << fault("http500",
+                     {{"status", 403}, {"reason", QString(3000, QLatin1Char('x'))}, {"body", QString(3000, QLatin1Char('y'))}})
+            << kWaitLimitMs << kWaitLimitMs << refused.arg(QStringLiteral("403"), QStringLiteral("a hozzáférés megtagadva"));
+        QTest::newRow("200 web page") << fault("html") << kWaitLimitMs << kWaitLimitMs
+                                      << unread + QStringLiteral("weboldal, nem a szolgáltatás válasza.");
+        QTest::newRow("200 without a body") << fault("empty") << kWaitLimitMs << kWaitLimitMs << unread + QStringLiteral("üres.");
+        QTest::newRow("200 garbage") << fault("garbage") << kWaitLimitMs << kWaitLimitMs
+                                     << unread + QStringLiteral("nem olyan XML-dokumentum, amelyet a program be tud olvasni.");
+        QTest::newRow("the head a byte a second")
+            << fault("drip", {{"interval", 1}, {"head", true}}) << 2000 << kWaitLimitMs
+            << slow + QStringLiteral("a kérés elküldése után 2 másodpercen belül nem érkezett válasz.");
+        QTest::newRow("the body a byte at a time")
+            << fault("drip", {{"interval", 0.2}}) << kWaitLimitMs << 2000
+            << slow + QStringLiteral("a válasza 2 másodperc alatt sem érkezett meg teljesen.");
+        QTest::newRow("nothing listens") << QJsonObject() << kWaitLimitMs << kWaitLimitMs
+                                         << "A NAV Online Számla szolgáltatás nem érhető el: a(z) 127.0.0.1 kiszolgáló a(z) "
+                                            "{port} porton visszautasította a kapcsolatot.";
+        // The service's words (1,024 characters, as many as its answer holds), cut after a word.
+        QTest::newRow("the service's long words")
+            << fault("generalError", {{"status", 500},
+                                      {"errorCode", "OPERATION_FAILED"},
+                                      {"message", QStringLiteral("Átmeneti hiba. ").repeated(100)}})
+            << kWaitLimitMs << kWaitLimitMs
+            << QStringLiteral("Átmeneti hiba. ").repeated(24) + QStringLiteral("Átmeneti hiba.") + QChar(0x2026) +
+                   QStringLiteral(" (OPERATION_FAILED)");
+    }
+    void connectionTestSays()
+    {
+        QFETCH(QJsonObject, fault);
+        QFETCH(int, transferTimeout);
+        QFETCH(int, deadline);
+        QFETCH(QString, said);
+        StandInSession nav;
+        if (!nav.start())
+            return;
+        auto dialog = std::make_unique<SettingsDlg>(&ini(), nullptr);
+        NavStandIn::useAccount(nav.account, transferTimeout, deadline);
+        if (fault.isEmpty()) {
+            const quint16 port = NavStandIn::useClosedPort();
+            QVERIFY(port > 0);
+            said.replace(QLatin1String("{port}"), QString::number(port));
+        } else {
+            QVERIFY(nav.standIn.addFault(fault));
+        }
+        Ui::TBSettingsDlg& ui = dialog->form();
+        typeCredentials(ui, nav.account, nav.text("password"));
+        QTranslator translator;
+        QVERIFY(translator.load(TestPaths::runtimeDir() + QStringLiteral("/tallowbridge_hu.qm")));
+        QCoreApplication::installTranslator(&translator);
+        MessageRecorder messages;
+        ui.btn_TestNAVOnlineConnection->click();
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.first().kind, TB::MessageKind::Warning);
+        QCOMPARE(messages.messages.first().title, QStringLiteral("Figyelmeztetés"));
+        QCOMPARE(messages.messages.first().text, said);
+        QVERIFY(ui.pushButtonSave->isEnabled() && ui.btn_TestNAVOnlineConnection->isEnabled());
+    }
+
+    // The access never goes out in clear: an address that is not HTTPS, typed or stored, is
+    // refused before anything is sent, in the sentence the save says of it, with the field shown.
+    void connectionTestNeverInClear_data()
+    {
+        QTest::addColumn<bool>("typed"); // false: the address the program works with now
+        QTest::newRow("typed, not saved") << true;
+        QTest::newRow("as the program works now") << false;
+    }
+    void connectionTestNeverInClear()
+    {
+        QFETCH(bool, typed);
+        StandInSession nav;
+        if (!nav.start())
+            return;
+        TestServers::RecordingListener listener;
+        const QString plain = QStringLiteral("http://127.0.0.1:%1/").arg(listener.port());
+        auto dialog = std::make_unique<SettingsDlg>(&ini(), nullptr);
+        dialog->show();
+        Ui::TBSettingsDlg& ui = dialog->form();
+        typeCredentials(ui, nav.account, nav.text("password"));
+        if (typed) {
+            ui.edNAVOnlineTestUrl->setText(plain);
+        } else {
+            TB::NAVOnlineConfiguration configuration = TB::NAVOnlineCommunicator::configuration();
+            configuration.testRoot = plain;
+            TB::NAVOnlineCommunicator::setConfiguration(configuration);
+        }
+        ui.tabWidget->setCurrentIndex(0);
+        MessageRecorder messages;
+        ui.btn_TestNAVOnlineConnection->click();
+        QCOMPARE(listener.connections(), 0);
+        QCOMPARE(listener.received(), QByteArray());
+        QVERIFY(nav.standIn.ledger().isEmpty());
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.first().kind, TB::MessageKind::Warning);
+        QCOMPARE(messages.messages.first().text,
+                 QStringLiteral("The address of the tax authority's service must be an absolute HTTPS address!\n\nTab \"NAV "
+                                "Online Invoice\", field \"Test endpoint\"."));
+        QVERIFY(ui.tabWidget->currentWidget()->isAncestorOf(ui.edNAVOnlineTestUrl));
+        if (!typed)
+            return;
+        // The save refuses the same address with the same words.
+        ui.pushButtonSave->click();
+        QCOMPARE(messages.messages.size(), 2);
+        QCOMPARE(messages.messages.at(1).text, messages.messages.first().text);
+    }
+
+    // The wait says what it waits for and how long at most, and "Cancel" ends it at once: the
+    // user stopped it, so nothing more is said.
+    void connectionTestCanBeStopped()
+    {
+        StandInSession nav;
+        if (!nav.start())
+            return;
+        // Silent for longer than the waits: only the stop ends the test without a message.
+        QVERIFY(nav.standIn.addFault({{"kind", "stall"}, {"operation", "tokenExchange"}, {"seconds", 2 * kWaitLimitMs / 1000}}));
+        auto dialog = std::make_unique<SettingsDlg>(&ini(), nullptr);
+        NavStandIn::useAccount(nav.account, kWaitLimitMs, kWaitLimitMs);
+        dialog->show();
+        Ui::TBSettingsDlg& ui = dialog->form();
+        typeCredentials(ui, nav.account, nav.text("password"));
+        QString label;
+        QString button;
+        bool modal = false;
+        QTimer looking;
+        looking.setInterval(20);
+        connect(&looking, &QTimer::timeout, this, [&]() {
+            auto* wait = dialog->findChild<QProgressDialog*>();
+            // Stopped once the service has the request.
+            if (!wait || !wait->isVisible() || nav.standIn.ledger().isEmpty())
+                return;
+            looking.stop();
+            label = wait->labelText();
+            modal = wait->isModal();
+            if (auto* cancel = wait->findChild<QPushButton*>()) {
+                button = cancel->text();
+                cancel->click();
+            }
+        });
+        looking.start();
+        MessageRecorder messages;
+        ui.btn_TestNAVOnlineConnection->click();
+        looking.stop();
+        QCOMPARE(label, QStringLiteral("Waiting for the answer of the tax authority's test service (%1), at most 60 seconds.")
+                            .arg(NavStandIn::url()));
+        QCOMPARE(button, QStringLiteral("Cancel"));
+        QVERIFY(modal);
+        QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.all()));
+        QCOMPARE(nav.standIn.ledger().size(), 1);
+        QVERIFY(ui.pushButtonSave->isEnabled() && ui.btn_TestNAVOnlineConnection->isEnabled());
+        QVERIFY(!dialog->findChild<QProgressDialog*>());
     }
 
     // Production mode needs the switch off and the date from 2021 on; the banner and the address

@@ -428,6 +428,98 @@ private Q_SLOTS:
         QVERIFY(ownerOnly(path));
     }
 
+    // A key file that is there but cannot be used is named for what is wrong with it, never as
+    // missing; a save given a secret it cannot store then fails with that sentence and stores
+    // nothing; and neither a link in the file's place nor what it points at has its mode changed.
+    void damagedKeyFile_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("says");
+        QTest::addColumn<int>("modeAfter"); // of what is in the key file's place, or behind the link
+        QTest::newRow("cut to 40 bytes") << "cut 40"
+                                         << "but it is damaged" << 0600;
+        QTest::newRow("cut to 60 bytes") << "cut 60"
+                                         << "but it is damaged" << 0600;
+        QTest::newRow("emptied") << "cut 0"
+                                 << "but it is damaged" << 0600;
+        QTest::newRow("another key's file") << "other key"
+                                            << "but it is damaged" << 0600;
+        QTest::newRow("a folder in its place") << "folder"
+                                               << "there is a folder or another entry" << 0755;
+        QTest::newRow("a link to a folder") << "link to folder"
+                                            << "is a link to another place" << 0755;
+        QTest::newRow("a link to the key's file") << "link to file"
+                                                  << "is a link to another place" << 0644;
+        QTest::newRow("missing") << "removed"
+                                 << "is no longer in the folder" << -1;
+    }
+    void damagedKeyFile()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, says);
+        QFETCH(int, modeAfter);
+        TB_SHARED_DATABASE(db, QStringLiteral("QSQLITE"), companyTables);
+        Settings first;
+        QString error;
+        QVERIFY2(first.loadFromDB(SharedDatabases::db(), error), qPrintable(error));
+        first.setSmtpPassword(QStringLiteral("első"));
+        QVERIFY2(first.saveToDB(SharedDatabases::db(), QStringLiteral("anna"), error), qPrintable(error));
+        const TB::DatabaseKeyRecord named = namedKey();
+        const QString path = TB::databaseKeyFile(named.fingerprint);
+        const QString elsewhere = QFileInfo(path).path() + QStringLiteral("/elsewhere");
+        QVERIFY(QDir().mkpath(elsewhere));
+        // What is put in the key file's place, or what a link there points at.
+        QString behind = path;
+        if (damage.startsWith(QLatin1String("cut "))) {
+            QFile file(path);
+            QVERIFY(file.resize(damage.mid(4).toInt()));
+        } else if (damage == QLatin1String("other key")) {
+            const TB::DatabaseKeyRecord other = TB::makeDatabaseKey();
+            QVERIFY2(TB::keepDatabaseKey(other, error), qPrintable(error));
+            QVERIFY(QFile::remove(path));
+            QVERIFY(QFile::rename(TB::databaseKeyFile(other.fingerprint), path));
+        } else {
+            QVERIFY(damage == QLatin1String("removed") || QFile::rename(path, elsewhere + QStringLiteral("/key")));
+            QVERIFY(damage != QLatin1String("removed") || QFile::remove(path));
+            if (damage == QLatin1String("folder"))
+                QVERIFY(QDir().mkdir(path));
+            else if (damage == QLatin1String("link to folder"))
+                behind = elsewhere;
+            else if (damage == QLatin1String("link to file"))
+                behind = elsewhere + QStringLiteral("/key");
+            if (behind != path)
+                QVERIFY(QFile::link(behind, path));
+        }
+        if (modeAfter >= 0)
+            QVERIFY(QFile::setPermissions(behind, modeBits(modeAfter)));
+        TB::forgetDatabaseKeys();
+
+        Settings here;
+        QVERIFY2(here.loadFromDB(SharedDatabases::db(), error), qPrintable(error));
+        const QString sentence = here.secretsKeyError();
+        for (const QString& part : {says, keyFileName(named), QDir::toNativeSeparators(QFileInfo(TB::cipherKeyFile()).path()),
+                                    QStringLiteral("an administrator can start afresh with a new key")})
+            QVERIFY2(sentence.contains(part), qPrintable(part + QStringLiteral(" | ") + sentence));
+        QCOMPARE(sentence.contains(QStringLiteral("no longer")), damage == QLatin1String("removed"));
+        QCOMPARE(here.secretError(TB::SMTP_PASWORD), QStringLiteral("SMTP password: ") + sentence);
+        QVERIFY(here.getSmtpPassword().isEmpty());
+
+        const QString storedBefore = stored(TB::SMTP_PASWORD);
+        here.setSmtpPassword(QStringLiteral("új"));
+        QVERIFY(!here.saveToDB(SharedDatabases::db(), QStringLiteral("anna"), error));
+        QCOMPARE(error, QStringLiteral("SMTP password: the value entered cannot be stored, so nothing was saved. ") + sentence);
+        QCOMPARE(stored(TB::SMTP_PASWORD), storedBefore);
+        // Refused again while nothing changed; an emptied password is no secret to store.
+        QVERIFY(!here.saveToDB(SharedDatabases::db(), QStringLiteral("anna"), error));
+        here.setSmtpPassword(QString());
+        QVERIFY2(here.saveToDB(SharedDatabases::db(), QStringLiteral("anna"), error), qPrintable(error));
+        QCOMPARE(stored(TB::SMTP_PASWORD), QString());
+
+        if (modeAfter >= 0)
+            QCOMPARE(QFile::permissions(behind) & kModeBits, modeBits(modeAfter));
+        QCOMPARE(QFileInfo(path).isSymLink(), behind != path);
+    }
+
     // What a workstation without the database's key is told: the one that made it to restore
     // the file, any other to copy it from there; both that an administrator can start afresh.
     void missingKeyText_data()

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -17,6 +18,26 @@ namespace {
 // A name as a user may have typed it: markup that a rich-text box would draw.
 const QString kMarkup =
     QStringLiteral("<img src=\"x.png\"><font size=7 color=red>PAY TO HU99 1234</font> Kft. <b>was deleted</b>");
+
+// Looks at every message box shown while it lives, then closes the box.
+class BoxWatcher
+{
+public:
+    explicit BoxWatcher(std::function<void(QMessageBox*)> look)
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [look] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                look(box);
+                box->done(QMessageBox::Cancel);
+            }
+        });
+        timer.start();
+    }
+
+private:
+    QTimer timer;
+};
 }
 
 // The program's message boxes show their texts as they are: a name that holds markup is not
@@ -51,22 +72,43 @@ private Q_SLOTS:
         int shown = 0;
         Qt::TextFormat format = Qt::AutoText;
         QString text;
-        QTimer watcher;
-        watcher.setInterval(10);
-        connect(&watcher, &QTimer::timeout, this, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
+        const BoxWatcher watcher([&](QMessageBox* box) {
             ++shown;
             format = box->textFormat();
             text = box->text();
-            box->done(QMessageBox::Cancel);
         });
-        watcher.start();
         show();
         QCOMPARE(shown, 1);
         QCOMPARE(format, Qt::PlainText);
         QCOMPARE(text, kMarkup);
+    }
+
+    // A text of long runs without a blank (a service's words, a key) fits the screen: the box
+    // breaks them instead of widening past the screen, and shows every character.
+    void longRunsFitTheScreen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one run of 400 characters") << QString(400, QLatin1Char('z'));
+        QTest::newRow("a sentence, then a run") << QStringLiteral("A szolgáltatás üzenete: ") + QString(1000, QLatin1Char('x')) +
+                                                       QStringLiteral(" (OPERATION_FAILED)");
+        QTest::newRow("runs of letters outside the BMP") << QString::fromUcs4(U"\U0001D400").repeated(300);
+    }
+    void longRunsFitTheScreen()
+    {
+        QFETCH(QString, text);
+        TB::installWidgetMessageHandler();
+        int width = 0;
+        int screenWidth = 0;
+        QString shown;
+        const BoxWatcher watcher([&](QMessageBox* box) {
+            width = box->frameGeometry().width();
+            screenWidth = box->screen()->availableGeometry().width();
+            shown = box->text();
+        });
+        TB::warning(QStringLiteral("Figyelmeztetés"), text);
+        QVERIFY(width > 0);
+        QVERIFY2(width <= screenWidth, qPrintable(QStringLiteral("%1 > %2").arg(width).arg(screenWidth)));
+        QCOMPARE(shown.remove(QChar(0x200B)), text);
     }
 };
 

@@ -74,7 +74,7 @@ private Q_SLOTS:
         QVERIFY2(module, qPrintable(error));
         const std::unique_ptr<TB::HttpClient> client = module->newHttpClient();
         TB::HttpPost request;
-        request.url = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+        request.url = QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(port));
         request.body = "<a/>";
         request.deadlineMs = 20000;
         const TB::HttpAnswer answer = client->post(request);

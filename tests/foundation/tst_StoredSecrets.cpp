@@ -7,6 +7,8 @@
 #include "TB/foundation/SecretCipher.h"
 #include "TB/foundation/Settings.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -216,6 +218,31 @@ private Q_SLOTS:
         QCOMPARE(plain(settings, to), samePlace ? plain(original, to) : QString());
         // In its own place it still reads.
         QCOMPARE(plain(settings, from), plain(original, from));
+    }
+
+    // The workstation's key file is made its owner's only on the file itself: a folder, or a link
+    // to one, in its place keeps its mode, and nothing is enciphered under a key that could not be
+    // kept.
+    void workstationKeyFileNotFollowed_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("a folder in its place") << false;
+        QTest::newRow("a link to a folder") << true;
+    }
+    void workstationKeyFileNotFollowed()
+    {
+        QFETCH(bool, link);
+        const QString keyFile = environment->home() + QStringLiteral("/cipherkeys.ini");
+        const QString folder = link ? environment->home() + QStringLiteral("/elsewhere") : keyFile;
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(!link || QFile::link(folder, keyFile));
+        const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
+                                        QFile::WriteUser | QFile::ExeUser | QFile::ReadGroup | QFile::ExeGroup |
+                                        QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(folder, open));
+        TB::setCipherKeyFile(keyFile);
+        QVERIFY(TB::encipherSecret(TB::CipherKey::LoginPassword, QStringLiteral("Jelszó 1")).isEmpty());
+        QCOMPARE(QFile::permissions(folder), open);
     }
 
     // The settings store older forms anew once they are read; what cannot be read is kept as it

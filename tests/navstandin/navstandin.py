@@ -20,8 +20,10 @@ running at once do not disturb each other; without it a call concerns everybody)
                              "status", "errorCode", "message", "tag" (shown in the ledger entry
                              as "faultTag")}. Kinds: stall (silence, then the connection closes),
                              drop (closed at once), drip (the head, then the body a byte at a
-                             time), latency, http500 (plain text), html (status 200 unless
-                             given), garbage (200), operationFailed (500), maintenance (503),
+                             time; "head": true, the head a byte at a time too), latency, http500
+                             (plain text "body"; "reason": the status line's reason phrase), html
+                             (status 200 unless given), garbage (200), empty (200 without a
+                             body), operationFailed (500), maintenance (503),
                              generalError ("validationMessages": that many technical validation
                              messages), okWithoutTransactionId, oversize (200, "bytes" of an
                              answer that never ends, then "seconds" of silence; "declare": the
@@ -97,8 +99,8 @@ class Handler(BaseHTTPRequestHandler):
         if self.server.verbose:
             super().log_message(format, *args)
 
-    def send_body(self, status, body, content_type):
-        self.send_response(status)
+    def send_body(self, status, body, content_type, reason=None):
+        self.send_response(status, reason)
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
@@ -174,21 +176,24 @@ class Handler(BaseHTTPRequestHandler):
             self.hang_up()
             return
         if answer.drip:
-            # The head at once, then the body a byte at a time: never silent long enough for an
-            # inactivity limit, never done either.
+            # The head at once (or a byte at a time too), then the body a byte at a time: never
+            # silent long enough for an inactivity limit, never done either.
             try:
-                self.send_response(answer.status)
-                self.send_header("Content-Type", answer.content_type)
-                self.send_header("Content-Length", str(len(answer.body)))
-                self.end_headers()
-                for byte in answer.body:
+                head = (f"{self.protocol_version} {answer.status} {self.responses[answer.status][0]}\r\n"
+                        f"Content-Type: {answer.content_type}\r\nContent-Length: {len(answer.body)}\r\n\r\n").encode()
+                if answer.drip_head:
+                    dripped = head + answer.body
+                else:
+                    self.connection.sendall(head)
+                    dripped = answer.body
+                for byte in dripped:
                     time.sleep(answer.drip)
                     self.connection.sendall(bytes([byte]))
             except OSError:
                 pass
             self.hang_up()
             return
-        self.send_body(answer.status, answer.body, answer.content_type)
+        self.send_body(answer.status, answer.body, answer.content_type, answer.reason)
 
     def hang_up(self):
         self.close_connection = True

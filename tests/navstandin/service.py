@@ -37,7 +37,7 @@ GARBAGE = b"\x00\x8f<ManageInvoiceResp\xff\xfe<<this is no answer of the service
 
 DEFAULT_CONFIG = {"receivedSeconds": 0.0, "processingSeconds": 0.0, "tokenValiditySeconds": 300.0}
 
-FAULT_KINDS = ("stall", "drop", "drip", "latency", "http500", "html", "garbage", "operationFailed",
+FAULT_KINDS = ("stall", "drop", "drip", "latency", "http500", "html", "garbage", "empty", "operationFailed",
                "maintenance", "generalError", "okWithoutTransactionId", "oversize", "badTimestamp", "padded")
 # Faults that delay or spoil the real answer, so the operation always runs first.
 ANSWERING_FAULTS = ("latency", "drip", "okWithoutTransactionId", "badTimestamp", "padded")
@@ -88,6 +88,8 @@ class Answer:
         self.stall = stall          # seconds of silence, then the connection is closed
         self.drop = drop            # the connection is closed at once, without an answer
         self.drip = 0.0             # seconds between single bytes of the answer
+        self.drip_head = False      # the status line and headers dribble too
+        self.reason = None          # the status line's reason phrase instead of the standard one
         self.delay = 0.0            # seconds before the answer
         self.declared = None        # Content-Length sent instead of the body's (oversize)
 
@@ -360,6 +362,7 @@ class Service:
             return answer
         if kind == "drip":
             answer.drip = float(fault.get("interval", 10))
+            answer.drip_head = bool(fault.get("head", False))
             return answer
         if kind == "okWithoutTransactionId":
             return without_transaction_id(answer)
@@ -372,11 +375,15 @@ class Service:
         if kind == "drop":
             return Answer(0, b"", drop=True)
         if kind == "http500":
-            return Answer(int(fault.get("status", 500)), b"Internal Server Error\n", "text/plain")
+            plain = Answer(int(fault.get("status", 500)), fault.get("body", "Internal Server Error\n").encode(), "text/plain")
+            plain.reason = fault.get("reason")
+            return plain
         if kind == "html":
             return Answer(int(fault.get("status", 200)), HTML_PAGE, "text/html")
         if kind == "garbage":
             return Answer(int(fault.get("status", 200)), GARBAGE)
+        if kind == "empty":
+            return Answer(int(fault.get("status", 200)), b"")
         if kind == "oversize":
             # The head of an answer, then padding, then silence: the body never ends, so only a
             # client that counts what it reads (or trusts the declared length) gets past it.

@@ -3,7 +3,7 @@
 
 #include "PartnerFixtures.h"
 #include "TB/foundation/ChoiceLists.h"
-#include "TB/listframework/StampingUser.h"
+#include "TB/foundation/CurrentUserId.h"
 #include "TB/masterdata/Boolean.h"
 #include "TB/partners/PartnerFieldSorter.h"
 #include "TB/partners/PartnerItemTableModel.h"

@@ -15,7 +15,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
-#include <QTcpServer>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -68,14 +68,13 @@ private slots:
         QTest::newRow("HTML page") << good << good << fault(QStringLiteral("html")) << kWaitLimitMs << "REPONSE_PARSE_ERROR"
                                    << QString();
         QTest::newRow("HTTP 500 without XML")
-            << good << good << fault(QStringLiteral("http500")) << kWaitLimitMs << "NETWOR_OR_PROXY_ERROR" << QString();
+            << good << good << fault(QStringLiteral("http500")) << kWaitLimitMs << "HTTP_STATUS_ERROR" << QString();
         QTest::newRow("stalled answer") << good << good << fault(QStringLiteral("stall"), {{QStringLiteral("seconds"), 60}})
-                                        << 3000 << "NETWOR_OR_PROXY_ERROR" << QString();
+                                        << 3000 << "ANSWER_TIMEOUT" << QString();
         // An answer whose header holds no timestamp is no answer of the service.
         QTest::newRow("header timestamp 2021-13-45T99:99:99Z")
             << good << good << fault(QStringLiteral("badTimestamp")) << kWaitLimitMs << "REPONSE_PARSE_ERROR"
-            << QStringLiteral("REPONSE_PARSE_ERROR: '2021-13-45T99:99:99Z' is no timestamp of the form "
-                              "yyyy-MM-ddTHH:mm:ss.sssZ (element 'timestamp').");
+            << QStringLiteral("REPONSE_PARSE_ERROR: it is not in the form of the service's answers");
     }
     void tokenExchange()
     {
@@ -123,7 +122,7 @@ private slots:
         QVERIFY(text.startsWith(errorCode + QStringLiteral(": ")));
         QVERIFY(text.size() > errorCode.size() + 2);
         if (fault.value(QStringLiteral("kind")).toString() == QLatin1String("http500"))
-            QVERIFY2(text.contains(QLatin1String("HTTP Status: 500")), qPrintable(text));
+            QVERIFY2(text.contains(QLatin1String("HTTP status 500")), qPrintable(text));
         // What a person reads: what happened in words; the service's own code after its message,
         // never one of the program's, nor a cancellation nobody made.
         const QString shown = TB::NAVOnlineCommunicator::errorText(errorAnswer);
@@ -134,29 +133,35 @@ private slots:
         if (!TB::NAVOnlineCommunicator::isClientCode(errorCode))
             QVERIFY2(shown.endsWith(QStringLiteral(" (%1)").arg(errorCode)), qPrintable(shown));
         if (fault.value(QStringLiteral("kind")).toString() == QLatin1String("stall"))
-            QVERIFY2(shown.contains(QLatin1String("the service sent nothing for 3 seconds, so the wait ended")),
+            QVERIFY2(shown.contains(QLatin1String("no answer arrived within 3 seconds after the request was sent")),
                      qPrintable(shown));
     }
 
-    // A host that refuses the connection, or a certificate nobody vouches for: no answer at all.
+    // A host that refuses the connection, or a certificate nobody vouches for: no answer at all,
+    // said in words that name the server ({port}: the port refused).
     void transportFailures_data()
     {
         QTest::addColumn<bool>("refusedPort");
         QTest::addColumn<bool>("trustCa");
-        QTest::newRow("connection refused") << true << true;
-        QTest::newRow("untrusted certificate") << false << false;
+        QTest::addColumn<QString>("said");
+        QTest::newRow("connection refused") << true << true
+                                            << "The tax authority's online service cannot be reached: the server 127.0.0.1 "
+                                               "refused the connection on port {port}.";
+        QTest::newRow("untrusted certificate") << false << false
+                                               << "The tax authority's online service cannot be reached: no secure "
+                                                  "connection could be made with the server 127.0.0.1: its certificate is not "
+                                                  "trusted, or it does not speak HTTPS.";
     }
     void transportFailures()
     {
         QFETCH(bool, refusedPort);
         QFETCH(bool, trustCa);
+        QFETCH(QString, said);
         TestServers::trustTestCa(trustCa);
         if (refusedPort) {
-            QTcpServer probe;
-            QVERIFY(probe.listen(QHostAddress::LocalHost));
-            TB::NAVOnlineConfiguration configuration = TB::NAVOnlineCommunicator::configuration();
-            configuration.testRoot = QStringLiteral("https://127.0.0.1:%1/").arg(probe.serverPort());
-            TB::NAVOnlineCommunicator::setConfiguration(configuration);
+            const quint16 port = NavStandIn::useClosedPort();
+            QVERIFY(port > 0);
+            said.replace(QLatin1String("{port}"), QString::number(port));
         }
         TB::NAVOnlineCommunicator communicator;
         NAVAPI::TokenExchangeResponse answer;
@@ -168,7 +173,215 @@ private slots:
         QVERIFY(text.size() > QStringLiteral("NETWOR_OR_PROXY_ERROR: ").size());
         if (refusedPort)
             QCOMPARE(communicator.lastNetworkError(), int(QNetworkReply::ConnectionRefusedError));
+        QCOMPARE(TB::NAVOnlineCommunicator::errorText(errorAnswer), said);
         QVERIFY(standIn.ledger().isEmpty());
+    }
+
+    // Whatever way an answer fails, a person reads what happened in words: a server on the way
+    // that refuses with its HTTP status (its reason phrase and text go to the log only), a
+    // service too slow (a silence is never claimed where bytes kept coming), an answer that
+    // cannot be read (never the reader's own message), a server that cannot be reached.
+    void transportSentences_data()
+    {
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::addColumn<int>("transferTimeout");
+        QTest::addColumn<int>("deadline");
+        QTest::addColumn<QString>("errorCode");
+        QTest::addColumn<QString>("said");
+        const QString refused = QStringLiteral("The tax authority's online service refused the request with HTTP status ");
+        const QString unread = QStringLiteral("The answer of the tax authority's online service cannot be read: ");
+        const QString slow = QStringLiteral("The tax authority's online service was too slow: ");
+        const QString failed = QStringLiteral("The tax authority's online service failed with HTTP status ");
+        QTest::newRow("500 in plain text") << fault(QStringLiteral("http500")) << kWaitLimitMs << kWaitLimitMs
+                                           << "HTTP_STATUS_ERROR" << failed + QStringLiteral("500 (an error of the server).");
+        QTest::newRow("403 with 3,000 characters of reason phrase and text")
+            << fault(QStringLiteral("http500"),
+                     {{"status", 403}, {"reason", QString(3000, QLatin1Char('x'))}, {"body", QString(3000, QLatin1Char('y'))}})
+            << kWaitLimitMs << kWaitLimitMs << "HTTP_STATUS_ERROR" << refused + QStringLiteral("403 (access denied).");
+        QTest::newRow("404 web page") << fault(QStringLiteral("html"), {{"status", 404}}) << kWaitLimitMs << kWaitLimitMs
+                                      << "HTTP_STATUS_ERROR"
+                                      << refused + QStringLiteral("404 (there is no such service at this address: check the "
+                                                                  "address in the settings).");
+        QTest::newRow("503 web page") << fault(QStringLiteral("html"), {{"status", 503}}) << kWaitLimitMs << kWaitLimitMs
+                                      << "HTTP_STATUS_ERROR"
+                                      << failed + QStringLiteral("503 (the service is unavailable: try again later).");
+        QTest::newRow("200 web page") << fault(QStringLiteral("html")) << kWaitLimitMs << kWaitLimitMs << "REPONSE_PARSE_ERROR"
+                                      << unread + QStringLiteral("it is a web page, not an answer of the service.");
+        QTest::newRow("200 without a body") << fault(QStringLiteral("empty")) << kWaitLimitMs << kWaitLimitMs
+                                            << "REPONSE_PARSE_ERROR" << unread + QStringLiteral("it is empty.");
+        QTest::newRow("200 garbage") << fault(QStringLiteral("garbage")) << kWaitLimitMs << kWaitLimitMs << "REPONSE_PARSE_ERROR"
+                                     << unread + QStringLiteral("it is not an XML document that the program can read.");
+        QTest::newRow("silence") << fault(QStringLiteral("stall"), {{"seconds", 60}}) << 2000 << kWaitLimitMs << "ANSWER_TIMEOUT"
+                                 << slow + QStringLiteral("no answer arrived within 2 seconds after the request was sent.");
+        // Bytes keep coming, but the head never ends: no answer, yet no silence either.
+        QTest::newRow("the head a byte a second")
+            << fault(QStringLiteral("drip"), {{"interval", 1}, {"head", true}}) << 2000 << kWaitLimitMs << "ANSWER_TIMEOUT"
+            << slow + QStringLiteral("no answer arrived within 2 seconds after the request was sent.");
+        QTest::newRow("the body a byte at a time")
+            << fault(QStringLiteral("drip"), {{"interval", 0.2}}) << kWaitLimitMs << 2000 << "ANSWER_TIMEOUT"
+            << slow + QStringLiteral("its answer did not arrive in full within 2 seconds.");
+        QTest::newRow("the answer stops") << fault(QStringLiteral("oversize"), {{"bytes", 100}, {"seconds", 60}}) << 2000
+                                          << kWaitLimitMs << "ANSWER_TIMEOUT"
+                                          << slow + QStringLiteral("its answer stopped, and nothing more of it arrived for 2 "
+                                                                   "seconds.");
+        QTest::newRow("closed unanswered") << fault(QStringLiteral("drop")) << kWaitLimitMs << kWaitLimitMs
+                                           << "NETWOR_OR_PROXY_ERROR"
+                                           << "The tax authority's online service cannot be reached: the server 127.0.0.1 "
+                                              "closed the connection without an answer.";
+    }
+    void transportSentences()
+    {
+        QFETCH(QJsonObject, fault);
+        QFETCH(int, transferTimeout);
+        QFETCH(int, deadline);
+        QFETCH(QString, errorCode);
+        QFETCH(QString, said);
+        QVERIFY(standIn.addFault(fault));
+        TB::NAVOnlineConfiguration configuration = TB::NAVOnlineCommunicator::configuration();
+        configuration.transferTimeout = transferTimeout;
+        configuration.requestDeadline = deadline;
+        TB::NAVOnlineCommunicator::setConfiguration(configuration);
+        TB::NAVOnlineCommunicator communicator;
+        NAVAPI::TokenExchangeResponse answer;
+        NAVAPI::GeneralErrorResponseType errorAnswer;
+        QVERIFY(!communicator.tokenExchangeWithSettings(answer, errorAnswer));
+        QCOMPARE(errorAnswer.result().errorCode().value(), errorCode);
+        QCOMPARE(TB::NAVOnlineCommunicator::errorText(errorAnswer), said);
+        // The transport's and the reader's own words stay in the log.
+        QFile log(communicator.httpLogFileName());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QByteArray logged = log.readAll();
+        logged = logged.mid(logged.lastIndexOf("*** New Request"));
+        QVERIFY(logged.contains("Status: ERROR = ") || logged.contains("Status: PARSE_ERROR = "));
+        if (fault.contains(QStringLiteral("reason")))
+            QVERIFY(logged.contains("HTTP Description: " + QByteArray(3000, 'x')));
+    }
+
+    // The access (login, password hash, signature) never goes out in clear: an address that is
+    // not HTTPS is refused, in the sentence of the settings' save, before anything is sent. The
+    // listener would have received the request in clear and answered it.
+    void plainAddressRefused_data()
+    {
+        QTest::addColumn<QString>("address"); // {port}: the listener's
+        QTest::addColumn<QString>("given");   // how: "configured", "typed" (a window's), "url" (sendPost)
+        QTest::newRow("http, configured") << "http://127.0.0.1:{port}/"
+                                          << "configured";
+        QTest::newRow("http, typed in a window") << "http://127.0.0.1:{port}"
+                                                 << "typed";
+        QTest::newRow("HTTP in capitals") << "HTTP://127.0.0.1:{port}/"
+                                          << "configured";
+        QTest::newRow("no scheme") << "127.0.0.1:{port}/"
+                                   << "typed";
+        QTest::newRow("https without a host") << "https:///"
+                                              << "configured";
+        QTest::newRow("http URL posted") << "http://127.0.0.1:{port}/invoiceService/v3/tokenExchange"
+                                         << "url";
+    }
+    void plainAddressRefused()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, given);
+        TestServers::RecordingListener listener;
+        address.replace(QLatin1String("{port}"), QString::number(listener.port()));
+        if (given == QLatin1String("configured")) {
+            TB::NAVOnlineConfiguration configuration = TB::NAVOnlineCommunicator::configuration();
+            configuration.testRoot = address;
+            TB::NAVOnlineCommunicator::setConfiguration(configuration);
+        }
+        QStringList said;
+        QStringList codes;
+        TB::NAVOnlineCommunicator communicator;
+        if (given == QLatin1String("typed"))
+            communicator.setEndpointRoot(address);
+        const auto note = [&](const NAVCOMMON::BasicResponseType& errorAnswer) {
+            codes << errorAnswer.result().errorCode().value();
+            said << TB::NAVOnlineCommunicator::errorText(errorAnswer);
+        };
+        if (given == QLatin1String("url")) {
+            QString answerXml;
+            NAVAPI::GeneralErrorResponseType errorAnswer;
+            QVERIFY(!communicator.sendPost(QUrl(address), QStringLiteral("<TokenExchangeRequest/>"), answerXml, errorAnswer));
+            note(errorAnswer);
+        } else {
+            NAVAPI::TokenExchangeResponse token;
+            NAVAPI::GeneralErrorResponseType exchangeError;
+            QVERIFY(!communicator.tokenExchangeWithSettings(token, exchangeError));
+            note(exchangeError);
+            NAVAPI::QueryTaxpayerResponse taxpayer;
+            NAVAPI::GeneralErrorResponseType taxpayerError;
+            QVERIFY(!communicator.queryTaxpayer(taxpayer, taxpayerError, QStringLiteral("24681357-2-13")));
+            note(taxpayerError);
+            const TB::SubmissionResult submission = communicator.submitInvoice("<InvoiceData/>", QStringLiteral("CREATE"), false);
+            // Nothing left: it may be sent again once the address is mended.
+            QCOMPARE(submission.outcome, TB::SubmissionOutcome::Failed);
+            codes << submission.errorCode;
+            said << submission.message;
+        }
+        QCOMPARE(listener.connections(), 0);
+        QCOMPARE(listener.received(), QByteArray());
+        QVERIFY(standIn.ledger().isEmpty());
+        for (int i = 0; i < said.size(); ++i) {
+            QCOMPARE(codes.at(i), QStringLiteral("SERVICE_ADDRESS_ERROR"));
+            QCOMPARE(said.at(i),
+                     QStringLiteral("The address of the tax authority's service must be an absolute HTTPS address! The "
+                                    "address of the test service is set in Settings, tab \"NAV Online Invoice\", "
+                                    "field \"Test endpoint\"."));
+        }
+    }
+
+    // The network module itself posts to HTTPS addresses only, whoever asks it.
+    void modulePostsNoPlainHttp()
+    {
+        TestServers::RecordingListener listener;
+        QString error;
+        const std::unique_ptr<TB::HttpClient> client = TB::newHttpClient(&error);
+        QVERIFY2(client, qPrintable(error));
+        TB::HttpPost request;
+        request.url = QUrl(QStringLiteral("http://127.0.0.1:%1/invoiceService/v3/tokenExchange").arg(listener.port()));
+        request.body = "<TokenExchangeRequest/>";
+        const TB::HttpAnswer answer = client->post(request);
+        QCOMPARE(answer.networkError, TB::NetworkError::ProtocolUnknown);
+        QCOMPARE(answer.bytesSent, 0);
+        QCOMPARE(listener.connections(), 0);
+        QCOMPARE(listener.received(), QByteArray());
+    }
+
+    // A wait the user stops ends at once, said as stopped; an object stopped sends nothing more.
+    void stopEndsTheWait_data()
+    {
+        QTest::addColumn<bool>("whileWaiting");
+        QTest::newRow("while the answer is awaited") << true;
+        QTest::newRow("before the request") << false;
+    }
+    void stopEndsTheWait()
+    {
+        QFETCH(bool, whileWaiting);
+        // Silence for longer than the waits: only the stop ends the request with its own code.
+        QVERIFY(standIn.addFault(fault(QStringLiteral("stall"), {{"seconds", 2 * kWaitLimitMs / 1000}})));
+        TB::NAVOnlineCommunicator communicator;
+        QTimer looking;
+        if (whileWaiting) {
+            // Stopped once the service has the request.
+            looking.setInterval(50);
+            connect(&looking, &QTimer::timeout, this, [&] {
+                if (!standIn.ledger().isEmpty()) {
+                    looking.stop();
+                    communicator.stop();
+                }
+            });
+            looking.start();
+        } else {
+            communicator.stop();
+        }
+        NAVAPI::TokenExchangeResponse answer;
+        NAVAPI::GeneralErrorResponseType errorAnswer;
+        QVERIFY(!communicator.tokenExchangeWithSettings(answer, errorAnswer));
+        looking.stop();
+        QCOMPARE(errorAnswer.result().errorCode().value(), QStringLiteral("REQUEST_STOPPED"));
+        QCOMPARE(TB::NAVOnlineCommunicator::errorText(errorAnswer),
+                 QStringLiteral("The request was stopped before the tax authority's online service answered."));
+        QCOMPARE(standIn.ledger().size(), whileWaiting ? 1 : 0);
+        QVERIFY(!communicator.answerArrived());
     }
 
     // The user block takes an eight-digit taxpayer id; anything else is refused before sending,
@@ -367,11 +580,16 @@ private slots:
             QVERIFY(answer.taxpayerData().taxpayerName().value().startsWith(QStringLiteral("Kovács")));
         } else {
             QCOMPARE(errorAnswer.result().errorCode().value(), QStringLiteral("REPONSE_PARSE_ERROR"));
-            // Where it was refused, and why.
-            const QString said = TB::NAVOnlineCommunicator::resultErrorText(errorAnswer);
+            const QString said = TB::NAVOnlineCommunicator::errorText(errorAnswer);
+            QCOMPARE(said, QStringLiteral("The answer of the tax authority's online service cannot be read: it is not an XML "
+                                          "document that the program can read."));
+            // Where it was refused, and why, in the log.
+            QFile log(communicator.httpLogFileName());
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            const QString logged = QString::fromUtf8(log.readAll());
             QVERIFY2(
-                said.contains(QRegularExpression(QStringLiteral("^REPONSE_PARSE_ERROR: XML error at line \\d+, column \\d+: ") +
-                                                 QRegularExpression::escape(refusal) + QLatin1Char('$'))),
+                logged.contains(QRegularExpression(QStringLiteral("Status: PARSE_ERROR = XML error at line \\d+, column \\d+: ") +
+                                                   QRegularExpression::escape(refusal) + QLatin1Char('\n'))),
                 qPrintable(said));
         }
         if (residentKb > 0)

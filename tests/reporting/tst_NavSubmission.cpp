@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QTcpServer>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(TB::SubmissionOutcome)
@@ -202,16 +201,16 @@ private slots:
         QTest::newRow("200 garbage") << fault("garbage") << none << Outcome::Unknown << "REPONSE_PARSE_ERROR" << 0 << 0 << false;
         QTest::newRow("200 garbage after processing")
             << fault("garbage", {{"process", true}}) << none << Outcome::Unknown << "REPONSE_PARSE_ERROR" << 1 << 0 << false;
-        QTest::newRow("502 HTML page") << fault("html", {{"status", 502}}) << none << Outcome::Unknown << "NETWOR_OR_PROXY_ERROR"
-                                       << 0 << 0 << false;
+        QTest::newRow("502 HTML page") << fault("html", {{"status", 502}}) << none << Outcome::Unknown << "HTTP_STATUS_ERROR" << 0
+                                       << 0 << false;
         QTest::newRow("500 without XML, processed")
-            << fault("http500", {{"process", true}}) << none << Outcome::Unknown << "NETWOR_OR_PROXY_ERROR" << 1 << 0 << false;
+            << fault("http500", {{"process", true}}) << none << Outcome::Unknown << "HTTP_STATUS_ERROR" << 1 << 0 << false;
         QTest::newRow("OK without transaction id")
             << fault("okWithoutTransactionId") << none << Outcome::Unknown << "REPONSE_PARSE_ERROR" << 1 << 0 << false;
-        QTest::newRow("no answer") << fault("stall", {{"seconds", 8}}) << none << Outcome::Unknown << "NETWOR_OR_PROXY_ERROR" << 0
+        QTest::newRow("no answer") << fault("stall", {{"seconds", 8}}) << none << Outcome::Unknown << "ANSWER_TIMEOUT" << 0
                                    << kSubmissionInactivityMs * 9 / 10 << false;
-        QTest::newRow("a byte every 0.4 s") << fault("drip", {{"interval", 0.4}}) << none << Outcome::Unknown
-                                            << "NETWOR_OR_PROXY_ERROR" << 1 << kSubmissionDeadlineMs - 100 << true;
+        QTest::newRow("a byte every 0.4 s") << fault("drip", {{"interval", 0.4}}) << none << Outcome::Unknown << "ANSWER_TIMEOUT"
+                                            << 1 << kSubmissionDeadlineMs - 100 << true;
         // Request ids are never reused: a repeated one is a copy of this request, which may have been taken.
         QTest::newRow("repeated request id refused")
             << fault("generalError",
@@ -238,14 +237,8 @@ private slots:
             NAVAPI::GeneralErrorResponseType errorAnswer;
             QVERIFY(exchange.tokenExchangeWithSettings(token, errorAnswer));
         }
-        QTcpServer closed;
         if (meanwhile == QLatin1String("refusedPort")) {
-            QVERIFY(closed.listen(QHostAddress::LocalHost));
-            const quint16 port = closed.serverPort();
-            closed.close();
-            TB::NAVOnlineConfiguration configuration = TB::NAVOnlineCommunicator::configuration();
-            configuration.testRoot = QStringLiteral("https://127.0.0.1:%1/").arg(port);
-            TB::NAVOnlineCommunicator::setConfiguration(configuration);
+            QVERIFY(NavStandIn::useClosedPort() > 0);
         } else if (meanwhile == QLatin1String("untrustedCa")) {
             TestServers::trustTestCa(false);
         } else if (meanwhile == QLatin1String("wrongSigningKey")) {
@@ -269,7 +262,7 @@ private slots:
         QCOMPARE(communicator.lastSubmissionOutcome(), outcome);
         QCOMPARE(ok, outcome == Outcome::Accepted);
         QVERIFY2(elapsed >= minMs, qPrintable(QString::number(elapsed)));
-        QCOMPARE(text.contains(QLatin1String("no complete answer arrived within")), deadlineEnds);
+        QCOMPARE(text.contains(QLatin1String("its answer did not arrive in full within")), deadlineEnds);
         // A wait the program ended is never told as a cancellation.
         QVERIFY2(!text.contains(QLatin1String("canceled")), qPrintable(text));
         QCOMPARE(hash, TB::NAVOnlineCommunicator::electronicInvoiceHash(invoice));

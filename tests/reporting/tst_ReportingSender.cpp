@@ -232,6 +232,8 @@ private slots:
         };
         const QString network = QStringLiteral("cannot be reached");
         const QString unread = QStringLiteral("cannot be read");
+        const QString slow = QStringLiteral("was too slow");
+        const QString serverError = QStringLiteral("failed with HTTP status 500");
         QTest::newRow("500 OPERATION_FAILED") << fault("operationFailed") << Row::statusCreated << 2 << "OPERATION_FAILED";
         QTest::newRow("503 maintenance") << fault("maintenance") << Row::statusCreated << 2 << "MAINTENANCE";
         QTest::newRow("error answer") << fault("generalError", {{"status", 400}, {"errorCode", "INVALID_REQUEST"}})
@@ -243,14 +245,15 @@ private slots:
                                       {"message", QStringLiteral("A kérés nem felel meg a sémának. ").repeated(40)},
                                       {"validationMessages", 40}})
             << Row::statusCreated << 2 << "INVALID_REQUEST";
-        QTest::newRow("no answer") << fault("stall", {{"seconds", 8}}) << Row::statusSending << 2 << network;
+        QTest::newRow("no answer") << fault("stall", {{"seconds", 8}}) << Row::statusSending << 2 << slow;
         QTest::newRow("processed, then the connection dropped")
             << fault("drop", {{"process", true}}) << Row::statusSending << 1 << network;
         QTest::newRow("processed, 200 garbage") << fault("garbage", {{"process", true}}) << Row::statusSending << 1 << unread;
-        QTest::newRow("processed, 500 plain text") << fault("http500", {{"process", true}}) << Row::statusSending << 1 << network;
+        QTest::newRow("processed, 500 plain text")
+            << fault("http500", {{"process", true}}) << Row::statusSending << 1 << serverError;
         QTest::newRow("OK without transaction id")
             << fault("okWithoutTransactionId", {{"process", true}}) << Row::statusSending << 1 << unread;
-        QTest::newRow("a byte every 0.5 s") << fault("drip", {{"interval", 0.5}}) << Row::statusSending << 1 << network;
+        QTest::newRow("a byte every 0.5 s") << fault("drip", {{"interval", 0.5}}) << Row::statusSending << 1 << slow;
     }
     void faults()
     {

@@ -19,6 +19,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTcpServer>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -62,6 +63,21 @@ public:
         configuration.transferTimeout = transferTimeout;
         configuration.requestDeadline = requestDeadline;
         TB::NAVOnlineCommunicator::setConfiguration(configuration);
+    }
+
+    // Points the client's test service at a port of 127.0.0.1 that was free a moment ago, so that
+    // the connection is refused at once; answers the port.
+    static quint16 useClosedPort()
+    {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost))
+            return 0;
+        const quint16 port = probe.serverPort();
+        probe.close();
+        TB::NAVOnlineConfiguration configuration = TB::NAVOnlineCommunicator::configuration();
+        configuration.testRoot = QStringLiteral("https://127.0.0.1:%1/").arg(port);
+        TB::NAVOnlineCommunicator::setConfiguration(configuration);
+        return port;
     }
 
     void setLogin(const QString& technicalUser) { login = technicalUser; }

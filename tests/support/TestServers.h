@@ -13,12 +13,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QMutex>
+#include <QSemaphore>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QString>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 #include <QtGlobal>
 #include <functional>
 
@@ -134,6 +137,70 @@ struct SilentServer
         } while (server.waitForNewConnection(200));
         return count;
     }
+};
+
+// A listener on a thread of its own that records every connection and byte it receives, and
+// answers each request with an empty "200 OK", so that a client that did send one does not wait
+// for it. Whatever was sent has arrived by the time the client has its answer.
+class RecordingListener : public QThread
+{
+public:
+    RecordingListener()
+    {
+        start();
+        ready.acquire();
+    }
+    ~RecordingListener() override
+    {
+        quit();
+        wait();
+    }
+    quint16 port() const { return listening; }
+    int connections()
+    {
+        QMutexLocker lock(&mutex);
+        return accepted;
+    }
+    QByteArray received()
+    {
+        QMutexLocker lock(&mutex);
+        return bytes;
+    }
+
+protected:
+    void run() override
+    {
+        QTcpServer server;
+        server.listen(QHostAddress::LocalHost);
+        listening = server.serverPort();
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this, &server] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                {
+                    QMutexLocker lock(&mutex);
+                    ++accepted;
+                }
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    const QByteArray arrived = socket->readAll();
+                    QMutexLocker lock(&mutex);
+                    bytes += arrived;
+                    if (bytes.contains("\r\n\r\n")) {
+                        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                        socket->disconnectFromHost();
+                    }
+                });
+            }
+        });
+        ready.release();
+        exec();
+    }
+
+private:
+    QSemaphore ready;
+    QMutex mutex;
+    quint16 listening = 0;
+    int accepted = 0;
+    QByteArray bytes;
 };
 
 } // namespace TestServers

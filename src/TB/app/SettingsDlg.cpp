@@ -27,7 +27,9 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QImage>
+#include <QLocale>
 #include <QMutexLocker>
+#include <QProgressDialog>
 #include <QSettings>
 #include <QUrl>
 
@@ -97,13 +99,6 @@ QString plainCaption(QString text)
     if (text.endsWith(QLatin1Char(':')))
         text.chop(1);
     return text;
-}
-
-// An absolute HTTPS address with a host, as the tax authority's service is reached.
-bool isServiceRoot(const QString& text)
-{
-    const QUrl url(text.trimmed(), QUrl::StrictMode);
-    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
 }
 
 } // namespace
@@ -560,8 +555,8 @@ bool SettingsDlg::checksPass(const QSet<QWidget*>& changed)
     const auto folderMissing = [&changed](QLineEdit* edit) {
         return changed.contains(edit) && !edit->text().isEmpty() && !QFileInfo(edit->text()).isDir();
     };
-    const bool productionUrlWrong =
-        changed.contains(ui.edNAVOnlineProductionUrl) && !isServiceRoot(s.getNAVOnlineInvoiceProductionUrl());
+    const bool productionUrlWrong = changed.contains(ui.edNAVOnlineProductionUrl) &&
+                                    !NAVOnlineCommunicator::isServiceRoot(s.getNAVOnlineInvoiceProductionUrl());
     const bool developerNameEmpty =
         changed.contains(ui.edNAVOnlineSoftwareDevName) && s.getNAVOnlineInvoiceSoftwareDevName().trimmed().isEmpty();
     // A typed secret is stored only under the database's key: without it nothing would be kept.
@@ -598,8 +593,9 @@ bool SettingsDlg::checksPass(const QSet<QWidget*>& changed)
         {!NAVCOMMON::isValidPostalCode(s.getPostalCode()), MessageKind::Warning, tr("Invalid area code format!"), ui.edAreaCode},
         {s.getCountryCode() == QLatin1String("HU") && !NAVBASE::TaxNumberType::setFromString(s.taxNumber, taxNumberParts),
          MessageKind::Warning, tr("The format of Hungarian tax-number is invalid or it is empty!"), ui.edTaxNumber},
-        {productionUrlWrong || (changed.contains(ui.edNAVOnlineTestUrl) && !isServiceRoot(s.getNAVOnlineInvoiceTestUrl())),
-         MessageKind::Warning, tr("The address of the tax authority's service must be an absolute HTTPS address!"),
+        {productionUrlWrong ||
+             (changed.contains(ui.edNAVOnlineTestUrl) && !NAVOnlineCommunicator::isServiceRoot(s.getNAVOnlineInvoiceTestUrl())),
+         MessageKind::Warning, NAVOnlineCommunicator::serviceRootRefusedText(),
          productionUrlWrong ? ui.edNAVOnlineProductionUrl : ui.edNAVOnlineTestUrl},
         {developerNameEmpty || (changed.contains(ui.edNAVOnlineSoftwareDevContact) &&
                                 s.getNAVOnlineInvoiceSoftwareDevContact().trimmed().isEmpty()),
@@ -1059,31 +1055,64 @@ void SettingsDlg::on_btn_TestNAVOnlineConnection_clicked()
                                    QLatin1Char(' ') + placeOf(ui.edTaxNumber));
         return;
     }
+    // The address typed, or the one the program works with now. The access goes out over HTTPS
+    // only: any other address is refused as the save refuses it, before anything is sent.
+    QLineEdit* rootField = test ? ui.edNAVOnlineTestUrl : ui.edNAVOnlineProductionUrl;
+    const QString root = edited(rootField) ? rootField->text().trimmed() : NAVOnlineCommunicator::serviceUrl(service);
+    if (!NAVOnlineCommunicator::isServiceRoot(root)) {
+        showField(rootField);
+        warning(tr("Warning"), NAVOnlineCommunicator::serviceRootRefusedText() + QStringLiteral("\n\n") + placeOf(rootField));
+        return;
+    }
     QString text;
+    bool failed = false;
     {
         // The request's wait delivers events: nothing of this window may run meanwhile.
         BusyWindow busy(this);
         NAVOnlineCommunicator communicator;
         communicator.setService(service);
-        QLineEdit* root = test ? ui.edNAVOnlineTestUrl : ui.edNAVOnlineProductionUrl;
-        if (edited(root))
-            communicator.setEndpointRoot(root->text().trimmed());
+        communicator.setEndpointRoot(root);
         communicator.setCompanyTaxNumber(taxNumber);
+        // The wait says what it waits for, and how long at most; "Mégse" ends it.
+        QProgressDialog wait(this);
+        wait.setWindowTitle(tr("Connection test"));
+        wait.setLabelText(tr("Waiting for the answer of %1 (%2), at most %3 seconds.")
+                              .arg(ReportingAccess::serviceName(service), root,
+                                   QLocale().toString(NAVOnlineCommunicator::configuration().requestDeadline / 1000.0, 'g', 4)));
+        wait.setCancelButtonText(tr("Cancel"));
+        wait.setRange(0, 0);
+        wait.setMinimumDuration(0);
+        wait.setAutoClose(false);
+        wait.setAutoReset(false);
+        wait.setWindowModality(Qt::WindowModal);
+        connect(&wait, &QProgressDialog::canceled, &communicator, &NAVOnlineCommunicator::stop);
+        wait.show();
+        // The arrow, not the wait cursor, over the button that ends the wait.
+        const AskingCursor pointing;
         NAVAPI::GeneralErrorResponseType errorResponse;
         const QString login = user->text().trimmed();
         if (communicator.checkAccess(login, password->text(), signingKey->text(), exchangeKey->text(), errorResponse)) {
             text = tr("%1 accepted the technical user %2 and its keys: the connection works.")
                        .arg(ReportingAccess::serviceName(service), login);
             text[0] = text.at(0).toUpper();
-        } else {
+        } else if (errorResponse.result().errorCode().value() != QLatin1String("REQUEST_STOPPED")) {
+            failed = true;
+            // The service's own words, cut to what a box shows readably.
+            constexpr qsizetype readableLength = 400;
             const QString code = errorResponse.result().errorCode().value().trimmed();
             text = ReportingAccess::isAccountRefusal(code)
-                       ? ReportingAccess::refusalText(service, login, code, errorResponse.result().message().value(),
-                                                      Settings::getTaxpayerId(taxNumber))
-                       : NAVOnlineCommunicator::errorText(errorResponse);
+                       ? ReportingAccess::refusalText(
+                             service, login, code,
+                             NAVOnlineInvoice::shortenedMessage(errorResponse.result().message().value(), readableLength),
+                             Settings::getTaxpayerId(taxNumber))
+                       : NAVOnlineInvoice::shortenedMessage(NAVOnlineCommunicator::errorText(errorResponse), readableLength);
         }
     }
-    information(tr("Information"), text);
+    // Stopped by the user: nothing to tell.
+    if (failed)
+        warning(tr("Warning"), text);
+    else if (!text.isEmpty())
+        information(tr("Information"), text);
 }
 
 } // namespace TB

@@ -57,9 +57,10 @@ bool NAVOnlineInvoice::isFinished(const QString& status)
     return status == statusDone || status == statusAborted || status == statusAnnulDone || status == statusAnnulAborted;
 }
 
-QString NAVOnlineInvoice::storableMessage(const QString& message)
+QString NAVOnlineInvoice::storableMessage(const QString& message) { return shortenedMessage(message, messageLength); }
+
+QString NAVOnlineInvoice::shortenedMessage(const QString& message, qsizetype limit)
 {
-    constexpr qsizetype limit = messageLength;
     if (message.size() <= limit)
         return message;
     // A sentence ends with its code in brackets: " (INVALID_REQUEST)".

@@ -75,6 +75,8 @@ public:
     // The message as its column keeps it, at most messageLength characters: a longer one is cut
     // after a whole word and marked with "…", and the error code in brackets that ends it stays.
     static QString storableMessage(const QString& message);
+    // The same at most limit characters long: a message of the service shown in a box.
+    static QString shortenedMessage(const QString& message, qsizetype limit);
     // The transaction id a new record carries until the authority gives one: a braced UUID,
     // which no transaction id of the authority looks like.
     static bool isPlaceholderTransactionId(const QString& transactionId);

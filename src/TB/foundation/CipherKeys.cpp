@@ -7,18 +7,11 @@
 #include "TB/foundation/Settings.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QMutex>
-#include <QRandomGenerator>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <QSettings>
-#include <QSysInfo>
 #include <QtDebug>
 #include <algorithm>
 
@@ -84,14 +77,6 @@ bool validCurrentKey(const QString& stored, QByteArray& value)
     return true;
 }
 
-QByteArray randomKey()
-{
-    QByteArray key(SecretCipher::kKeyLength, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(key.data()),
-                                         reinterpret_cast<quint32*>(key.data() + key.size()));
-    return key;
-}
-
 QString defaultKeyFile() { return Settings::getSettingsDir() + QStringLiteral("cipherkeys.ini"); }
 
 // Called under keyMutex: shows nothing (start-up has reported what is wrong with the file).
@@ -135,10 +120,12 @@ QByteArray keyForStoring(int i)
     QSettings file(keyFilePath, QSettings::IniFormat);
     if (!file.value(currentKeyName(i)).toString().isEmpty())
         return QByteArray();
-    const QByteArray key = randomKey();
+    const QByteArray key = SecretCipher::newKey();
     file.setValue(currentKeyName(i), QString::fromLatin1(key.toHex()));
     file.sync();
-    makePrivate(keyFilePath);
+    // Made its owner's only on the file itself, never through a link put in its place.
+    QByteArray unread;
+    readOwnerOnlyFile(keyFilePath, 0, unread);
     if (file.status() != QSettings::NoError) {
         qWarning() << "cipherKey: the key file could not be written:" << keyFilePath;
         return QByteArray();
@@ -146,38 +133,6 @@ QByteArray keyForStoring(int i)
     installedKeys.current[i] = key;
     return key;
 }
-
-// A check value of the key, never the key: its first four bytes are the key id its values carry.
-QString fingerprintOf(const QByteArray& key)
-{
-    const QByteArray hash = QCryptographicHash::hash(QByteArrayLiteral("tallowbridge key id") + key, QCryptographicHash::Sha256);
-    return QString::fromLatin1(hash.left(8).toHex());
-}
-
-QString keyFolder() { return QFileInfo(cipherKeyFile()).absolutePath(); }
-
-QMutex databaseKeyMutex;
-// The database keys found or made, by fingerprint: a key once read stays the same.
-QHash<QString, QByteArray> databaseKeys;
-
-constexpr QFile::Permissions kNotOwnerOnly =
-    QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
-
-bool othersMayRead(const QString& path) { return (QFile::permissions(path) & kNotOwnerOnly) != QFile::Permissions(); }
-
-// A key file copied with loose permissions is made its owner's only before it is used; false
-// when that cannot be done (another user owns it).
-bool keyFileMadePrivate(const QString& path)
-{
-    if (!othersMayRead(path))
-        return true;
-    if (!makePrivate(path) || othersMayRead(path))
-        return false;
-    qInfo().noquote() << "cipherKey: the key file" << path << "was readable by others: now by its owner only";
-    return true;
-}
-
-QString thisWorkstation() { return QSysInfo::machineHostName().remove(QLatin1Char(';')); }
 
 bool looksFormerCipher(const QString& stored)
 {
@@ -193,144 +148,9 @@ void setCipherKeyFile(const QString& path)
     keysLoaded = false;
 }
 
-void forgetDatabaseKeys()
-{
-    QMutexLocker lock(&databaseKeyMutex);
-    databaseKeys.clear();
-}
-
-DatabaseKeyRecord DatabaseKeyRecord::parse(const QString& stored)
-{
-    DatabaseKeyRecord record;
-    const QString fingerprint = stored.section(QLatin1Char(';'), 0, 0).trimmed();
-    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{16}$"));
-    if (!hex.match(fingerprint).hasMatch())
-        return record;
-    record.fingerprint = fingerprint;
-    record.made = stored.section(QLatin1Char(';'), 1, 1).trimmed();
-    record.workstation = stored.section(QLatin1Char(';'), 2).trimmed();
-    return record;
-}
-
-QString DatabaseKeyRecord::text() const
-{
-    return named() ? fingerprint + QLatin1Char(';') + made + QLatin1Char(';') + workstation : QString();
-}
-
-QString databaseKeyFile(const QString& fingerprint)
-{
-    return keyFolder() + QStringLiteral("/databasekey-") + fingerprint + QStringLiteral(".key");
-}
-
-QByteArray databaseKey(const DatabaseKeyRecord& record)
-{
-    if (!record.named())
-        return QByteArray();
-    QMutexLocker lock(&databaseKeyMutex);
-    const auto known = databaseKeys.constFind(record.fingerprint);
-    if (known != databaseKeys.constEnd())
-        return *known;
-    QFile file(databaseKeyFile(record.fingerprint));
-    if (!file.exists() || !keyFileMadePrivate(file.fileName()) || !file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    const QList<QByteArray> lines = file.read(4096).split('\n');
-    for (const QByteArray& line : lines) {
-        if (!line.startsWith("Key="))
-            continue;
-        const QByteArray hexKey = line.mid(4).trimmed();
-        const QByteArray key = QByteArray::fromHex(hexKey);
-        // A file renamed or changed is not the key the database names.
-        if (key.size() != SecretCipher::kKeyLength || key.toHex() != hexKey.toLower() || fingerprintOf(key) != record.fingerprint)
-            return QByteArray();
-        databaseKeys.insert(record.fingerprint, key);
-        return key;
-    }
-    return QByteArray();
-}
-
-DatabaseKeyRecord makeDatabaseKey()
-{
-    const QByteArray key = randomKey();
-    DatabaseKeyRecord made;
-    made.fingerprint = fingerprintOf(key);
-    made.made = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-    made.workstation = thisWorkstation();
-    QMutexLocker lock(&databaseKeyMutex);
-    databaseKeys.insert(made.fingerprint, key);
-    return made;
-}
-
-bool keepDatabaseKey(const DatabaseKeyRecord& record, QString& errorText)
-{
-    QByteArray key;
-    {
-        QMutexLocker lock(&databaseKeyMutex);
-        key = databaseKeys.value(record.fingerprint);
-    }
-    const QString path = databaseKeyFile(record.fingerprint);
-    QDir().mkpath(keyFolder());
-    QSaveFile file(path);
-    const QByteArray content = "# The key of the secrets stored in a database, made on " + record.workstation.toUtf8() + " on " +
-                               record.made.toUtf8() +
-                               ".\n# Every workstation of that database needs a copy.\nKey=" + key.toHex() + "\n";
-    if (key.isEmpty() || !file.open(QIODevice::WriteOnly) ||
-        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || file.write(content) != content.size() ||
-        !file.commit()) {
-        errorText = QCoreApplication::translate("TB::CipherKeys", "The key file %1 cannot be written: %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString());
-        return false;
-    }
-    makePrivate(path);
-    return true;
-}
-
-void dropDatabaseKey(const DatabaseKeyRecord& record)
-{
-    if (record.named())
-        QFile::remove(databaseKeyFile(record.fingerprint));
-}
-
-QString missingDatabaseKeyText(const DatabaseKeyRecord& record)
-{
-    const QString fileName = QStringLiteral("databasekey-") + record.fingerprint + QStringLiteral(".key");
-    const QString path = databaseKeyFile(record.fingerprint);
-    if (QFileInfo::exists(path) && othersMayRead(path))
-        return QCoreApplication::translate(
-                   "TB::CipherKeys",
-                   "The key file %1 of the stored passwords and keys of the database can be read by other users of this "
-                   "computer, and this user cannot make it readable by its owner only, so it is not used. Have its owner "
-                   "make it so (for example: chmod 600 %1), then try again.")
-            .arg(QDir::toNativeSeparators(path));
-    const QString afresh = QCoreApplication::translate(
-        "TB::CipherKeys", "If no copy of the file is left anywhere, an administrator can start afresh with a new key in System > "
-                          "Settings (\"Start afresh with a new key...\"); the stored passwords and keys are then entered again.");
-    if (record.workstation == thisWorkstation())
-        return QCoreApplication::translate(
-                   "TB::CipherKeys",
-                   "The stored passwords and keys of the database are enciphered with its key %1, made on this workstation "
-                   "(\"%2\") on %3, but its key file %4 is no longer in the folder %5: they cannot be used or stored anew "
-                   "here. Restore the file from a backup, or copy it from another workstation of this database (readable by "
-                   "its owner only), then try again.")
-                   .arg(record.fingerprint, record.workstation, record.made, fileName, QDir::toNativeSeparators(keyFolder())) +
-               QLatin1Char(' ') + afresh;
-    return QCoreApplication::translate(
-               "TB::CipherKeys",
-               "The stored passwords and keys of the database are enciphered with its key %1, made on the workstation "
-               "\"%2\" on %3, and this workstation does not hold it: they cannot be used or stored anew here. Copy the key "
-               "file %4 from that workstation into the folder %5 of this one (readable by its owner only), then try again.")
-               .arg(record.fingerprint, record.workstation, record.made, fileName, QDir::toNativeSeparators(keyFolder())) +
-           QLatin1Char(' ') + afresh;
-}
-
 QString encipherDatabaseSecret(const QByteArray& key, const QString& propertyKey, const QString& plain)
 {
     return SecretCipher::encipher(key, plain, propertyKey.toUtf8());
-}
-
-bool isUnderDatabaseKey(const QString& stored, const DatabaseKeyRecord& record)
-{
-    return record.named() && SecretCipher::isOwnForm(stored) &&
-           SecretCipher::storedKeyId(stored) == QByteArray::fromHex(record.fingerprint.toLatin1()).left(4);
 }
 
 StoredSecret readDatabaseSecret(CipherKey kind, const QString& propertyKey, const QString& stored,

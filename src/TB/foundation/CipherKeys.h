@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TB/foundation/DatabaseKey.h"
+
 #include <QList>
 #include <QString>
 
@@ -12,53 +14,17 @@ namespace TB {
 // technical-user keys: copy the file.
 enum class CipherKey { ConnectionPassword, LoginPassword, SmtpPassword, TechnicalUser };
 
-// The secrets a database holds (the SMTP password, the technical user's password, the signing and
-// exchange keys) are enciphered under one key of that database, whatever workstation stores them.
-// The database names it by its fingerprint, with the workstation and the date it was made on; the
-// key itself is kept only in a key file of its own ("databasekey-<fingerprint>.key") in the
-// settings folder of each workstation that uses the database.
-struct DatabaseKeyRecord
-{
-    QString fingerprint;
-    QString workstation;
-    QString made;
-
-    bool named() const { return !fingerprint.isEmpty(); }
-    // The stored text: "fingerprint;made;workstation".
-    static DatabaseKeyRecord parse(const QString& stored);
-    QString text() const;
-};
-// The key the record names, from this workstation's key folder; empty when the folder lacks it.
-// Reading never makes a file. A key file that others may read is made its owner's only first,
-// and not used when that cannot be done.
-QByteArray databaseKey(const DatabaseKeyRecord& record);
-QString databaseKeyFile(const QString& fingerprint);
-// Makes a new key, known to this run only: its file is written by keepDatabaseKey once a
-// database names it, so that no key file is left for a key that no database names.
-DatabaseKeyRecord makeDatabaseKey();
-// Keeps a key made here in a key file of its own (readable by its owner only); false with a
-// sentence when the file cannot be written.
-bool keepDatabaseKey(const DatabaseKeyRecord& record, QString& errorText);
-// Removes the file of a key made here that the database did not take.
-void dropDatabaseKey(const DatabaseKeyRecord& record);
-// What a workstation that cannot use the database's key is told: which key file to copy or
-// restore, and where, or why the file there is not used; and that an administrator can start
-// afresh when no copy is left.
-QString missingDatabaseKeyText(const DatabaseKeyRecord& record);
 // A secret of the database, stored under the property key it is bound to: values under the named
 // key are read with the property key as associated data; the former forms (in clear, the former
 // cipher, this cipher under a workstation's own key) are read as before and marked oldForm.
 struct StoredSecret;
 StoredSecret readDatabaseSecret(CipherKey kind, const QString& propertyKey, const QString& stored,
                                 const DatabaseKeyRecord& record);
-// Whether a stored text is enciphered under the key the record names.
-bool isUnderDatabaseKey(const QString& stored, const DatabaseKeyRecord& record);
 QString encipherDatabaseSecret(const QByteArray& key, const QString& propertyKey, const QString& plain);
 
 // The key file in use; tests point it elsewhere. Changing it forgets the workstation's keys
 // already read; the database keys read or made stay known until forgetDatabaseKeys.
 void setCipherKeyFile(const QString& path);
-void forgetDatabaseKeys();
 QString cipherKeyFile();
 
 // A stored secret as it is read back.

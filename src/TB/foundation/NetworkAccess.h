@@ -19,8 +19,19 @@ namespace TB {
 namespace NetworkError {
 constexpr int None = 0;
 constexpr int ConnectionRefused = 1;
+constexpr int RemoteHostClosed = 2;
+constexpr int HostNotFound = 3;
+constexpr int Timeout = 4;
 constexpr int OperationCanceled = 5;
+constexpr int SslHandshakeFailed = 6;
+constexpr int TooManyRedirects = 10;
+constexpr int InsecureRedirect = 11;
 constexpr int UnknownNetwork = 99;
+// The proxy's errors lie between these two.
+constexpr int ProxyConnectionRefused = 101;
+constexpr int UnknownProxy = 199;
+constexpr int ContentReSend = 205;
+constexpr int ProtocolUnknown = 301;
 } // namespace NetworkError
 
 // One HTTP POST, waited for on the calling thread (its events run meanwhile).
@@ -49,18 +60,24 @@ struct HttpAnswer
     QString reasonPhrase;
     bool deadlinePassed = false;
     bool tooLarge = false;
+    // Ended by stop() of the client.
+    bool stopped = false;
     // Whether any of the request left decides, after a failure, whether the service may have it.
     qint64 bytesSent = 0;
     qint64 waitedNs = 0;
 };
 
 // One per thread and kept: its connections and TLS sessions are reused from one request to the
-// next. Used only by the thread that made it.
+// next. Used only by the thread that made it. It posts to HTTPS addresses only: a request to any
+// other address fails (ProtocolUnknown) before a byte is sent.
 class HttpClient
 {
 public:
     virtual ~HttpClient() = default;
     virtual HttpAnswer post(const HttpPost& request) = 0;
+    // Ends the request in flight at once; called from an event that its wait delivers (a click
+    // on the button that stops the wait). Nothing when none is in flight.
+    virtual void stop() = 0;
 };
 
 // Why the last step of a TlsSocket failed, as far as the user is told apart.

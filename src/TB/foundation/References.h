@@ -64,9 +64,9 @@ public:
     bool check(const QSqlDatabase& db, QString& error, QSqlError* failure = nullptr, bool* refused = nullptr,
                bool hold = true) const;
 
-    // Before a delete guarded by the uses of the row: takes the row of the key with the kind's
-    // delete lock (DatabaseKind::deleteLock), in the caller's transaction. Nothing to do where the
-    // kind needs none, or for a row that is gone.
+    // Before a delete guarded by the uses of the row (RecordUses): takes the row of the key with
+    // the kind's delete lock (DatabaseKind::deleteLock), in the caller's transaction. Nothing to do
+    // where the kind needs none, or for a row that is gone.
     static bool holdForDelete(const QSqlDatabase& db, const QString& table, const QString& keyColumn, const QVariant& key,
                               QString& error, QSqlError* failure = nullptr);
 

@@ -42,6 +42,14 @@ QByteArray keyId(const QByteArray& key)
     return QCryptographicHash::hash(QByteArrayLiteral("tallowbridge key id") + key, QCryptographicHash::Sha256).left(kIdLength);
 }
 
+QByteArray newKey()
+{
+    QByteArray key(kKeyLength, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(key.data()),
+                                         reinterpret_cast<quint32*>(key.data() + key.size()));
+    return key;
+}
+
 QByteArray storedKeyId(const QString& stored)
 {
     if (!isOwnForm(stored))

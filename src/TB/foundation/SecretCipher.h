@@ -25,6 +25,8 @@ QString encipher(const QByteArray& key, const QString& plain, const QByteArray& 
 // Reads a stored text of this cipher's form back; plain is set only on Read.
 Result decipher(const QByteArray& key, const QString& stored, QString& plain, const QByteArray& associated = QByteArray());
 QByteArray keyId(const QByteArray& key);
+// A new key of the system's random source.
+QByteArray newKey();
 // The id of the key a stored text of this form names; empty when it names none.
 QByteArray storedKeyId(const QString& stored);
 

@@ -9,8 +9,8 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/References.h"
 #include "TB/foundation/RetriedTransaction.h"
-#include "TB/foundation/SecretCipher.h"
 #include "TB/foundation/SqlTable.h"
+#include "TB/foundation/StoredSecrets.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -36,6 +36,7 @@ Settings::Settings(const Settings& other) : KM::EntityWithAddress(), objectMutex
     QMutexLocker lock(other.objectMutex.get());
     copyCompanyFrom(other);
     properties = other.properties;
+    unstoredSecrets = other.unstoredSecrets;
     storedState = other.storedState;
     read = other.read;
 }
@@ -48,6 +49,7 @@ Settings& Settings::operator=(const Settings& other)
     QMutexLocker lock(objectMutex.get());
     copyCompanyFrom(copy);
     properties = copy.properties;
+    unstoredSecrets = copy.unstoredSecrets;
     storedState = copy.storedState;
     read = copy.read;
     return *this;
@@ -444,42 +446,6 @@ void Settings::rememberRead()
 }
 
 namespace {
-// Names the database's key of its secrets: one guarded statement, which changes the row only
-// while the database names what was read (expected; empty: none). taken tells whether this
-// workstation's key is the one named now; its file is then kept, in the same transaction, so
-// that a key file exists only for a key a database names.
-AttemptResult claimSecretsKey(const QSqlDatabase& db, const QString& expected, const DatabaseKeyRecord& record, bool& taken,
-                              QString& error)
-{
-    taken = false;
-    Statement claim(db, expected.isEmpty() ? QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = :SZOVEG"
-                                                            " WHERE FKOD = :KOD AND (FSZOVEG IS NULL OR FSZOVEG = '')")
-                                           : QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = :SZOVEG"
-                                                            " WHERE FKOD = :KOD AND FSZOVEG = :EXPECTED"));
-    claim.bind(QStringLiteral(":SZOVEG"), record.text()).bind(QStringLiteral(":KOD"), SECRETS_KEY);
-    if (!expected.isEmpty())
-        claim.bind(QStringLiteral(":EXPECTED"), expected);
-    if (!claim.exec(error))
-        return attemptOfWrite(db, false, claim.sqlQuery().lastError());
-    taken = claim.rowsAffected() == 1;
-    if (taken && !keepDatabaseKey(record, error))
-        return AttemptResult::Failed;
-    return AttemptResult::Done;
-}
-
-// The stored properties, key to stored text, of which keep says to.
-bool readStoredTexts(const QSqlDatabase& db, const std::function<bool(const QString& key, const QString& text)>& keep,
-                     QHash<QString, QString>& stored, QString& error)
-{
-    Statement all(db, QStringLiteral("SELECT FKOD, FSZOVEG FROM TRENDSZERTULAJDONSAGOK"));
-    if (!all.exec(error))
-        return false;
-    while (all.next())
-        if (keep(all.value(0).toString(), all.value(1).toString()))
-            stored.insert(all.value(0).toString(), all.value(1).toString());
-    return true;
-}
-
 // The defaults the company row points at, held until the save ends (References); a default
 // deleted meanwhile refuses the save. What the row holds already stays as it is.
 bool defaultsExist(const QSqlDatabase& db, const Settings& company, QString& error, QSqlError& failure)
@@ -522,20 +488,7 @@ bool defaultsExist(const QSqlDatabase& db, const Settings& company, QString& err
                  inRow("FCEGORSZAGKOD"));
     return pointedAt.check(db, error, &failure);
 }
-
-QString otherKeyTakenText()
-{
-    return QCoreApplication::translate("TB::Settings", "Another workstation has meanwhile chosen the key of the stored passwords "
-                                                       "and keys of the database. Nothing was saved: enter the passwords and "
-                                                       "keys again.");
-}
-
-QString keyNotBySaveText()
-{
-    return QCoreApplication::translate("TB::Settings", "The key of the stored passwords and keys is replaced only by an "
-                                                       "administrator starting afresh with a new key. Nothing was saved.");
-}
-}
+} // namespace
 
 bool Settings::saveChanges(QSqlDatabase& db, const QString& userId, const QStringList* onlyKeys, bool rightsChecked,
                            QString& errorText, bool* changedElsewhere)
@@ -570,6 +523,17 @@ bool Settings::saveChanges(QSqlDatabase& db, const QString& userId, const QStrin
         }
     }
 
+    // A secret given to this object that it could not keep would be reported saved.
+    for (const SecretProperty& secret : secretProperties()) {
+        const QString why = edited.unstoredSecrets.value(secret.key);
+        if (!why.isEmpty() && (!onlyKeys || onlyKeys->contains(secret.key))) {
+            errorText =
+                QCoreApplication::translate("TB::Settings", "%1: the value entered cannot be stored, so nothing was saved. %2")
+                    .arg(secretName(secret.key), why);
+            return false;
+        }
+    }
+
     Settings merged;
     QString propertyError;
     bool propertiesFailed = false;
@@ -597,8 +561,8 @@ bool Settings::saveChanges(QSqlDatabase& db, const QString& userId, const QStrin
                         continue;
                     const QVariant before = asRead->getProperty(key);
                     const QVariant theirs = stored.getProperty(key);
-                    if (before.isValid() && theirs.isValid() && !sameValue(key, theirs, before, stored.secretsKey()) &&
-                        !sameValue(key, theirs, edited.getProperty(key), stored.secretsKey()))
+                    if (before.isValid() && theirs.isValid() && !sameStoredValue(key, theirs, before, stored.secretsKey()) &&
+                        !sameStoredValue(key, theirs, edited.getProperty(key), stored.secretsKey()))
                         clash = true;
                 }
                 if (clash) {
@@ -634,44 +598,14 @@ bool Settings::saveChanges(QSqlDatabase& db, const QString& userId, const QStrin
                 if (key != SECRETS_KEY)
                     list.append(*it);
             }
-            const DatabaseKeyRecord namedNow = stored.secretsKey();
-            const DatabaseKeyRecord editedKey = edited.secretsKey();
-            const bool naming = keys.contains(SECRETS_KEY) && editedKey.fingerprint != namedNow.fingerprint;
-            if (naming && (namedNow.named() || !editedKey.named())) {
-                // A key named meanwhile by another workstation's first secret, or a save that would
-                // replace or drop the key named.
-                const bool namedMeanwhile = asRead && !asRead->secretsKey().named();
-                error = namedMeanwhile ? otherKeyTakenText() : keyNotBySaveText();
-                clashed = namedMeanwhile;
-                return AttemptResult::Failed;
-            }
-            // A secret enciphered under a key the database no longer names would be lost.
-            const QString namedAfter = naming ? editedKey.fingerprint : namedNow.fingerprint;
-            for (const QString& key : std::as_const(keys)) {
-                if (editedKey.fingerprint != namedAfter && isUnderDatabaseKey(edited.getProperty(key).toString(), editedKey)) {
-                    error = otherKeyTakenText();
-                    clashed = true;
-                    return AttemptResult::Failed;
-                }
-            }
-            if (naming) {
-                // Named only while the database names none: two workstations storing their first
-                // secret at once do not both win.
-                bool taken = false;
-                if (databaseKey(editedKey).isEmpty()) {
-                    error = missingDatabaseKeyText(editedKey);
-                    return AttemptResult::Failed;
-                }
-                const AttemptResult claimed = claimSecretsKey(db, QString(), editedKey, taken, error);
-                if (claimed != AttemptResult::Done)
-                    return claimed;
-                keyKept = keyKept || taken;
-                if (!taken) {
-                    error = otherKeyTakenText();
-                    clashed = true;
-                    return AttemptResult::Failed;
-                }
-            }
+            QStringList savedTexts;
+            for (const QString& key : std::as_const(keys))
+                savedTexts << edited.getProperty(key).toString();
+            const AttemptResult named =
+                nameDatabaseKeyInSave(db, stored.secretsKey(), edited.secretsKey(), keys.contains(SECRETS_KEY),
+                                      asRead && !asRead->secretsKey().named(), savedTexts, keyKept, clashed, error);
+            if (named != AttemptResult::Done)
+                return named;
             QSqlError failure;
             if (!defaultsExist(db, merged, error, failure))
                 return failure.isValid() ? attemptOfWrite(db, false, failure) : AttemptResult::Failed;
@@ -915,6 +849,7 @@ bool Settings::readProperties(const QSqlDatabase& db, QString& errorText)
         return false;
     QMutexLocker lock(objectMutex.get());
     properties.clear();
+    unstoredSecrets.clear();
     for (const SystemProperty& property : std::as_const(loaded))
         properties.insert(property.getId(), property);
     return true;
@@ -1024,46 +959,11 @@ void Settings::setSmtpMailCopy(const QString& value) { setProperty(SMTP_MAIL_COP
 QString Settings::getNAVOnlineInvoiceTechnicalUser() const { return getProperty(NAV_ONLINE_INVOICE_TECHNICAL_USER).toString(); }
 void Settings::setNAVOnlineInvoiceTechnicalUser(const QString& value) { setProperty(NAV_ONLINE_INVOICE_TECHNICAL_USER, value); }
 
-namespace {
-// The secrets among the system properties, with the key each is enciphered under and the name
-// the user knows it by.
-struct SecretKey
-{
-    const QString& key;
-    CipherKey kind;
-    const char* name;
-};
-
-const QList<SecretKey>& secretKeys()
-{
-    static const QList<SecretKey> keys{
-        {SMTP_PASWORD, CipherKey::SmtpPassword, QT_TRANSLATE_NOOP("TB::Settings", "SMTP password")},
-        {NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, CipherKey::TechnicalUser,
-         QT_TRANSLATE_NOOP("TB::Settings", "Password of the technical user")},
-        {NAV_ONLINE_INVOICE_XML_SIGNING_KEY, CipherKey::TechnicalUser, QT_TRANSLATE_NOOP("TB::Settings", "XML signing key")},
-        {NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY, CipherKey::TechnicalUser, QT_TRANSLATE_NOOP("TB::Settings", "XML exchange key")},
-        {NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER_2, CipherKey::TechnicalUser,
-         QT_TRANSLATE_NOOP("TB::Settings", "Password of the technical user")},
-        {NAV_ONLINE_INVOICE_XML_SIGNING_KEY_2, CipherKey::TechnicalUser, QT_TRANSLATE_NOOP("TB::Settings", "XML signing key")},
-        {NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY_2, CipherKey::TechnicalUser, QT_TRANSLATE_NOOP("TB::Settings", "XML exchange key")},
-    };
-    return keys;
-}
-
-const SecretKey* secretKeyOf(const QString& key)
-{
-    for (const SecretKey& secret : secretKeys())
-        if (secret.key == key)
-            return &secret;
-    return nullptr;
-}
-}
-
 QList<StoredSecretOfKind> Settings::secretsOutsideDatabaseKey() const
 {
     const DatabaseKeyRecord record = secretsKey();
     QList<StoredSecretOfKind> secrets;
-    for (const SecretKey& secret : secretKeys()) {
+    for (const SecretProperty& secret : secretProperties()) {
         const QString stored = getProperty(secret.key).toString();
         if (!isUnderDatabaseKey(stored, record))
             secrets.append({secret.kind, stored});
@@ -1075,33 +975,35 @@ DatabaseKeyRecord Settings::secretsKey() const { return DatabaseKeyRecord::parse
 
 StoredSecret Settings::storedSecret(const QString& key) const
 {
-    const SecretKey* secret = secretKeyOf(key);
-    const QString stored = getProperty(key).toString();
-    if (!secret || stored.trimmed().isEmpty())
-        return StoredSecret();
-    return readDatabaseSecret(secret->kind, key, stored, secretsKey());
+    return readSecretProperty(key, getProperty(key).toString(), secretsKey());
 }
 
 QString Settings::secretProperty(const QString& key) const { return storedSecret(key).value; }
 
 void Settings::setSecretProperty(const QString& key, const QString& value)
 {
-    const SecretKey* secret = secretKeyOf(key);
+    const SecretProperty* secret = secretPropertyOf(key);
     if (!secret)
         return;
+    QMutexLocker lock(objectMutex.get());
+    unstoredSecrets.remove(key);
     if (value.trimmed().isEmpty()) {
         setProperty(key, QString());
         return;
     }
     QString why;
     const QByteArray cipherKey = keyForStoringSecrets(why);
-    // Never under another key than the database's: the value stays as it was (secretsKeyError says
-    // why).
-    if (cipherKey.isEmpty())
+    const QString stored = cipherKey.isEmpty() ? QString() : encipherDatabaseSecret(cipherKey, key, value);
+    // Never under another key than the database's, nor in clear: the value stays as it was, and
+    // a save refuses, saying why.
+    if (stored.isEmpty()) {
+        unstoredSecrets.insert(key, !why.isEmpty()
+                                        ? why
+                                        : QCoreApplication::translate("TB::Settings", "The OpenSSL library (libcrypto) cannot be "
+                                                                                      "loaded, so nothing can be enciphered."));
         return;
-    const QString stored = encipherDatabaseSecret(cipherKey, key, value);
-    if (!stored.isEmpty())
-        setProperty(key, stored);
+    }
+    setProperty(key, stored);
 }
 
 QByteArray Settings::keyForStoringSecrets(QString& errorText)
@@ -1136,7 +1038,7 @@ QString Settings::secretError(const QString& key) const
 
 QString Settings::secretName(const QString& key) const
 {
-    const SecretKey* secret = secretKeyOf(key);
+    const SecretProperty* secret = secretPropertyOf(key);
     if (!secret)
         return QString();
     const QString name = QCoreApplication::translate("TB::Settings", secret->name);
@@ -1153,29 +1055,14 @@ bool Settings::isSecretUndecipherable(const QString& key) const { return !stored
 
 void Settings::renewSecretForms()
 {
-    for (const SecretKey& secret : secretKeys()) {
+    // Without the database's key they stay in the form they are, still read.
+    if (!secretsKeyError().isEmpty())
+        return;
+    for (const SecretProperty& secret : secretProperties()) {
         const StoredSecret stored = storedSecret(secret.key);
         if (stored.oldForm && stored.state == StoredSecret::State::Read)
             setSecretProperty(secret.key, stored.value);
     }
-}
-
-bool Settings::sameValue(const QString& key, const QVariant& one, const QVariant& other, const DatabaseKeyRecord& record)
-{
-    if (one == other)
-        return true;
-    const SecretKey* secret = secretKeyOf(key);
-    if (!secret)
-        return false;
-    const auto plain = [secret, &key, &record](const QVariant& stored, QString& value) {
-        if (stored.toString().trimmed().isEmpty())
-            return true;
-        const StoredSecret read = readDatabaseSecret(secret->kind, key, stored.toString(), record);
-        value = read.value;
-        return read.state == StoredSecret::State::Read;
-    };
-    QString first, second;
-    return plain(one, first) && plain(other, second) && first == second;
 }
 
 void Settings::adoptStored(const QString& key, const QString& value)
@@ -1191,93 +1078,21 @@ void Settings::adoptStored(const QString& key, const QString& value)
 
 bool Settings::renewStoredSecretForms(QSqlDatabase db, int& renewed, QString& errorText)
 {
-    renewed = 0;
-    errorText.clear();
-    QList<const SecretKey*> older;
-    for (const SecretKey& secret : secretKeys()) {
-        const StoredSecret stored = storedSecret(secret.key);
-        if (stored.oldForm && stored.state == StoredSecret::State::Read)
-            older << &secret;
-    }
-    // Nothing to do, and no key to make, while no secret is kept in a former form.
-    if (older.isEmpty())
-        return true;
-    DatabaseKeyRecord record = secretsKey();
-    // The first workstation to store a secret of this database makes its key.
-    const bool madeHere = !record.named();
-    if (madeHere)
-        record = makeDatabaseKey();
-    // A workstation without the database's key renews nothing: what it wrote nobody could read.
-    const QByteArray cipherKey = databaseKey(record);
-    if (cipherKey.isEmpty())
-        return true;
-    QList<QPair<QString, QString>> written;
-    bool lost = false;
-    bool keyKept = false;
-    const RetryOutcome outcome = runRetriedTransaction(
-        db, defaultRetryLimitMs,
-        [&](QString& error) {
-            written.clear();
-            lost = false;
-            if (madeHere) {
-                bool taken = false;
-                const AttemptResult claimed = claimSecretsKey(db, QString(), record, taken, error);
-                keyKept = keyKept || taken;
-                if (claimed != AttemptResult::Done)
-                    return claimed;
-                if (!taken) {
-                    lost = true;
-                    return AttemptResult::Failed;
-                }
-            }
-            for (const SecretKey* secret : std::as_const(older)) {
-                const QString former = getProperty(secret->key).toString();
-                const QString current = encipherDatabaseSecret(cipherKey, secret->key, storedSecret(secret->key).value);
-                if (current.isEmpty())
-                    continue;
-                Statement renew(db, QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = :SZOVEG"
-                                                   " WHERE FKOD = :KOD AND FSZOVEG = :FORMER"));
-                renew.bind(QStringLiteral(":SZOVEG"), current)
-                    .bind(QStringLiteral(":KOD"), secret->key)
-                    .bind(QStringLiteral(":FORMER"), former);
-                if (!renew.exec(error))
-                    return attemptOfWrite(db, false, renew.sqlQuery().lastError());
-                // None: another workstation renewed or changed it since this object read it.
-                if (renew.rowsAffected() > 0)
-                    written.append({secret->key, current});
-            }
-            return AttemptResult::Done;
-        },
-        errorText);
-    // A key this call made and the database did not take leaves no file behind.
-    if (keyKept && outcome.last != AttemptResult::Done)
-        dropDatabaseKey(record);
-    if (lost) {
-        // Another workstation named its key first: the database's is used from now on when this
-        // workstation holds it.
-        errorText.clear();
-        QHash<QString, QString> stored;
-        const auto secretOrKey = [](const QString& key, const QString&) { return key == SECRETS_KEY || secretKeyOf(key); };
-        if (!readStoredTexts(db, secretOrKey, stored, errorText))
-            return false;
-        for (auto it = stored.constBegin(); it != stored.constEnd(); ++it)
-            adoptStored(it.key(), it.value());
-        return databaseKey(secretsKey()).isEmpty() || renewStoredSecretForms(db, renewed, errorText);
-    }
-    if (outcome.last != AttemptResult::Done)
-        return false;
-    if (madeHere)
-        adoptStored(SECRETS_KEY, record.text());
-    for (const auto& [key, value] : std::as_const(written))
-        adoptStored(key, value);
-    renewed = int(written.size());
-    return true;
+    QHash<QString, QString> texts;
+    texts.insert(SECRETS_KEY, getProperty(SECRETS_KEY).toString());
+    for (const SecretProperty& secret : secretProperties())
+        texts.insert(secret.key, getProperty(secret.key).toString());
+    QStringList changed;
+    const bool renewedAll = renewStoredSecrets(db, texts, changed, renewed, errorText);
+    for (const QString& key : std::as_const(changed))
+        adoptStored(key, texts.value(key));
+    return renewedAll;
 }
 
 QStringList Settings::secretsUnderMissingKey() const
 {
     QStringList names;
-    for (const SecretKey& secret : secretKeys())
+    for (const SecretProperty& secret : secretProperties())
         if (storedSecret(secret.key).missingKey.named())
             names << secretName(secret.key);
     return names;
@@ -1285,73 +1100,10 @@ QStringList Settings::secretsUnderMissingKey() const
 
 bool Settings::startAfreshWithNewKey(QSqlDatabase db, QString& errorText, bool* changedElsewhere)
 {
-    errorText.clear();
-    if (changedElsewhere)
-        *changedElsewhere = false;
-    // The right is the logged-in user's, whoever calls.
-    if (!loggedInUserHolds(QStringLiteral("Admin"))) {
-        errorText = QCoreApplication::translate("TB::Settings", "Only an administrator may start afresh with a new key of the "
-                                                                "stored passwords and keys. Nothing was changed.");
-        return false;
-    }
-    const QString expected = getProperty(SECRETS_KEY).toString();
-    const DatabaseKeyRecord lost = DatabaseKeyRecord::parse(expected);
-    if (!lost.named()) {
-        errorText = QCoreApplication::translate("TB::Settings", "The database names no key of stored passwords and keys yet: "
-                                                                "the first one stored names it. Nothing was changed.");
-        return false;
-    }
-    if (!databaseKey(lost).isEmpty()) {
-        errorText =
-            QCoreApplication::translate("TB::Settings", "This workstation holds the key of the stored passwords and "
-                                                        "keys of the database: nothing is lost, and nothing was changed.");
-        return false;
-    }
-    const DatabaseKeyRecord made = makeDatabaseKey();
+    DatabaseKeyRecord made;
     QStringList emptied;
-    bool replaced = false;
-    bool keyKept = false;
-    const RetryOutcome outcome = runRetriedTransaction(
-        db, defaultRetryLimitMs,
-        [&](QString& error) {
-            emptied.clear();
-            // Every save of the settings takes the company row first: none of them stores a
-            // secret under the lost key while it is replaced.
-            Statement lock(db, QStringLiteral("UPDATE TBEALLIT SET FUSER = FUSER"));
-            if (!lock.exec(error))
-                return attemptOfWrite(db, false, lock.sqlQuery().lastError());
-            const AttemptResult claimed = claimSecretsKey(db, expected, made, replaced, error);
-            keyKept = keyKept || replaced;
-            if (claimed != AttemptResult::Done || !replaced)
-                return claimed == AttemptResult::Done ? AttemptResult::Failed : claimed;
-            // Whatever is stored under the lost key, among them secrets a later version keeps.
-            QHash<QString, QString> underLostKey;
-            const auto enciphered = [&lost](const QString&, const QString& text) { return isUnderDatabaseKey(text, lost); };
-            if (!readStoredTexts(db, enciphered, underLostKey, error))
-                return AttemptResult::Failed;
-            for (auto it = underLostKey.constBegin(); it != underLostKey.constEnd(); ++it) {
-                Statement empty(
-                    db, QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = '' WHERE FKOD = :KOD AND FSZOVEG = :LOST"));
-                empty.bind(QStringLiteral(":KOD"), it.key()).bind(QStringLiteral(":LOST"), it.value());
-                if (!empty.exec(error))
-                    return attemptOfWrite(db, false, empty.sqlQuery().lastError());
-                emptied << it.key();
-            }
-            return AttemptResult::Done;
-        },
-        errorText);
-    if (outcome.last != AttemptResult::Done) {
-        if (keyKept)
-            dropDatabaseKey(made);
-        if (!replaced && errorText.isEmpty()) {
-            errorText = QCoreApplication::translate("TB::Settings", "Another workstation has meanwhile changed the key of the "
-                                                                    "stored passwords and keys of the database. Nothing was "
-                                                                    "changed here.");
-            if (changedElsewhere)
-                *changedElsewhere = true;
-        }
+    if (!replaceLostDatabaseKey(db, getProperty(SECRETS_KEY).toString(), made, emptied, errorText, changedElsewhere))
         return false;
-    }
     adoptStored(SECRETS_KEY, made.text());
     for (const QString& key : std::as_const(emptied))
         adoptStored(key, QString());

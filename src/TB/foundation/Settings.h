@@ -1,8 +1,8 @@
 #pragma once
 
 #include "KM/EntityWithAddress.h"
-#include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/Currency.h"
+#include "TB/foundation/StoredSecrets.h"
 #include "TB/foundation/SystemProperty.h"
 #include "smtp/SmtpClient.h"
 
@@ -124,7 +124,9 @@ public:
     //   (the sentence names who saved the settings last and when; changedElsewhere, when given,
     //   is set);
     // - when the logged-in user may not: any save needs the right Admin or Documents, a change of
-    //   administratorKeys() needs Admin.
+    //   administratorKeys() needs Admin;
+    // - when a secret set on the object could not be stored (the database's key file missing or
+    //   unusable here, no cipher): the sentence names the secret and says why.
     // Saved, the object holds what is stored now and counts as loaded.
     bool saveToDB(QSqlDatabase db, const QString& userId, QString& errorText, bool* changedElsewhere = nullptr);
     // The same, writing of the changed properties only those named.
@@ -246,12 +248,8 @@ public:
     // form (a save then writes them).
     void renewSecretForms();
     // The same in the database, for the secrets this object holds in an older form that can be
-    // read here: each is written once, by an UPDATE guarded by the stored text it replaces, so
-    // that workstations doing it at once write it once between them. They go under the key the
-    // database names; while it names none, this workstation makes one and names it in the same
-    // transaction, unless another workstation named its own first. A workstation that lacks the
-    // named key writes nothing. renewed receives how many this call wrote; the object holds their
-    // new form and the key's name.
+    // read here (renewStoredSecrets). renewed receives how many this call wrote; the object holds
+    // their new form and the key's name.
     bool renewStoredSecretForms(QSqlDatabase db, int& renewed, QString& errorText);
     // The stored secrets, with the kind of their workstation key, that are not under the key the
     // database names: no key of a workstation's key file reads those under it, and new keys would
@@ -260,11 +258,8 @@ public:
     // The names of the stored secrets that are enciphered under the key the database names and
     // this workstation lacks: what starting afresh loses.
     QStringList secretsUnderMissingKey() const;
-    // Starting afresh when the key the database names is lost: the database names a new key made
-    // here, and every stored secret under the lost key is emptied, to be entered again; the key
-    // file is written only for the key named. An administrator's action, refused with a sentence
-    // to anyone else, and when this workstation holds the named key. The key is replaced only if
-    // the database still names the one this object read (changedElsewhere tells it did not).
+    // Starting afresh when the key the database names is lost (replaceLostDatabaseKey), from the
+    // key this object read; the object then holds the new key and the emptied secrets.
     bool startAfreshWithNewKey(QSqlDatabase db, QString& errorText, bool* changedElsewhere = nullptr);
 
     // Users' passwords under the company-wide password configuration (SettingsPasswords.cpp).
@@ -295,9 +290,6 @@ private:
                      bool* changedElsewhere);
     // The properties of this object that differ from what was read (all without a read).
     QStringList propertiesChangedSinceRead() const;
-    // Whether two stored values of the property are one value: a secret enciphered anew (with a
-    // fresh nonce) is the same while it reads the same.
-    static bool sameValue(const QString& key, const QVariant& one, const QVariant& other, const DatabaseKeyRecord& record);
     // The key a secret is stored under: the database's, or one made here while it names none.
     // Empty, with a sentence, when this workstation lacks the database's key.
     QByteArray keyForStoringSecrets(QString& errorText);
@@ -313,6 +305,9 @@ private:
     bool readStoredRows(const QSqlDatabase& db, const QByteArray& state, QString& errorText);
 
     QHash<QString, SystemProperty> properties;
+    // The secrets given to this object that it could not store (no usable key, no cipher), with
+    // why: a save refuses while one is left.
+    QHash<QString, QString> unstoredSecrets;
     // Of the stored state this object last read; empty: never read from the database.
     QByteArray storedState;
     // The company record and the properties as they were last loaded or saved: a save writes

@@ -194,6 +194,19 @@ const SqlTable<SystemProperty>& SystemProperty::table()
     return table;
 }
 
+bool SystemProperty::readStoredTexts(const QSqlDatabase& db,
+                                     const std::function<bool(const QString& key, const QString& text)>& keep,
+                                     QHash<QString, QString>& stored, QString& error)
+{
+    Statement all(db, QStringLiteral("SELECT FKOD, FSZOVEG FROM TRENDSZERTULAJDONSAGOK"));
+    if (!all.exec(error))
+        return false;
+    while (all.next())
+        if (keep(all.value(0).toString(), all.value(1).toString()))
+            stored.insert(all.value(0).toString(), all.value(1).toString());
+    return true;
+}
+
 bool SystemProperty::saveToDB(QSqlDatabase& db, QString& errorText) const
 {
     SystemProperty copy(*this);

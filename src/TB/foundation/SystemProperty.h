@@ -4,9 +4,11 @@
 #include "TB/foundation/AbstractList.h"
 #include "TB/foundation/SqlTable.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 namespace TB {
 
@@ -34,6 +36,9 @@ public:
     static QVariant fromColumns(int type, const QVariant& text, const QVariant& number);
 
     static const SqlTable<SystemProperty>& table();
+    // The stored properties, key to stored text, of which keep says to.
+    static bool readStoredTexts(const QSqlDatabase& db, const std::function<bool(const QString& key, const QString& text)>& keep,
+                                QHash<QString, QString>& stored, QString& error);
 };
 
 class SystemPropertyList : public AbstractList<SystemProperty>

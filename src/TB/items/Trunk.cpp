@@ -1,8 +1,8 @@
 #include "TB/items/Trunk.h"
 
+#include "TB/foundation/RecordUses.h"
 #include "TB/foundation/References.h"
 #include "TB/foundation/Statement.h"
-#include "TB/listframework/RecordUses.h"
 #include "TB/shell/User.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TB/listframework/RecordUses.h"
-#include "TB/listframework/StampingUser.h"
+#include "TB/foundation/CurrentUserId.h"
+#include "TB/foundation/RecordUses.h"
 
 #include <QSqlDatabase>
 #include <QString>

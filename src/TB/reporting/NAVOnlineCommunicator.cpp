@@ -40,6 +40,15 @@ namespace {
 const QString kOk = QStringLiteral("OK");
 const QString kAnnul = QStringLiteral("ANNUL");
 const QString kServicePath = QStringLiteral("invoiceService/v3");
+// The client's own codes of a request that brought no answer of the service.
+const QString kNetworkError = QStringLiteral("NETWOR_OR_PROXY_ERROR");
+const QString kParseError = QStringLiteral("REPONSE_PARSE_ERROR");
+const QString kAnswerTimeout = QStringLiteral("ANSWER_TIMEOUT");
+const QString kHttpStatusError = QStringLiteral("HTTP_STATUS_ERROR");
+const QString kAddressError = QStringLiteral("SERVICE_ADDRESS_ERROR");
+const QString kStopped = QStringLiteral("REQUEST_STOPPED");
+
+QString trClient(const char* text) { return QCoreApplication::translate("TB::NAVOnlineCommunicator", text); }
 
 struct SharedConfiguration
 {
@@ -105,6 +114,76 @@ bool parseAnswer(const QByteArray& bytes, QDomDocument& document, qint64& omitte
         return false;
     }
 }
+
+// Whether the bytes begin as a web page does (a proxy's or a portal's page in place of the answer).
+bool isWebPage(const QByteArray& bytes)
+{
+    qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (start < bytes.size() && QChar::isSpace(uchar(bytes.at(start))))
+        ++start;
+    const QByteArray head = bytes.mid(start, 14).toLower();
+    return head.startsWith("<!doctype html") || head.startsWith("<html");
+}
+
+bool isBlankAnswer(const QByteArray& bytes)
+{
+    return std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return QChar::isSpace(uchar(c)); });
+}
+
+QString notInServiceForm()
+{
+    return trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "it is not in the form of the service's answers"));
+}
+
+// What a person reads of an answer that cannot be read (parsed: it is XML). The reader's own
+// words, which say where and why in its terms, go to the logs.
+QString unreadableAnswer(const QByteArray& bytes, bool parsed)
+{
+    if (isBlankAnswer(bytes))
+        return trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "it is empty"));
+    if (!parsed && isWebPage(bytes))
+        return trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "it is a web page, not an answer of the service"));
+    if (!parsed)
+        return trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "it is not an XML document that the program can read"));
+    return notInServiceForm();
+}
+
+// What an HTTP status says, in words.
+QString httpStatusMeaning(int status)
+{
+    switch (status) {
+    case 400:
+        return trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "the request is faulty"));
+    case 401:
+    case 403:
+        return trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "access denied"));
+    case 404:
+        return trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator",
+                                          "there is no such service at this address: check the address in the settings"));
+    case 408:
+    case 504:
+        return trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "a server on the way waited too long"));
+    case 413:
+        return trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "the request is too large"));
+    case 429:
+        return trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "too many requests: try again later"));
+    case 502:
+        return trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "a server on the way got no valid answer"));
+    case 503:
+        return trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "the service is unavailable: try again later"));
+    default:
+        return status >= 500 ? trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "an error of the server"))
+                             : trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "the request was not taken"));
+    }
+}
+
+QString stoppedText()
+{
+    return trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator",
+                                      "The request was stopped before the tax authority's online service answered."));
+}
+
+QString secondsText(int ms) { return QLocale().toString(ms / 1000.0, 'g', 4); }
 
 // The validation messages of an error answer say what was wrong: its message tells how many there
 // are and the first ones, so that whoever reads the message reads them too.
@@ -200,6 +279,8 @@ QString NAVOnlineCommunicator::technicalUser() const
 QUrl NAVOnlineCommunicator::operationUrl(const QString& path) const
 {
     QString root = endpointRoot.isEmpty() ? serviceUrl(serviceName) : endpointRoot;
+    if (!isServiceRoot(root))
+        return QUrl();
     if (!root.endsWith(QLatin1Char('/')))
         root += QLatin1Char('/');
     return QUrl(root + kServicePath + path, QUrl::TolerantMode);
@@ -227,13 +308,41 @@ QString NAVOnlineCommunicator::errorText(const NAVCOMMON::BasicResponseType& ans
 
 bool NAVOnlineCommunicator::isClientCode(const QString& errorCode)
 {
-    static const QStringList codes{QStringLiteral("NETWOR_OR_PROXY_ERROR"),   QStringLiteral("REPONSE_PARSE_ERROR"),
-                                   QStringLiteral("COMPANY_TAXNUMBER_ERROR"), QStringLiteral("STORED_SECRET_ERROR"),
-                                   QStringLiteral("EXCHANGE_TOKEN_ERROR"),    QStringLiteral("MISSING_CREDENTIALS"),
-                                   QStringLiteral("TAXNUMBER_PARSE_ERROR"),   QStringLiteral("INVALID_TAXNUMBER"),
-                                   QStringLiteral("INVOICE_NOT_FOUND"),       QStringLiteral("ROW_CHANGED"),
-                                   QStringLiteral("DATABASE_ERROR"),          QStringLiteral("ACCESS_REFUSED")};
+    static const QStringList codes{kNetworkError,
+                                   kParseError,
+                                   kAnswerTimeout,
+                                   kHttpStatusError,
+                                   kAddressError,
+                                   kStopped,
+                                   QStringLiteral("COMPANY_TAXNUMBER_ERROR"),
+                                   QStringLiteral("STORED_SECRET_ERROR"),
+                                   QStringLiteral("EXCHANGE_TOKEN_ERROR"),
+                                   QStringLiteral("MISSING_CREDENTIALS"),
+                                   QStringLiteral("TAXNUMBER_PARSE_ERROR"),
+                                   QStringLiteral("INVALID_TAXNUMBER"),
+                                   QStringLiteral("INVOICE_NOT_FOUND"),
+                                   QStringLiteral("ROW_CHANGED"),
+                                   QStringLiteral("DATABASE_ERROR"),
+                                   QStringLiteral("ACCESS_REFUSED")};
     return codes.contains(errorCode.trimmed());
+}
+
+bool NAVOnlineCommunicator::isTransportCode(const QString& errorCode)
+{
+    const QString code = errorCode.trimmed();
+    return code == kNetworkError || code == kAnswerTimeout || code == kHttpStatusError;
+}
+
+bool NAVOnlineCommunicator::isServiceRoot(const QString& text)
+{
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+}
+
+QString NAVOnlineCommunicator::serviceRootRefusedText()
+{
+    return trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator",
+                                      "The address of the tax authority's service must be an absolute HTTPS address!"));
 }
 
 QString NAVOnlineCommunicator::errorText(const QString& errorCode, const QString& message)
@@ -250,9 +359,9 @@ QString NAVOnlineCommunicator::errorText(const QString& errorCode, const QString
     if (code.isEmpty() || code == QLatin1String("ERROR") || code == QLatin1String("WARN"))
         return sentence(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "The tax authority's online service refused the request"));
     // The program's own codes say nothing to a person: the sentence says what happened.
-    if (code == QLatin1String("NETWOR_OR_PROXY_ERROR"))
+    if (code == kNetworkError)
         return sentence(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "The tax authority's online service cannot be reached"));
-    if (code == QLatin1String("REPONSE_PARSE_ERROR"))
+    if (code == kParseError)
         return sentence(
             QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "The answer of the tax authority's online service cannot be read"));
     if (isClientCode(code))
@@ -412,11 +521,115 @@ bool NAVOnlineCommunicator::sendPost(const QUrl& url, const QString& requestXml,
     return ok;
 }
 
+void NAVOnlineCommunicator::stop()
+{
+    stopped = true;
+    if (posting && client)
+        client->stop();
+}
+
+QString NAVOnlineCommunicator::transportFailure(const HttpAnswer& reply, const QUrl& url, int transferTimeoutMs, int deadlineMs,
+                                                QString& errorCode) const
+{
+    errorCode = kAnswerTimeout;
+    // The inactivity limit runs from the last data that moved; the head of an answer that
+    // trickles in moves none, so a silence is never claimed, only that no answer came.
+    if (reply.deadlinePassed)
+        return trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "The tax authority's online service was too slow: its "
+                                                                       "answer did not arrive in full within %1 seconds."))
+            .arg(secondsText(deadlineMs));
+    if (reply.networkError == NetworkError::OperationCanceled)
+        return (reply.hasStatus ? trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator",
+                                                             "The tax authority's online service was too slow: its answer "
+                                                             "stopped, and nothing more of it arrived for %1 seconds."))
+                                : trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator",
+                                                             "The tax authority's online service was too slow: no answer "
+                                                             "arrived within %1 seconds after the request was sent.")))
+            .arg(secondsText(transferTimeoutMs));
+    if (reply.hasStatus && reply.httpStatus != 200) {
+        errorCode = kHttpStatusError;
+        if (reply.httpStatus < 400)
+            return trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator",
+                                              "The tax authority's online service answered with HTTP status %1 instead of "
+                                              "an answer of the service."))
+                .arg(reply.httpStatus);
+        // A server error may come after the request was taken: it is not called a refusal.
+        return (reply.httpStatus >= 500
+                    ? trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator",
+                                                 "The tax authority's online service failed with HTTP status %1 (%2)."))
+                    : trClient(
+                          QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator",
+                                            "The tax authority's online service refused the request with HTTP status %1 (%2).")))
+            .arg(QString::number(reply.httpStatus), httpStatusMeaning(reply.httpStatus));
+    }
+    // Not reached: the reason in words, naming the server the settings point at.
+    errorCode = kNetworkError;
+    const QString host = url.host();
+    switch (reply.networkError) {
+    case NetworkError::ConnectionRefused:
+        return trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "the server %1 refused the connection on port %2"))
+            .arg(host)
+            .arg(url.port(443));
+    case NetworkError::HostNotFound:
+        return trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "the server name %1 is not found")).arg(host);
+    case NetworkError::RemoteHostClosed:
+    case NetworkError::ContentReSend:
+        return reply.hasStatus ? trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator",
+                                                            "the server %1 closed the connection before its whole answer "
+                                                            "arrived"))
+                                     .arg(host)
+                               : trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator",
+                                                            "the server %1 closed the connection without an answer"))
+                                     .arg(host);
+    case NetworkError::Timeout:
+        return trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "the connection to the server %1 timed out")).arg(host);
+    case NetworkError::SslHandshakeFailed:
+        return trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator",
+                                          "no secure connection could be made with the server %1: its certificate is not "
+                                          "trusted, or it does not speak HTTPS"))
+            .arg(host);
+    case NetworkError::InsecureRedirect:
+        return trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator",
+                                          "the server %1 sent the request on to an address that is not HTTPS, which was "
+                                          "not followed"))
+            .arg(host);
+    case NetworkError::TooManyRedirects:
+        return trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "the server %1 sent the request on too many times"))
+            .arg(host);
+    default:
+        if (reply.networkError >= NetworkError::ProxyConnectionRefused && reply.networkError <= NetworkError::UnknownProxy)
+            return trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator",
+                                              "the proxy server of this computer refused or failed the connection"));
+        return trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "the connection to the server %1 failed")).arg(host);
+    }
+}
+
 bool NAVOnlineCommunicator::post(const QUrl& url, const QString& requestXml, QByteArray& answerBytes,
                                  QDomDocument& answerDocument, NAVCOMMON::BasicResponseType& errorAnswer)
 {
     qDebug() << "NAVOnlineCommunicator::sendPost";
     answerDocument = QDomDocument();
+    answerBytes.clear();
+    delivery = Delivery::NotSent;
+    // The request carries the company's access (login, password hash, signature): it goes out
+    // over HTTPS or not at all.
+    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
+        qWarning() << "NAVOnlineCommunicator: not sent to an address that is not HTTPS";
+        const bool test = isTestService(service());
+        setError(errorAnswer, kAddressError,
+                 serviceRootRefusedText() + QLatin1Char(' ') +
+                     (test ? trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator",
+                                                        "The address of the test service is set in Settings, tab \"NAV Online "
+                                                        "Invoice\", field \"Test endpoint\"."))
+                           : trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator",
+                                                        "The address of the production service is set in Settings, tab \"NAV "
+                                                        "Online Invoice\", field \"Production endpoint\"."))));
+        return false;
+    }
+    if (stopped) {
+        setError(errorAnswer, kStopped, stoppedText());
+        return false;
+    }
     QFile logFile(logFileName);
     std::unique_ptr<QTextStream> log;
     if (config().isLoggingAllowed()) {
@@ -465,7 +678,9 @@ bool NAVOnlineCommunicator::post(const QUrl& url, const QString& requestXml, QBy
         client = ownClient.get();
     }
     if (client) {
+        posting = true;
         reply = client->post(request);
+        posting = false;
     } else {
         reply.networkError = NetworkError::UnknownNetwork;
         reply.errorText = unavailable;
@@ -479,17 +694,8 @@ bool NAVOnlineCommunicator::post(const QUrl& url, const QString& requestXml, QBy
     const bool tooLarge = reply.tooLarge;
     networkError = reply.networkError;
 
+    // The transport's own words, for the logs.
     QString transportText = reply.errorText;
-    // The client ends a wait that lasts too long by cancelling it: that is said as what it is,
-    // never as a cancellation the user did not make.
-    const QLocale locale;
-    if (reply.deadlinePassed)
-        transportText = QCoreApplication::translate("TB::NAVOnlineCommunicator", "no complete answer arrived within %1 seconds")
-                            .arg(locale.toString(deadlineMs / 1000.0, 'g', 4));
-    else if (networkError == NetworkError::OperationCanceled && !tooLarge)
-        transportText =
-            QCoreApplication::translate("TB::NAVOnlineCommunicator", "the service sent nothing for %1 seconds, so the wait ended")
-                .arg(locale.toString(request.transferTimeoutMs / 1000.0, 'g', 4));
     const int httpStatus = reply.httpStatus;
     if (reply.hasStatus)
         transportText += QStringLiteral(" - HTTP Status: ") + QString::number(httpStatus);
@@ -501,15 +707,18 @@ bool NAVOnlineCommunicator::post(const QUrl& url, const QString& requestXml, QBy
     bool ok = false;
     QString message;
     qint64 omitted = 0;
-    if (tooLarge) {
+    if (reply.stopped) {
+        delivery = reply.bytesSent > 0 ? Delivery::NoAnswer : Delivery::NotDelivered;
+        setError(errorAnswer, kStopped, stoppedText());
+        writeLog(log.get(), QStringLiteral("Status: ERROR = stopped by the user"));
+    } else if (tooLarge) {
         // The service answered, but with more than can be read: what it said is not known.
         delivery = Delivery::UnreadableAnswer;
-        message = QCoreApplication::translate("TB::NAVOnlineCommunicator",
-                                              "The answer is larger than %1 bytes, so it was not read (%2).")
-                      .arg(maxAnswerBytes)
-                      .arg(transportText);
-        setError(errorAnswer, QStringLiteral("REPONSE_PARSE_ERROR"), message);
-        writeLog(log.get(), QStringLiteral("Status: PARSE_ERROR = ") + message);
+        setError(errorAnswer, kParseError,
+                 trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "it is larger than %1 bytes, so it was not read"))
+                     .arg(maxAnswerBytes));
+        writeLog(log.get(),
+                 QStringLiteral("Status: PARSE_ERROR = larger than %1 bytes (%2)").arg(maxAnswerBytes).arg(transportText));
     } else if (networkError != NetworkError::None || httpStatus != 200) {
         // An empty body (no connection, TLS failure, time-out) is no error document either.
         if (!parseAnswer(answerBytes, answerDocument, omitted, message) || !read(errorAnswer, answerDocument, message)) {
@@ -517,19 +726,24 @@ bool NAVOnlineCommunicator::post(const QUrl& url, const QString& requestXml, QBy
                 delivery = Delivery::UnreadableAnswer;
             else
                 delivery = reply.bytesSent > 0 ? Delivery::NoAnswer : Delivery::NotDelivered;
-            setError(errorAnswer, QStringLiteral("NETWOR_OR_PROXY_ERROR"), transportText);
+            QString errorCode;
+            const QString said = transportFailure(reply, url, request.transferTimeoutMs, deadlineMs, errorCode);
+            setError(errorAnswer, errorCode, said);
             writeLog(log.get(), QStringLiteral("Status: ERROR = ") + transportText);
         } else {
             delivery = Delivery::ServiceAnswer;
             appendValidationMessages(errorAnswer, omitted);
             NAVCOMMON::BasicResultType result = errorAnswer.result();
+            QString errorCode;
+            const QString said = transportFailure(reply, url, request.transferTimeoutMs, deadlineMs, errorCode);
+            // The service's refusal without words of its own: what the transport says of it.
             if (result.funcCode().value() != kOk && result.message().value().isEmpty()) {
-                result.setMessage(leaf<NAVCOMMON::Message>(transportText));
+                result.setMessage(leaf<NAVCOMMON::Message>(said));
                 errorAnswer.setResult(result);
             }
             // A failure must carry a reason even when the error document claims success.
             if (resultErrorText(errorAnswer).isEmpty())
-                setError(errorAnswer, QStringLiteral("NETWOR_OR_PROXY_ERROR"), transportText);
+                setError(errorAnswer, errorCode, said);
             result = errorAnswer.result();
             writeLog(log.get(), QStringLiteral("Status: functionCode=%1, errorCode=%2, Message=%3")
                                     .arg(result.funcCode().value(), result.errorCode().value(), result.message().value()));
@@ -539,12 +753,13 @@ bool NAVOnlineCommunicator::post(const QUrl& url, const QString& requestXml, QBy
         // answer of the service. It is parsed once, by the bounded reader; the caller reads its
         // answer object from the same document.
         NAVAPI::BasicOnlineInvoiceResponseType generic;
-        if (parseAnswer(answerBytes, answerDocument, omitted, message) && read(generic, answerDocument, message) &&
-            !generic.result().funcCode().isSet())
+        const bool parsed = parseAnswer(answerBytes, answerDocument, omitted, message);
+        if (parsed && read(generic, answerDocument, message) && !generic.result().funcCode().isSet())
             message = QStringLiteral("The answer has no result.");
         if (!message.isEmpty()) {
             delivery = Delivery::UnreadableAnswer;
-            setError(errorAnswer, QStringLiteral("REPONSE_PARSE_ERROR"), message);
+            setError(errorAnswer, kParseError, unreadableAnswer(answerBytes, parsed));
+            qWarning().noquote() << QStringLiteral("NAVOnlineCommunicator: the answer cannot be read: %1").arg(message);
             writeLog(log.get(), QStringLiteral("Status: PARSE_ERROR = ") + message);
         } else if (generic.result().funcCode().value() == kOk) {
             delivery = Delivery::ServiceAnswer;
@@ -558,8 +773,9 @@ bool NAVOnlineCommunicator::post(const QUrl& url, const QString& requestXml, QBy
             if (!errorAnswer.matchesElement(answerDocument.documentElement()) || !read(errorAnswer, answerDocument, unread))
                 errorAnswer.setResult(generic.result());
             appendValidationMessages(errorAnswer, omitted);
+            // A refusal without a code or words: the function code stands for it.
             if (resultErrorText(errorAnswer).isEmpty())
-                setError(errorAnswer, generic.result().funcCode().value(), transportText);
+                setError(errorAnswer, generic.result().funcCode().value(), QString());
             writeLog(log.get(), QStringLiteral("Status: ") + generic.result().errorCode().value() + QStringLiteral(" = ") +
                                     generic.result().message().value());
         }
@@ -678,8 +894,10 @@ bool NAVOnlineCommunicator::readAnswer(const QDomDocument& document, XML::BaseXM
     if (read(answer, document, message))
         return true;
     QString ignored;
-    if (!read(errorAnswer, document, ignored) || resultErrorText(errorAnswer).isEmpty())
-        setError(errorAnswer, QStringLiteral("REPONSE_PARSE_ERROR"), message);
+    if (!read(errorAnswer, document, ignored) || resultErrorText(errorAnswer).isEmpty()) {
+        qWarning().noquote() << QStringLiteral("NAVOnlineCommunicator: the answer cannot be read: %1").arg(message);
+        setError(errorAnswer, kParseError, notInServiceForm());
+    }
     return false;
 }
 
@@ -810,9 +1028,9 @@ bool NAVOnlineCommunicator::postSubmission(const QString& path, XML::BaseXMLType
             return false;
         }
         if (answer.transactionId().value().trimmed().isEmpty()) {
-            setError(errorAnswer, QStringLiteral("REPONSE_PARSE_ERROR"),
-                     QCoreApplication::translate("TB::NAVOnlineCommunicator",
-                                                 "The service accepted the request, but its answer has no transaction id."));
+            setError(errorAnswer, kParseError,
+                     trClient(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator",
+                                                "the service took the request, but its answer holds no transaction id")));
             submissionOutcome = SubmissionOutcome::Unknown;
             return false;
         }

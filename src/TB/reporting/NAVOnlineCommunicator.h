@@ -114,6 +114,15 @@ public:
     // The codes this program gives a failure itself (no code of the service): a person reads
     // their sentence, never the code.
     static bool isClientCode(const QString& errorCode);
+    // The client's codes of a request that brought no answer of the service: it was not reached,
+    // it was too slow, or a server on the way refused the request with an HTTP status.
+    static bool isTransportCode(const QString& errorCode);
+    // Whether the text is an address the service may be reached at: an absolute HTTPS address
+    // with a host. The access (login, password hash, signature) never goes out in clear, so a
+    // request to any other address is refused before anything is sent.
+    static bool isServiceRoot(const QString& text);
+    // What the settings' save and every request say of an address that is not one.
+    static QString serviceRootRefusedText();
     // Whether the service named (empty: the current mode's) is the test service.
     static bool isTestService(const QString& service);
     // What a submission says when the exchange key does not fit the token.
@@ -139,6 +148,9 @@ public:
 
     // Every request of this object ends by this time at the latest (by default none).
     void setTimeLimit(const QDeadlineTimer& limit) { timeLimit = limit; }
+    // Ends the request in flight (from an event its wait delivers: the user stopped the wait);
+    // the object sends nothing more. The error answer's code is then REQUEST_STOPPED.
+    void stop();
     // The service this object's requests go to, whatever the mode is now: the one that took the
     // invoice asked about. Empty (the default): the current mode's.
     void setService(const QString& service) { serviceName = service; }
@@ -219,7 +231,12 @@ private:
         ServiceAnswer,    // the service's own answer, "OK" or an error
     };
 
+    // Invalid when the root is no service root.
     QUrl operationUrl(const QString& path) const;
+    // The sentence for the error answer of a request that brought no answer of the service, and
+    // its code.
+    QString transportFailure(const HttpAnswer& reply, const QUrl& url, int transferTimeoutMs, int deadlineMs,
+                             QString& errorCode) const;
     static void setError(NAVCOMMON::BasicResponseType& answer, const QString& errorCode, const QString& message);
     // Header and signed user block with the company's taxpayer id; false (with the reason in the
     // error answer) when the company's tax number has no eight-digit taxpayer id to send.
@@ -264,6 +281,8 @@ private:
     QString companyTaxNumber;
     bool companyTaxNumberGiven = false;
     QString endpointRoot;
+    bool stopped = false;
+    bool posting = false;
 };
 
 } // namespace TB

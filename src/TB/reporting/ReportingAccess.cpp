@@ -1,11 +1,11 @@
 #include "TB/reporting/ReportingAccess.h"
 
 #include "TB/document/NAVOnlineInvoice.h"
+#include "TB/foundation/CurrentUserId.h"
 #include "TB/foundation/DatabaseKind.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
-#include "TB/listframework/StampingUser.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 
 #include <QSqlError>

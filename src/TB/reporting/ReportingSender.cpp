@@ -42,7 +42,7 @@ bool isLasting(const QString& errorCode)
 // A failure of the way to the service rather than of the request.
 bool isOutage(const QString& errorCode)
 {
-    return errorCode == QLatin1String("NETWOR_OR_PROXY_ERROR") || errorCode == QLatin1String("OPERATION_FAILED") ||
+    return NAVOnlineCommunicator::isTransportCode(errorCode) || errorCode == QLatin1String("OPERATION_FAILED") ||
            errorCode.startsWith(QLatin1String("MAINTENANCE"));
 }
 

@@ -20,7 +20,7 @@ QString trCheck(const char* text) { return QCoreApplication::translate("TB::Taxp
 // The client's own codes for a request that got no answer of the service.
 bool isTransportFailure(const QString& code)
 {
-    return code == QLatin1String("NETWOR_OR_PROXY_ERROR") || code == QLatin1String("REPONSE_PARSE_ERROR");
+    return NAVOnlineCommunicator::isTransportCode(code) || code == QLatin1String("REPONSE_PARSE_ERROR");
 }
 
 // Why the service cannot be asked at all: the company's access is not set, or the company's own
@@ -106,11 +106,16 @@ QList<TaxNumberCheck> checkTaxpayersOnline(const QStringList& taxNumbers)
         if (isTransportFailure(code)) {
             // The time limit ends the wait as a cancelled transfer.
             const bool timedOut = deadline.hasExpired() || communicator.lastNetworkError() == NetworkError::OperationCanceled;
-            const QString reason = timedOut
-                                       ? noAnswer
-                                       : trCheck(QT_TRANSLATE_NOOP("TB::TaxpayerCheck",
-                                                                   "the tax authority's online service cannot be reached (%1)."))
-                                             .arg(error.result().message().value());
+            QString reason = noAnswer;
+            if (!timedOut && code == QLatin1String("NETWOR_OR_PROXY_ERROR")) {
+                reason =
+                    trCheck(QT_TRANSLATE_NOOP("TB::TaxpayerCheck", "the tax authority's online service cannot be reached (%1)."))
+                        .arg(error.result().message().value());
+            } else if (!timedOut) {
+                // What happened in the client's own sentence (too slow, refused with an HTTP status, unreadable).
+                reason = NAVOnlineCommunicator::errorText(error);
+                reason[0] = reason.at(0).toLower();
+            }
             unreachable = TaxNumberCheck{TaxNumberCheck::Outcome::Unavailable, reason};
             checks << *unreachable;
             continue;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "KM/TAbstractID.h"
+#include "TB/foundation/CurrentUserId.h"
 #include "TB/foundation/SqlTable.h"
-#include "TB/listframework/StampingUser.h"
 
 #include <QList>
 #include <QSqlDatabase>

@@ -14,6 +14,26 @@
 namespace TB {
 
 namespace {
+// A run of text without a blank (a key, an address, a service's text of one long word) is never
+// broken by the box: it would widen the box past the screen and be cut off there. It may break
+// after every so many characters instead.
+QString breakableRuns(const QString& text)
+{
+    constexpr int longestRun = 60;
+    QString shown;
+    shown.reserve(text.size());
+    int run = 0;
+    for (const QChar c : text) {
+        shown += c;
+        run = c.isSpace() ? 0 : run + 1;
+        if (run >= longestRun && !c.isHighSurrogate()) {
+            shown += QChar(0x200B);
+            run = 0;
+        }
+    }
+    return shown;
+}
+
 QMessageBox::Icon iconOf(MessageKind kind)
 {
     switch (kind) {
@@ -34,7 +54,7 @@ void installWidgetMessageHandler()
 {
     setSeam(&Seams::messages, [](MessageKind kind, const QString& title, const QString& text, int buttons, int defaultButton) {
         const auto standardButtons = buttons ? QMessageBox::StandardButtons(buttons) : QMessageBox::Ok;
-        QMessageBox box(iconOf(kind), title, text, standardButtons, QApplication::activeWindow());
+        QMessageBox box(iconOf(kind), title, breakableRuns(text), standardButtons, QApplication::activeWindow());
         // The texts carry names users typed (a customer, a user): never read as markup.
         box.setTextFormat(Qt::PlainText);
         if (defaultButton)

@@ -1,4 +1,4 @@
-#include "TB/listframework/RecordUses.h"
+#include "TB/foundation/RecordUses.h"
 
 #include "TB/foundation/Statement.h"
 

@@ -1,8 +1,4 @@
-#include "TB/listframework/StampingUser.h"
-
-#include "TB/listframework/FamilyTraits.h"
-
-#include <QCoreApplication>
+#include "TB/foundation/CurrentUserId.h"
 
 namespace TB {
 
@@ -19,11 +15,6 @@ QString CurrentUserId::value() const
 {
     QMutexLocker lock(&mutex);
     return id;
-}
-
-QString noRightToChangeText()
-{
-    return QCoreApplication::translate("Basic", "The logged-in user has no right to change these records.");
 }
 
 } // namespace TB
