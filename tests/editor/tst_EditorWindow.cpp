@@ -45,6 +45,18 @@ using TB::Document;
 using TB::DocumentEditorDlg;
 using Model = TB::DocumentItemListTableModel;
 
+namespace {
+// Starts a new document as the user does: shown, the first payment method and the customer
+// chosen, the customer's tax number taken as checked.
+void startInvoice(DocumentEditorDlg& editor, int customer)
+{
+    editor.taxpayerCheck = acceptingTaxpayerCheck();
+    editor.show();
+    editor.cboPaymentMethod->setCurrentIndex(0);
+    editor.cboCustomer->setCurrentIndex(editor.cboCustomer->findData(customer));
+}
+} // namespace
+
 class EditorWindowTest : public QObject
 {
     Q_OBJECT
@@ -394,11 +406,8 @@ private slots:
         QVERIFY(EditorFixture::article(QStringLiteral("AB01"), QStringLiteral("Gyertya"), 1000));
         MessageRecorder messages;
         DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
-        editor.taxpayerCheck = acceptingTaxpayerCheck();
-        editor.show();
         // The customer brings its discount and copies: chosen before the typing.
-        editor.cboPaymentMethod->setCurrentIndex(0);
-        editor.cboCustomer->setCurrentIndex(editor.cboCustomer->findData(customer));
+        startInvoice(editor, customer);
         auto* box = editor.findChild<QAbstractSpinBox*>(field);
         QVERIFY(box);
         const TypedInto typed = typeInto(box, keys, paste, Then::Leave);
@@ -549,10 +558,7 @@ private slots:
         EditorFixture::paymentMethod(QStringLiteral("Készpénz"), 0, 1005);
         MessageRecorder messages;
         DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
-        editor.taxpayerCheck = acceptingTaxpayerCheck();
-        editor.show();
-        editor.cboPaymentMethod->setCurrentIndex(0);
-        editor.cboCustomer->setCurrentIndex(editor.cboCustomer->findData(customer));
+        startInvoice(editor, customer);
         TB::DocumentItemListTableView* view = editor.tableItems;
         Model* grid = editor.gridModel();
         // Types into the cell as a user does: the cell made current opens its editor.
@@ -656,10 +662,7 @@ private slots:
         MessageRecorder messages;
         messages.answers << TB::Button::Yes;
         DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
-        editor.taxpayerCheck = acceptingTaxpayerCheck();
-        editor.show();
-        editor.cboPaymentMethod->setCurrentIndex(0);
-        editor.cboCustomer->setCurrentIndex(editor.cboCustomer->findData(customer));
+        startInvoice(editor, customer);
         Model* grid = editor.gridModel();
         QVERIFY(grid->setData(grid->index(0, 0), QStringLiteral("ab01")));
         const auto typeAmount = [&](const QString& keys) {
@@ -683,6 +686,35 @@ private slots:
         QVERIFY2(messages.messages.last().title == QStringLiteral("Success"), qPrintable(messages.all()));
         QCOMPARE(Docs::count(), 1);
         QCOMPARE(Docs::value(QStringLiteral("SELECT FMENNY FROM TBIZONYLATTETEL")).toDouble(), 1.5);
+    }
+
+    // Two cells holding a text that was not taken: each says why under the grid and at the save,
+    // naming its line, not only the first.
+    void everyRefusedCellSaid()
+    {
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."));
+        EditorFixture::paymentMethod(QStringLiteral("Készpénz"), 0, 1005);
+        QVERIFY(EditorFixture::article(QStringLiteral("AB01"), QStringLiteral("Gyertya"), 1000));
+        MessageRecorder messages;
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        startInvoice(editor, customer);
+        Model* grid = editor.gridModel();
+        QVERIFY(grid->setData(grid->index(0, 0), QStringLiteral("ab01")));
+        editor.addNewItem();
+        QVERIFY(grid->setData(grid->index(1, 0), QStringLiteral("ab01")));
+        QVERIFY(!grid->setData(grid->index(1, Model::Preference), QStringLiteral("150")));
+        QVERIFY(!grid->setData(grid->index(0, Model::Amount), QStringLiteral("1e5")));
+        const QString said =
+            QStringLiteral("Line 1: Amount: only digits and one decimal comma or point can be typed.\n"
+                           "Line 2: Preference: at most 99,99 can be typed. The tax authority's invoice data takes a discount "
+                           "below 100 % with at most two decimals.");
+        QCOMPARE(grid->refusal(), said);
+        QCOMPARE(TB::shownRefusal(editor.tableItems), said);
+        editor.onClickBtnSave();
+        QCOMPARE(messages.all(), said);
+        QCOMPARE(Docs::count(), 0);
     }
 
     // A new invoice of a whole-forint format shows its totals as they will be printed, before its

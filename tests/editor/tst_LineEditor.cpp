@@ -296,6 +296,33 @@ private slots:
         QCOMPARE(value, stored);
     }
 
+    // Two rows holding a text that was not taken: each says why under the table and at the OK,
+    // not only the first; typing a number into one leaves the other's sentence.
+    void everyRefusedRowSaid()
+    {
+        MessageRecorder messages;
+        DocumentItem line = complete();
+        line.setCurrency(QStringLiteral("HUF"));
+        TB::DocumentItemEditorDlg dialog(rates());
+        dialog.editLine(&line, false);
+        dialog.show();
+        const QString amount =
+            QStringLiteral("Amount: only digits, a minus sign in front and one decimal comma or point can be typed.");
+        const QString discount = QStringLiteral("Preference (%): at most 99,99 can be typed. The tax authority's invoice data "
+                                                "takes a discount below 100 % with at most two decimals.");
+        QVERIFY(!typeIntoRowAndOk(&dialog, LineModel::Amount, QStringLiteral("1e5"), false).accepted);
+        messages.messages.clear();
+        const TypedAtOk second = typeIntoRowAndOk(&dialog, LineModel::Preference, QStringLiteral("150"), false);
+        QVERIFY(!second.accepted);
+        QCOMPARE(second.underTable, amount + QLatin1Char('\n') + discount);
+        QCOMPARE(messages.all(), amount + QLatin1Char('\n') + discount);
+        messages.messages.clear();
+        const TypedAtOk taken = typeIntoRowAndOk(&dialog, LineModel::Amount, QStringLiteral("3"), false);
+        QVERIFY(!taken.accepted);
+        QCOMPARE(taken.underTable, discount);
+        QCOMPARE(messages.all(), discount);
+    }
+
     // A number left unfinished when the user clicks elsewhere (on OK) is not dropped with its
     // editor: the OK says it and the line keeps its number.
     void unfinishedNumberLeftByTheFocus()

@@ -77,6 +77,33 @@ Partner validPartner()
                        TB::Currency(1, QStringLiteral("Ft"), QStringLiteral("HUF")));
 }
 
+// The partner editor shown on a valid partner of 12,5 % discount, 15 days' deadline and 2 copies,
+// as the partner list opens it.
+struct ShownPartnerEditor
+{
+    ShownPartnerEditor() : partner(numbered()), model(&partner, &currencies)
+    {
+        checker.answer(dialog);
+        dialog.setModel(&model);
+        dialog.tviewItemEditor->setItemDelegate(new TB::PartnerItemEditorDelegate(&countries, &currencies, &dialog));
+        dialog.show();
+    }
+    static Partner numbered()
+    {
+        Partner partner = validPartner();
+        partner.setDiscount(12.5);
+        partner.setPaymentDeadline(15);
+        partner.setCopies(2);
+        return partner;
+    }
+    CheckerStub checker;
+    TB::CountryList countries;
+    TB::CurrencyList currencies;
+    Partner partner;
+    TB::PartnerItemTableModel model;
+    TB::PartnerItemEditorDlg dialog;
+};
+
 void clickRow(TB::AbstractItemListDlg& window, int row)
 {
     QTableView* view = window.tviewItemList;
@@ -578,20 +605,9 @@ private Q_SLOTS:
         QFETCH(QString, refusal);
         QFETCH(double, stored);
         MessageRecorder messages;
-        CheckerStub checker;
-        TB::CountryList countries;
-        TB::CurrencyList currencies;
-        Partner partner = validPartner();
-        partner.setDiscount(12.5);
-        partner.setPaymentDeadline(15);
-        partner.setCopies(2);
-        TB::PartnerItemTableModel model(&partner, &currencies);
-        TB::PartnerItemEditorDlg dialog;
-        checker.answer(dialog);
-        dialog.setModel(&model);
-        dialog.tviewItemEditor->setItemDelegate(new TB::PartnerItemEditorDelegate(&countries, &currencies, &dialog));
-        dialog.show();
-        const TypedAtOk typed = typeIntoRowAndOk(&dialog, row, keys, paste);
+        ShownPartnerEditor shown;
+        const Partner& partner = shown.partner;
+        const TypedAtOk typed = typeIntoRowAndOk(&shown.dialog, row, keys, paste);
         // Every key stays where it was typed.
         QCOMPARE(typed.typed.shown, keys);
         QCOMPARE(typed.accepted, refusal.isEmpty());
@@ -602,6 +618,25 @@ private Q_SLOTS:
                              : row == Row::DeadlineRow ? double(partner.getPaymentDeadline())
                                                        : double(partner.getCopies());
         QCOMPARE(value, stored);
+    }
+
+    // Two rows holding a text that was not taken: each says why under the table and at the OK,
+    // not only the first.
+    void everyRefusedRowSaid()
+    {
+        MessageRecorder messages;
+        ShownPartnerEditor shown;
+        const Partner& partner = shown.partner;
+        QVERIFY(!typeIntoRowAndOk(&shown.dialog, Row::DeadlineRow, QStringLiteral("400"), false).accepted);
+        messages.messages.clear();
+        const TypedAtOk second = typeIntoRowAndOk(&shown.dialog, Row::DiscountRow, QStringLiteral("1e5"), false);
+        QVERIFY(!second.accepted);
+        const QString said = QStringLiteral("Preference: only digits and one decimal comma or point can be typed.\n"
+                                            "Def. prompt: at most 365 can be typed.");
+        QCOMPARE(second.underTable, said);
+        QCOMPARE(messages.all(), said);
+        QCOMPARE(partner.getDiscount(), 12.5);
+        QCOMPARE(int(partner.getPaymentDeadline()), 15);
     }
 
     // The editor of each row: what it offers and what it writes back.

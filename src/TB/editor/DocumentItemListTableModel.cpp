@@ -350,10 +350,12 @@ void DocumentItemListTableModel::forgetRefusal(const QModelIndex& index) { refus
 
 QString DocumentItemListTableModel::refusal() const
 {
-    return refusals.isEmpty() ? QString()
-                              : trModel(QT_TRANSLATE_NOOP("TB::DocumentItemListTableModel", "Line %1: %2"))
-                                    .arg(refusals.firstKey().first + 1)
-                                    .arg(refusals.first().sentence);
+    QStringList lines;
+    for (auto held = refusals.cbegin(); held != refusals.cend(); ++held)
+        lines << trModel(QT_TRANSLATE_NOOP("TB::DocumentItemListTableModel", "Line %1: %2"))
+                     .arg(held.key().first + 1)
+                     .arg(held->sentence);
+    return lines.join(QLatin1Char('\n'));
 }
 
 bool DocumentItemListTableModel::holdsRefusal(int row) const

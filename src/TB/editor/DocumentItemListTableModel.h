@@ -76,6 +76,7 @@ public:
     // text, and a save refuses the document, naming the line, until the cell is typed again.
     void refuseCell(const QModelIndex& index, const QString& typed, const QString& sentence);
     void forgetRefusal(const QModelIndex& index);
+    // Every cell's text not taken, a line each, naming its line; empty when none is held.
     QString refusal() const;
     // Removes the lines without a name and an item code, as long as some line stays; a line
     // holding a typed text that was not taken stays, the save says why. True when one went.

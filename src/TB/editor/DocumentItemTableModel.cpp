@@ -166,6 +166,14 @@ QVariant DocumentItemTableModel::headerData(int section, Qt::Orientation orienta
     return caption;
 }
 
+QString DocumentItemTableModel::refusal() const
+{
+    QStringList lines;
+    for (const Refused& held : refusals)
+        lines << held.sentence;
+    return lines.join(QLatin1Char('\n'));
+}
+
 NumberRule DocumentItemTableModel::numberRule(int row) const
 {
     const QString caption = headerData(row, Qt::Vertical).toString();

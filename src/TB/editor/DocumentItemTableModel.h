@@ -37,8 +37,9 @@ public:
     // What a number row (amount, price, discount) takes, named with its caption; a row of another
     // kind has no rule (no field name).
     NumberRule numberRule(int row) const;
-    // Why the last text given to a row was not taken; empty once every number was taken.
-    QString refusal() const { return refusals.isEmpty() ? QString() : refusals.first().sentence; }
+    // Why the texts given to the rows were not taken, a line each by row; empty once every number
+    // was taken.
+    QString refusal() const;
     QString refusal(int row) const { return refusals.value(row).sentence; }
     bool holdsRefusal(int row) const { return refusals.contains(row); }
     // The user left the row's number as shown: it is kept.

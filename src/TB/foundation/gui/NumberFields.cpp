@@ -414,6 +414,14 @@ void showTypedText(QWidget* editor, const QString& text)
     }
 }
 
+QString HeldRefusals::sentences() const
+{
+    QStringList lines;
+    for (const Held& one : held)
+        lines << one.sentence;
+    return lines.join(QLatin1Char('\n'));
+}
+
 bool HeldRefusals::refuse(QWidget* editor, int row)
 {
     const QString refused = numberRefusal(editor);

@@ -55,8 +55,8 @@ public:
     void forget(int row) { held.remove(row); }
     bool holds(int row) const { return held.contains(row); }
     QString typedText(int row) const { return held.value(row).text; }
-    // The first sentence by row; empty when none is held.
-    QString first() const { return held.isEmpty() ? QString() : held.first().sentence; }
+    // Every sentence held, a line each by row; empty when none is held.
+    QString sentences() const;
     // Paints the cell of a held row as the cell shows it: the typed text, marked. False for a
     // row that holds nothing.
     bool paint(QPainter* painter, const QStyleOptionViewItem& option, int row) const;

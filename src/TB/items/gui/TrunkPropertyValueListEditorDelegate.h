@@ -25,8 +25,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    // Why a number typed into a value was not taken, the first by row; empty when every one was.
-    QString refusal() const { return refusals.first(); }
+    // Why the numbers typed into values were not taken, a line each by row; empty when every one was.
+    QString refusal() const { return refusals.sentences(); }
 
 signals:
     // A value's text was refused, or a number typed over it.

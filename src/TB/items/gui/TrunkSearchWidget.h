@@ -63,8 +63,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    // Why a bound typed is no number, the first by row; empty when none is.
-    QString refusal() const { return refusals.first(); }
+    // Why the bounds typed are no numbers, a line each by row; empty when none is.
+    QString refusal() const { return refusals.sentences(); }
 
 signals:
     // A bound's text was refused, or a number typed over it.

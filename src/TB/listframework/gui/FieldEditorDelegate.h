@@ -60,8 +60,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    // Why a row's editor was not stored, the first by row; empty when everything typed was.
-    QString refusal() const { return refusals.first(); }
+    // Why the rows' editors were not stored, a line each by row; empty when everything typed was.
+    QString refusal() const { return refusals.sentences(); }
 
 signals:
     // A row's text was refused, or a number typed over it.
