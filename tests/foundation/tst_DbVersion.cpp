@@ -803,7 +803,8 @@ private Q_SLOTS:
 
     // From 1.26 each change of a partner takes the counter's next number and logs the partner
     // under it: the partners stored before keep the counter where it was, a statement that writes
-    // two partners moves it by two and logs both, and a deletion is logged as well.
+    // two partners moves it by two and logs both, and a deletion is logged as well. From 1.27 each
+    // number carries a token of its own, which the counter keeps with its last number.
     void partnerChangesLoggedAfterUpgrade_data() { addDriverRows(); }
     void partnerChangesLoggedAfterUpgrade()
     {
@@ -848,6 +849,18 @@ private Q_SLOTS:
         QCOMPARE(ids.first(), zsolt);
         QCOMPARE(ids.last(), zsolt);
         QCOMPARE(QSet<int>(ids.begin() + 1, ids.end() - 1), (QSet<int>{zsolt, csaba}));
+        QVERIFY(query.exec(QStringLiteral("SELECT FJEGY FROM TPARTNERVALTOZASOK ORDER BY FSORSZAM")));
+        QSet<qint64> tokens;
+        while (query.next())
+            if (!query.value(0).isNull())
+                tokens << query.value(0).toLongLong();
+        QCOMPARE(tokens.size(), 4);
+        QVERIFY(query.exec(QStringLiteral("SELECT FJEGY FROM TVALTOZASOK WHERE FTABLA = 'TPARTNEREK'")) && query.next());
+        QVERIFY(!query.value(0).isNull());
+        const qint64 counterToken = query.value(0).toLongLong();
+        QVERIFY(query.exec(QStringLiteral("SELECT FJEGY FROM TPARTNERVALTOZASOK WHERE FSORSZAM = %1").arg(before + 4)) &&
+                query.next());
+        QCOMPARE(query.value(0).toLongLong(), counterToken);
     }
 
     void missingScriptIsReported()

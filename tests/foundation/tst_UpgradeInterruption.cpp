@@ -117,16 +117,18 @@ QStringList scriptStatements(const TB::UpgradeStep& step, const QString& driver)
     return statements;
 }
 
-// The statement of an earlier step that made the index, trigger or function (as `made` finds its
-// name), on the kind; empty when none did.
-QString creationOf(const QRegularExpression& made, const QString& name, const QString& driver)
+// The statement of the last step up to the version `upTo` that made the index, trigger or
+// function (as `made` finds its name), on the kind; empty when none did.
+QString creationOf(const QRegularExpression& made, const QString& name, const QString& driver, int upTo)
 {
+    QString creation;
     for (const TB::UpgradeStep& step : DbVersion::steps())
-        for (const QString& statement : scriptStatements(step, driver))
-            if (const auto match = made.match(statement);
-                match.hasMatch() && match.captured(1).compare(name, Qt::CaseInsensitive) == 0)
-                return statement;
-    return QString();
+        if (step.toMinor <= upTo)
+            for (const QString& statement : scriptStatements(step, driver))
+                if (const auto match = made.match(statement);
+                    match.hasMatch() && match.captured(1).compare(name, Qt::CaseInsensitive) == 0)
+                    creation = statement;
+    return creation;
 }
 
 const QRegularExpression& createdIndex()
@@ -139,7 +141,7 @@ const QRegularExpression& createdIndex()
 
 const QRegularExpression& createdTrigger()
 {
-    static const QRegularExpression made(QStringLiteral("^\\s*CREATE\\s+TRIGGER\\s+(\\w+)\\s"),
+    static const QRegularExpression made(QStringLiteral("^\\s*CREATE\\s+(?:OR\\s+ALTER\\s+)?TRIGGER\\s+(\\w+)\\s"),
                                          QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     return made;
 }
@@ -174,10 +176,12 @@ QPair<QString, int> columnBefore(const QStringList& schema, const QString& drive
 
 // What takes a step's structure out again, the last change first: its triggers, functions,
 // tables, columns and indexes are dropped (the columns of one table together where the database can),
-// an index, trigger or function it drops is made again as the step that made it made it, a widened text column gets its
+// an index, trigger or function it drops or makes anew is made again as the last step before it
+// (up to the version `before`) made it, a widened text column gets its
 // length back (Firebird, which never narrows one, gets the column anew in its place), and a
-// property row it adds goes.
-QStringList undoOf(const QStringList& statements, const QString& driver, const QStringList& schemaBefore = QStringList())
+// property row it adds goes. Rows it changes otherwise stay: the schema does not hold them.
+QStringList undoOf(const QStringList& statements, const QString& driver, int before,
+                   const QStringList& schemaBefore = QStringList())
 {
     static const QRegularExpression widen(
         QStringLiteral("^\\s*ALTER\\s+TABLE\\s+(\\w+)\\s+(?:ALTER\\s+COLUMN\\s+(\\w+)\\s+TYPE|MODIFY\\s+(\\w+))\\s+VARCHAR"),
@@ -192,17 +196,19 @@ QStringList undoOf(const QStringList& statements, const QString& driver, const Q
     static const QRegularExpression createIndex(
         QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?INDEX\\s+(\\w+)\\s+ON\\s+(\\w+)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
-    static const QRegularExpression createTrigger(QStringLiteral("^\\s*CREATE\\s+TRIGGER\\s+(\\w+)\\s.*?\\sON\\s+(\\w+)"),
-                                                  QRegularExpression::CaseInsensitiveOption |
-                                                      QRegularExpression::MultilineOption |
-                                                      QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression createFirebirdTrigger(QStringLiteral("^\\s*CREATE\\s+TRIGGER\\s+(\\w+)\\s+FOR\\s"),
-                                                          QRegularExpression::CaseInsensitiveOption |
-                                                              QRegularExpression::MultilineOption);
+    static const QRegularExpression createTrigger(
+        QStringLiteral("^\\s*CREATE\\s+(?:CONSTRAINT\\s+)?TRIGGER\\s+(\\w+)\\s.*?\\sON\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption |
+            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression createFirebirdTrigger(
+        QStringLiteral("^\\s*CREATE\\s+(OR\\s+ALTER\\s+)?TRIGGER\\s+(\\w+)\\s+FOR\\s"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     static const QRegularExpression createFunction(QStringLiteral("^\\s*CREATE\\s+(?:OR\\s+REPLACE\\s+)?FUNCTION\\s+(\\w+)"),
                                                    QRegularExpression::CaseInsensitiveOption |
                                                        QRegularExpression::MultilineOption);
     static const QRegularExpression insertInto(QStringLiteral("^\\s*INSERT\\s+INTO\\s+(\\w+)"),
+                                               QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    static const QRegularExpression changeRows(QStringLiteral("^\\s*(?:UPDATE|DELETE\\s+FROM)\\s+\\w+\\s"),
                                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     static const QRegularExpression dropIndex(QStringLiteral("^\\s*DROP\\s+INDEX\\s+(?:IF\\s+EXISTS\\s+)?(\\w+)"),
                                               QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
@@ -246,7 +252,13 @@ QStringList undoOf(const QStringList& statements, const QString& driver, const Q
         if (const auto match = createIndex.match(*it); match.hasMatch() && created.contains(match.captured(2)))
             continue;
         if (const auto match = createFirebirdTrigger.match(*it); match.hasMatch()) {
-            undo << QStringLiteral("DROP TRIGGER %1").arg(match.captured(1));
+            // A trigger altered in place gets its former body back.
+            QString former =
+                match.captured(1).isEmpty() ? QString() : creationOf(createdTrigger(), match.captured(2), driver, before);
+            former.replace(QRegularExpression(QStringLiteral("^(\\s*CREATE)\\s+TRIGGER"),
+                                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption),
+                           QStringLiteral("\\1 OR ALTER TRIGGER"));
+            undo << (former.isEmpty() ? QStringLiteral("DROP TRIGGER %1").arg(match.captured(2)) : former);
             continue;
         }
         if (const auto match = createTrigger.match(*it); match.hasMatch()) {
@@ -256,7 +268,9 @@ QStringList undoOf(const QStringList& statements, const QString& driver, const Q
             continue;
         }
         if (const auto match = createFunction.match(*it); match.hasMatch()) {
-            undo << QStringLiteral("DROP FUNCTION %1()").arg(match.captured(1));
+            // A function made anew gets its former body back.
+            const QString former = creationOf(createdFunction(), match.captured(1), driver, before);
+            undo << (former.isEmpty() ? QStringLiteral("DROP FUNCTION %1()").arg(match.captured(1)) : former);
             continue;
         }
         const std::pair<const QRegularExpression*, const QRegularExpression*> drops[] = {
@@ -264,7 +278,7 @@ QStringList undoOf(const QStringList& statements, const QString& driver, const Q
         bool remade = false;
         for (const auto& [drop, made] : drops)
             if (const auto match = drop->match(*it); match.hasMatch()) {
-                const QString creation = creationOf(*made, match.captured(1), driver);
+                const QString creation = creationOf(*made, match.captured(1), driver, before);
                 undo << (creation.isEmpty() ? QStringLiteral("cannot undo: ") + *it : creation);
                 remade = true;
                 break;
@@ -273,6 +287,8 @@ QStringList undoOf(const QStringList& statements, const QString& driver, const Q
             continue;
         // The rows of a table that the step makes go with the table.
         if (const auto match = insertInto.match(*it); match.hasMatch() && created.contains(match.captured(1)))
+            continue;
+        if (changeRows.match(*it).hasMatch())
             continue;
         if (const auto match = insertProperty.match(*it); match.hasMatch()) {
             undo << QStringLiteral("DELETE FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = '%1'").arg(match.captured(1));
@@ -381,7 +397,7 @@ private Q_SLOTS:
         int resumed = 0;
         const QList<TB::UpgradeStep>& steps = DbVersion::steps();
         for (auto step = steps.crbegin(); step != steps.crend(); ++step) {
-            const QStringList undo = undoOf(scriptStatements(*step, driver), driver, clean[step->fromMinor]);
+            const QStringList undo = undoOf(scriptStatements(*step, driver), driver, step->fromMinor, clean[step->fromMinor]);
             const auto backToStart = [&]() {
                 QVERIFY2(TB::mainDbConnection.reopen(error), qPrintable(error));
                 for (const QString& sql : undo)

@@ -5,17 +5,20 @@
 #include "DocumentFixture.h"
 #include "SharedDatabases.h"
 #include "TB/foundation/ChoiceLists.h"
+#include "TB/foundation/Currency.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/SqlTable.h"
 #include "TB/foundation/TableChanges.h"
 #include "TB/listframework/gui/StaleRecord.h"
+#include "TB/masterdata/PaymentMethod.h"
 #include "TB/masterdata/Vat.h"
 #include "TB/masterdata/gui/CountryWindows.h"
 #include "TB/masterdata/gui/VatWindows.h"
 #include "TB/partners/gui/PartnerItemListDlg.h"
 #include "TB/shell/User.h"
 #include "TB/shell/gui/UserListDlg.h"
+#include "TableBackup.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -418,6 +421,85 @@ private Q_SLOTS:
         QCOMPARE(SharedDatabases::value(QStringLiteral("SELECT FTIPUS FROM TUSERS WHERE FUSERID = 'kati'")).toString(),
                  TB::User::RIGHT_QUERY);
         QCOMPARE(window.items().at(1).getRights(), TB::User::RIGHT_QUERY);
+    }
+
+    // The database is restored from a backup while this workstation keeps running, after it read
+    // the currencies and the payment methods under 10 changes of each more than the backup holds;
+    // then others change, until each counter is behind the number read, reaches it or passes it.
+    // The lists shared by the counters are read afresh, and the windows that follow the counters
+    // are told that the tables changed.
+    void restoredBackupReadAfresh_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<int>("changesAfter");
+        for (const QString& driver : TestDatabase::drivers()) {
+            QTest::newRow(qPrintable(driver + QStringLiteral(" counters behind"))) << driver << 5;
+            QTest::newRow(qPrintable(driver + QStringLiteral(" counters at the numbers read"))) << driver << 10;
+            QTest::newRow(qPrintable(driver + QStringLiteral(" counters past them"))) << driver << 15;
+        }
+    }
+    void restoredBackupReadAfresh()
+    {
+        QFETCH(QString, driver);
+        QFETCH(int, changesAfter);
+        if (!SharedDatabases::use(driver, {QStringLiteral("TVALUTAK"), QStringLiteral("TFIZMOD")}))
+            return;
+        const QString addCurrency = QStringLiteral("INSERT INTO TVALUTAK (FJEL, FKOD) VALUES (?, ?)");
+        const QString addMethod = QStringLiteral("INSERT INTO TFIZMOD (FNEV, FFIZHAT) VALUES (?, ?)");
+        const auto change = [&](const QSqlDatabase& db, const QString& prefix, int count) {
+            for (int i = 0; i < count; ++i)
+                if (!SharedDatabases::exec(db, addCurrency, {prefix + QString::number(i), prefix.left(1) + QString::number(i)}) ||
+                    !SharedDatabases::exec(db, addMethod, {QStringLiteral("%1 fizetés %2").arg(prefix).arg(i), i}))
+                    return false;
+            return true;
+        };
+        QVERIFY(change(TB::mainDatabase(), QStringLiteral("Alap"), 2));
+        TableBackup backup;
+        QVERIFY(backup.take(TB::mainDatabase(),
+                            {QStringLiteral("TVALUTAK"), QStringLiteral("TFIZMOD"), QStringLiteral("TVALTOZASOK")}));
+        const auto shared = [](TB::CurrencyList& currencies, TB::PaymentMethodList& methods) {
+            TB::ChangeCounters counters;
+            QString error;
+            return TB::TableChanges::read(TB::mainDatabase(), counters, error) &&
+                   currencies.loadShared(TB::mainDatabase(), counters, currencies, error) &&
+                   methods.loadShared(TB::mainDatabase(), counters, methods, error);
+        };
+        const auto codes = [](const TB::CurrencyList& currencies, const TB::PaymentMethodList& methods) {
+            QStringList shown;
+            for (const TB::Currency& currency : currencies)
+                shown << currency.getCode();
+            for (const TB::PaymentMethod& method : methods)
+                shown << method.getName();
+            return shown;
+        };
+
+        Docs::OtherWorkstation other;
+        QVERIFY(other.isOpen());
+        QVERIFY(change(other.db(), QStringLiteral("Régi"), 10));
+        TB::CurrencyList currencies;
+        TB::PaymentMethodList methods;
+        QVERIFY(shared(currencies, methods));
+        QCOMPARE(currencies.size(), 12);
+        QString error;
+        QVERIFY2(TB::TableChanges::instance().check(TB::mainDatabase(), error), qPrintable(error));
+        QSignalSpy changed(&TB::TableChanges::instance(), &TB::TableChanges::changed);
+
+        QVERIFY(backup.restore(other.db()));
+        QVERIFY(change(other.db(), QStringLiteral("Új"), changesAfter));
+
+        TB::CurrencyList sharedCurrencies, freshCurrencies;
+        TB::PaymentMethodList sharedMethods, freshMethods;
+        QVERIFY(shared(sharedCurrencies, sharedMethods));
+        QVERIFY2(freshCurrencies.load(TB::mainDatabase(), error) && freshMethods.load(TB::mainDatabase(), error),
+                 qPrintable(error));
+        QCOMPARE(codes(sharedCurrencies, sharedMethods), codes(freshCurrencies, freshMethods));
+        QCOMPARE(sharedCurrencies.size(), 2 + changesAfter);
+        QVERIFY2(TB::TableChanges::instance().check(TB::mainDatabase(), error), qPrintable(error));
+        QStringList told;
+        for (const QList<QVariant>& signal : std::as_const(changed))
+            told << signal.first().toString();
+        QVERIFY2(told.contains(QStringLiteral("TVALUTAK")) && told.contains(QStringLiteral("TFIZMOD")),
+                 qPrintable(told.join(QLatin1Char(' '))));
     }
 };
 

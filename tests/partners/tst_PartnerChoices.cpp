@@ -10,6 +10,7 @@
 #include "TB/partners/Partner.h"
 #include "TB/partners/PartnerChoiceModel.h"
 #include "TB/partners/PartnerChoices.h"
+#include "TableBackup.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
@@ -627,6 +628,149 @@ private slots:
         QVERIFY2(TB::PartnerRecords::read(TB::mainDatabase(), csaba, csabaAfter, error), qPrintable(error));
         QCOMPARE(csabaAfter.getName(), QStringLiteral("Csaba Zrt"));
         QCOMPARE(csabaAfter.getName().constData() == csabaBefore.getName().constData(), !pruned);
+    }
+
+    // The database is restored from a backup while this workstation keeps running, after it read
+    // the buyers and a partner's record under 10 changes more than the backup holds; then other
+    // partners change, until the counter is behind the number read, reaches it or passes it. The
+    // next open reads what a read of every partner shows, and the record as stored now.
+    void restoredBackupReadAfresh_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<int>("changesAfter");
+        for (const QString& driver : TestDatabase::drivers()) {
+            QTest::newRow(qPrintable(driver + QStringLiteral(" counter behind"))) << driver << 5;
+            QTest::newRow(qPrintable(driver + QStringLiteral(" counter at the number read"))) << driver << 10;
+            QTest::newRow(qPrintable(driver + QStringLiteral(" counter past it"))) << driver << 15;
+        }
+    }
+    void restoredBackupReadAfresh()
+    {
+        QFETCH(QString, driver);
+        QFETCH(int, changesAfter);
+        if (!SharedDatabases::use(driver, {QStringLiteral("TPARTNEREK")}))
+            return;
+        const int zsolt = partner(QStringLiteral("Zsolt Bt"), 0);
+        const int csaba = partner(QStringLiteral("Csaba Zrt"), 2);
+        QVERIFY(zsolt > 0 && csaba > 0);
+        TableBackup backup;
+        QVERIFY(backup.take(TB::mainDatabase(),
+                            {QStringLiteral("TPARTNEREK"), QStringLiteral("TVALTOZASOK"), QStringLiteral("TPARTNERVALTOZASOK")}));
+
+        Docs::OtherWorkstation other;
+        QVERIFY(other.isOpen());
+        const QString add = QStringLiteral("INSERT INTO TPARTNEREK (FNEV, FTIPUS) VALUES (?, ?)");
+        const QString rename = QStringLiteral("UPDATE TPARTNEREK SET FNEV = ?, FTIPUS = ? WHERE FAZONOSITO = ?");
+        QVERIFY(SharedDatabases::exec(other.db(), rename, {QStringLiteral("Zsolt Régi Bt"), 1, zsolt}));
+        for (int change = 1; change < 10; ++change)
+            QVERIFY(SharedDatabases::exec(other.db(), add, {QStringLiteral("Régi %1 Kft").arg(change), change % 3}));
+        const int read = counter();
+        PartnerChoices::List before;
+        QString error;
+        QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), before, error), qPrintable(error));
+        TB::Partner zsoltBefore;
+        QVERIFY2(TB::PartnerRecords::read(TB::mainDatabase(), zsolt, zsoltBefore, error), qPrintable(error));
+        QCOMPARE(zsoltBefore.getName(), QStringLiteral("Zsolt Régi Bt"));
+
+        QVERIFY(backup.restore(other.db()));
+        QCOMPARE(counter(), read - 10);
+        for (int change = 1; change < changesAfter; ++change)
+            QVERIFY(SharedDatabases::exec(other.db(), add, {QStringLiteral("Új %1 Bt").arg(change), change % 3}));
+        QVERIFY(SharedDatabases::exec(other.db(), rename, {QStringLiteral("Csaba Új Zrt"), 0, csaba}));
+        QCOMPARE(counter(), read - 10 + changesAfter);
+
+        PartnerChoices::List after;
+        QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), after, error), qPrintable(error));
+        compareWithAFreshRead(after, buyers());
+        TB::Partner zsoltAfter;
+        QVERIFY2(TB::PartnerRecords::read(TB::mainDatabase(), zsolt, zsoltAfter, error), qPrintable(error));
+        QCOMPARE(zsoltAfter.getName(), QStringLiteral("Zsolt Bt"));
+        QCOMPARE(zsoltAfter.getType(), 0);
+        // From there on the log serves again: a partner changed next is read alone.
+        QVERIFY(SharedDatabases::exec(other.db(), rename, {QStringLiteral("Zsuzsa Bt"), 0, zsolt}));
+        PartnerChoices::List next;
+        QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), next, error), qPrintable(error));
+        compareWithAFreshRead(next, buyers());
+        QCOMPARE(keptRows(after, next), after.rows.size() - 1);
+    }
+
+    // Bulk writes, as an upgrade step, a repair or an import makes them: however many partners a
+    // statement or a transaction writes (a part of it rolled back to a savepoint), each is logged
+    // under a number of its own, the log keeps the last 1000 numbers one by one up to the counter,
+    // and the next open shows what a read of every partner shows.
+    void bulkWritesKeepTheLog_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("bulk");
+        QTest::addColumn<int>("numbers"); // taken by the bulk write
+        for (const QString& driver : TestDatabase::drivers()) {
+            QTest::newRow(qPrintable(driver + QStringLiteral(" one UPDATE of every partner")))
+                << driver << "update every partner" << 1202;
+            QTest::newRow(qPrintable(driver + QStringLiteral(" INSERTs in one transaction"))) << driver << "insert" << 1200;
+            QTest::newRow(qPrintable(driver + QStringLiteral(" INSERTs and UPDATEs, some rolled back to a savepoint")))
+                << driver << "savepoint" << 1200 + 600;
+            QTest::newRow(qPrintable(driver + QStringLiteral(" one DELETE of every partner")))
+                << driver << "delete every partner" << 1202;
+        }
+    }
+    void bulkWritesKeepTheLog()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, bulk);
+        QFETCH(int, numbers);
+        if (!SharedDatabases::use(driver, {QStringLiteral("TPARTNEREK")}))
+            return;
+        QVERIFY(partner(QStringLiteral("Zsolt Bt"), 0) > 0 && partner(QStringLiteral("Csaba Zrt"), 2) > 0);
+        PartnerChoices::List before;
+        QString error;
+        QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), before, error), qPrintable(error));
+        Docs::OtherWorkstation other;
+        QVERIFY(other.isOpen());
+        QSqlDatabase otherDb = other.db();
+        const int counted = counter();
+        const QString add = QStringLiteral("INSERT INTO TPARTNEREK (FNEV, FTIPUS) VALUES (?, ?)");
+        const auto addMany = [&](int count, const QString& name) {
+            for (int row = 0; row < count; ++row)
+                if (!SharedDatabases::exec(otherDb, add, {name.arg(row), row % 3}))
+                    return false;
+            return true;
+        };
+        if (bulk == QLatin1String("update every partner") || bulk == QLatin1String("delete every partner")) {
+            QVERIFY(otherDb.transaction());
+            QVERIFY(addMany(1200, QStringLiteral("Tömeges %1 Kft")));
+            QVERIFY(otherDb.commit());
+            QCOMPARE(counter(), counted + 1200);
+            QVERIFY(SharedDatabases::exec(otherDb, bulk.startsWith(QLatin1String("update"))
+                                                       ? QStringLiteral("UPDATE TPARTNEREK SET FTIPUS = 2 - FTIPUS")
+                                                       : QStringLiteral("DELETE FROM TPARTNEREK")));
+            numbers += 1200;
+        } else {
+            QVERIFY(otherDb.transaction());
+            QVERIFY(addMany(600, QStringLiteral("Első %1 Kft")));
+            if (bulk == QLatin1String("savepoint")) {
+                // Not prepared: PostgreSQL prepares no savepoint.
+                QSqlQuery savepoint(otherDb);
+                QVERIFY(savepoint.exec(QStringLiteral("SAVEPOINT KESOBB")));
+                QVERIFY(addMany(300, QStringLiteral("Elvetett %1 Kft")));
+                QVERIFY(SharedDatabases::exec(otherDb, QStringLiteral("UPDATE TPARTNEREK SET FTIPUS = 1")));
+                QVERIFY(savepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT KESOBB")));
+                QVERIFY(
+                    SharedDatabases::exec(otherDb, QStringLiteral("UPDATE TPARTNEREK SET FTIPUS = 2 WHERE FNEV LIKE 'Első%'")));
+            }
+            QVERIFY(addMany(600, QStringLiteral("Második %1 Kft")));
+            QVERIFY(otherDb.commit());
+        }
+        const int now = counter();
+        QCOMPARE(now, counted + numbers);
+        QCOMPARE(SharedDatabases::rows(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT FSORSZAM), MIN(FSORSZAM), MAX(FSORSZAM) "
+                                                      "FROM TPARTNERVALTOZASOK")),
+                 QStringList{QStringLiteral("1000|1000|%1|%2").arg(now - 999).arg(now)});
+        // The counter carries the token of its last number.
+        QCOMPARE(SharedDatabases::value(QStringLiteral("SELECT FJEGY FROM TVALTOZASOK WHERE FTABLA = 'TPARTNEREK'")),
+                 SharedDatabases::value(QStringLiteral("SELECT FJEGY FROM TPARTNERVALTOZASOK WHERE FSORSZAM = ?"), {now}));
+        PartnerChoices::List after;
+        QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), after, error), qPrintable(error));
+        compareWithAFreshRead(after, buyers());
     }
 
     // A box's model: the shared rows as they are, and the box's own additions, renames and

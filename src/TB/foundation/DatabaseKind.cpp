@@ -17,7 +17,9 @@ DatabaseKind sqlite()
     k.scriptSuffix = QStringLiteral("sqlite");
     k.server = false;
     k.defaultPort = 0;
-    k.sessionStatements = {QStringLiteral("PRAGMA foreign_keys = ON;")};
+    // Temporary files in memory: each statement of a transaction whose triggers write other tables
+    // (the partners' log) keeps its journal there, and a bulk load would write a file per statement.
+    k.sessionStatements = {QStringLiteral("PRAGMA foreign_keys = ON;"), QStringLiteral("PRAGMA temp_store = MEMORY;")};
     k.busyTimeoutOption = QStringLiteral("QSQLITE_BUSY_TIMEOUT=");
     k.beginStatement = QStringLiteral("BEGIN IMMEDIATE");
     k.probeStatement = QStringLiteral("SELECT 1");

@@ -3,6 +3,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Statement.h"
 
+#include <QRandomGenerator>
 #include <QtDebug>
 
 namespace TB {
@@ -29,46 +30,59 @@ const QStringList& TableChanges::tables()
     return counted;
 }
 
-bool TableChanges::read(const QSqlDatabase& db, QHash<QString, qint64>& counters, QString& error)
+bool TableChanges::read(const QSqlDatabase& db, ChangeCounters& counters, QString& error)
 {
     error.clear();
     counters.clear();
-    Statement select(db, QStringLiteral("SELECT FTABLA, FSORSZAM FROM TVALTOZASOK"));
+    Statement select(db, QStringLiteral("SELECT FTABLA, FSORSZAM, FJEGY FROM TVALTOZASOK"));
     select.sqlQuery().setForwardOnly(true);
     if (!select.exec(error))
         return false;
+    // A row the upgrade found has no token until its counter first moves.
     while (select.next())
-        counters.insert(select.value(0).toString().trimmed(), select.value(1).toLongLong());
+        counters.insert(select.value(0).toString().trimmed(),
+                        ChangeCounter{select.value(1).toLongLong(), select.value(2).toLongLong()});
     return true;
+}
+
+void TableChanges::addCounter(const QSqlDatabase& db, const QString& table)
+{
+    if (DBConnection::holdsTransaction(db))
+        return;
+    // Where the table's counter counts on from (the partners' last number logged) the database
+    // itself knows; the row's own token tells it from any row read before.
+    Statement add(db, QStringLiteral("INSERT INTO TVALTOZASOK (FTABLA, FSORSZAM, FJEGY) VALUES (:TABLA, 0, :JEGY)"));
+    add.bind(QStringLiteral(":TABLA"), table)
+        .bind(QStringLiteral(":JEGY"), qint64(QRandomGenerator::global()->generate64() >> 11));
+    QString ignored;
+    add.exec(ignored);
 }
 
 bool TableChanges::check(const QSqlDatabase& db, QString& error)
 {
-    QHash<QString, qint64> read;
+    ChangeCounters read;
     if (!TableChanges::read(db, read, error))
         return false;
     // A failed statement would spoil a caller's transaction; a later check adds the rows then.
     if (!DBConnection::holdsTransaction(db)) {
-        for (const QString& table : tables()) {
-            if (read.contains(table))
-                continue;
-            // Another workstation may add it at the same moment: its key refuses the second row.
-            Statement add(db, QStringLiteral("INSERT INTO TVALTOZASOK (FTABLA, FSORSZAM) VALUES (:TABLA, 0)"));
-            add.bind(QStringLiteral(":TABLA"), table);
-            QString ignored;
-            if (add.exec(ignored))
-                read.insert(table, 0);
-        }
+        bool added = false;
+        for (const QString& table : tables())
+            if (!read.contains(table)) {
+                addCounter(db, table);
+                added = true;
+            }
+        if (added && !TableChanges::read(db, read, error))
+            return false;
     }
     const QString identity = databaseIdentity(db);
     const bool known = identity == checkedDatabase;
-    const QHash<QString, qint64> previous = counters;
+    const ChangeCounters previous = counters;
     checkedDatabase = identity;
     counters = read;
     if (!known)
         return true;
     for (auto it = read.cbegin(); it != read.cend(); ++it)
-        if (previous.value(it.key(), -1) != it.value())
+        if (const auto before = previous.constFind(it.key()); before == previous.cend() || *before != it.value())
             emit changed(it.key());
     return true;
 }

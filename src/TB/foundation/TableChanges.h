@@ -11,6 +11,18 @@ namespace TB {
 // A key per database (not per connection object: a reconnect replaces that).
 QString databaseIdentity(const QSqlDatabase& db);
 
+// A table's change counter as read: its number and the token that its last move drew. A database
+// restored from a backup may bring a counter back to a number read before, never with its token.
+struct ChangeCounter
+{
+    qint64 number = 0;
+    qint64 token = 0;
+
+    bool operator==(const ChangeCounter& other) const { return number == other.number && token == other.token; }
+    bool operator!=(const ChangeCounter& other) const { return !(*this == other); }
+};
+using ChangeCounters = QHash<QString, ChangeCounter>;
+
 // The change counters of the shared tables (TVALTOZASOK): the database moves a table's counter
 // with every insert, update and delete of its rows, in the writer's transaction, whatever
 // program or workstation writes. Windows that show a table's rows read them again when its
@@ -28,12 +40,17 @@ public:
 
     // Every counter as stored now, in one statement; a table whose row is missing is absent.
     // False with the database's text.
-    static bool read(const QSqlDatabase& db, QHash<QString, qint64>& counters, QString& error);
+    static bool read(const QSqlDatabase& db, ChangeCounters& counters, QString& error);
+    // Adds the missing row of a table's counter, outside a transaction only (a failed statement
+    // would spoil the caller's). Another workstation may add it at the same moment: its key
+    // refuses the second row, and either does.
+    static void addCounter(const QSqlDatabase& db, const QString& table);
 
     // Reads the counters and emits changed() for each table whose counter moved since the last
-    // check of the same database; the first check of a database only takes note of them. A
-    // counter's missing row is added (the first read after an upgrade). False with the
-    // database's text when the counters cannot be read.
+    // check of the same database, or holds another token at the same number (the database was
+    // restored); the first check of a database only takes note of them. A counter's missing row
+    // is added (the first read after an upgrade). False with the database's text when the
+    // counters cannot be read.
     bool check(const QSqlDatabase& db, QString& error);
     // The same on the main connection, when it is open; a failure goes to the log only (the
     // next check tries again).
@@ -48,7 +65,7 @@ private:
     TableChanges() = default;
 
     QString checkedDatabase;
-    QHash<QString, qint64> counters;
+    ChangeCounters counters;
 };
 
 } // namespace TB

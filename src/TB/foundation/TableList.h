@@ -45,14 +45,14 @@ public:
     }
     bool loadFromDB(QSqlDatabase* db) { return loadFromDB(db ? *db : QSqlDatabase()); }
     // The same as last read by any window of the program while the table's change counter
-    // (counters: TableChanges::read, read before) stays the same; read otherwise. A list read
-    // inside a transaction, which may hold rows never committed, or without a counter, is not
-    // shared. False with the database's text.
+    // (counters: TableChanges::read, read before) stays the same, its token too; read otherwise. A
+    // list read inside a transaction, which may hold rows never committed, or without a counter,
+    // is not shared. False with the database's text.
     template <typename List>
-    static bool loadShared(const QSqlDatabase& db, const QHash<QString, qint64>& counters, List& list, QString& error)
+    static bool loadShared(const QSqlDatabase& db, const ChangeCounters& counters, List& list, QString& error)
     {
         static QMutex lock;
-        static QHash<QString, std::pair<qint64, List>> shared;
+        static QHash<QString, std::pair<ChangeCounter, List>> shared;
         const auto counter = counters.constFind(Record::table().name());
         const QString key = databaseIdentity(db);
         if (counter != counters.cend()) {

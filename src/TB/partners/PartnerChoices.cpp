@@ -23,13 +23,13 @@ using SortKeys = std::unordered_map<QString, QCollatorSortKey>;
 
 struct Shared
 {
-    QString marker;
+    ChangeCounter marker;
     PartnerChoices::List list;
 };
 
 struct Records
 {
-    QString marker;
+    ChangeCounter marker;
     QHash<int, Partner> byId;
 };
 // Enough for the customers of a day's documents; more are read again.
@@ -49,7 +49,8 @@ QString keyOf(const QSqlDatabase& db, const QList<int>& types)
     return key;
 }
 
-QString markerText(qint64 counter) { return QString::number(counter); }
+// The partners' change counter that a list or record was read under; none while its row is missing.
+using Marker = std::optional<ChangeCounter>;
 
 // The database keeps the log of the last 1000 changes (its triggers prune it): more changes than
 // that are read in full.
@@ -65,34 +66,43 @@ struct Change
 using Changes = QHash<int, Change>;
 
 // Reads the changes logged after the marker `since` up to at least the marker `upTo`, with the
-// partners as stored now when `readPartners`. The numbers
-// are committed in their order without gaps, so the log holds every change of the span exactly
-// when its numbers run on one by one from `since` + 1 to `upTo` or beyond: a gap (pruned, or the
-// log begun by an upgrade meanwhile), more changes than it keeps or a counter gone back leave
-// `complete` false and the caller reads everything. A partner changed after `upTo` and read here
-// as it is now is read again at the next change: reading a partner again is never wrong.
-bool readChanges(const QSqlDatabase& db, const QString& since, const QString& upTo, bool readPartners, Changes& changes,
-                 bool& complete, QString& error)
+// partners as stored now when `readPartners`. The numbers are committed in their order without
+// gaps, so the log holds every change of the span exactly when it still shows the number `since`
+// with the token read then and its numbers run on one by one from there to `upTo` (with its token)
+// or beyond. A gap (pruned, or the log begun by an upgrade meanwhile), more changes than it keeps,
+// a counter gone back or another token (a database restored from a backup, or a counter being
+// moved in this very transaction) leave `complete` false and the caller reads everything. A
+// partner changed after `upTo` and read here as it is now is read again at the next change:
+// reading a partner again is never wrong.
+bool readChanges(const QSqlDatabase& db, const ChangeCounter& since, const ChangeCounter& upTo, bool readPartners,
+                 Changes& changes, bool& complete, QString& error)
 {
     complete = false;
-    bool known = false;
-    bool current = false;
-    const qint64 from = since.toLongLong(&known);
-    const qint64 to = upTo.toLongLong(&current);
-    if (!known || !current || to < from || to - from > loggedChanges)
+    const qint64 from = since.number;
+    const qint64 to = upTo.number;
+    if (to <= from || to - from > loggedChanges)
         return true;
-    Statement logged(db, QStringLiteral("SELECT FSORSZAM, FAZONOSITO FROM TPARTNERVALTOZASOK WHERE FSORSZAM > :SINCE "
+    Statement logged(db, QStringLiteral("SELECT FSORSZAM, FAZONOSITO, FJEGY FROM TPARTNERVALTOZASOK WHERE FSORSZAM >= :SINCE "
                                         "ORDER BY FSORSZAM"));
     logged.sqlQuery().setForwardOnly(true);
     logged.bind(QStringLiteral(":SINCE"), from);
     if (!logged.exec(error))
         return false;
+    bool sinceFound = false;
     qint64 last = from;
     QList<int> ids;
     while (logged.next()) {
         const qint64 number = logged.value(0).toLongLong();
+        const qint64 token = logged.value(2).toLongLong();
+        if (number == from) {
+            if (token != since.token)
+                return true;
+            sinceFound = true;
+            continue;
+        }
         // One number may name two ids (a partner given another id), never one number twice over.
-        if ((number != last + 1 && (number != last || ids.isEmpty())) || ids.size() >= 2 * loggedChanges)
+        if (!sinceFound || (number != last + 1 && (number != last || ids.isEmpty())) || ids.size() >= 2 * loggedChanges ||
+            (number == to && token != upTo.token))
             return true;
         last = number;
         const int id = logged.value(1).toInt();
@@ -203,37 +213,30 @@ PartnerChoices::List patched(const PartnerChoices::List& list, const QList<int>&
 
 // The database moves the partners' change counter with every insert, update and delete of a
 // partner, in the writer's transaction: one row read by its key, whatever the number of partners.
-// Empty when the row is missing (the first read after the upgrade on Firebird adds it).
-bool readMarker(const QSqlDatabase& db, QString& marker, QString& error)
+// None when the row is missing (the first read after the upgrade on Firebird adds it).
+bool readMarker(const QSqlDatabase& db, Marker& marker, QString& error)
 {
-    const QString table = QStringLiteral("TPARTNEREK");
-    Statement query(db, QStringLiteral("SELECT FSORSZAM FROM TVALTOZASOK WHERE FTABLA = :TABLA"));
+    const QString table = Partner::table().name();
+    Statement query(db, QStringLiteral("SELECT FSORSZAM, FJEGY FROM TVALTOZASOK WHERE FTABLA = :TABLA"));
     query.bind(QStringLiteral(":TABLA"), table);
     if (!query.exec(error))
         return false;
-    marker.clear();
+    marker.reset();
     if (query.next()) {
-        marker = markerText(query.value(0).toLongLong());
+        marker = ChangeCounter{query.value(0).toLongLong(), query.value(1).toLongLong()};
         return true;
     }
-    // A failed statement would spoil the caller's transaction; the next read adds the row then.
-    if (DBConnection::holdsTransaction(db))
-        return true;
-    // Another workstation may add it at the same moment: its key refuses the second row.
-    Statement add(db, QStringLiteral("INSERT INTO TVALTOZASOK (FTABLA, FSORSZAM) VALUES (:TABLA, 0)"));
-    add.bind(QStringLiteral(":TABLA"), table);
-    QString ignored;
-    add.exec(ignored);
+    TableChanges::addCounter(db, table);
     return true;
 }
 
 // Whether what was read under the marker may be shared: not without a marker, nor when read
 // inside a transaction, which may hold rows that are never committed.
-bool mayShare(const QSqlDatabase& db, const QString& marker) { return !marker.isEmpty() && !DBConnection::holdsTransaction(db); }
+bool mayShare(const QSqlDatabase& db, const Marker& marker) { return marker && !DBConnection::holdsTransaction(db); }
 
 // The shared records of the key, read as of `since`, taken as of `marker`: the partners changed
 // in between dropped. False when they were not read as of `since`. Called under sharedLock.
-bool recordsMovedOn(const QString& key, const QString& since, const QString& marker, const Changes& changes)
+bool recordsMovedOn(const QString& key, const ChangeCounter& since, const ChangeCounter& marker, const Changes& changes)
 {
     const auto records = sharedRecords.find(key);
     if (records == sharedRecords.end() || records->marker != since)
@@ -283,23 +286,23 @@ bool readList(const QSqlDatabase& db, const QList<int>& types, const SortKeys* p
 
 bool PartnerChoices::current(const QSqlDatabase& db, const QList<int>& types, List& choices, QString& error)
 {
-    QString marker;
+    Marker marker;
     if (!readMarker(db, marker, error))
         return false;
     return currentUnder(db, types, marker, choices, error);
 }
 
-bool PartnerChoices::current(const QSqlDatabase& db, const QList<int>& types, const QHash<QString, qint64>& counters,
-                             List& choices, QString& error)
+bool PartnerChoices::current(const QSqlDatabase& db, const QList<int>& types, const ChangeCounters& counters, List& choices,
+                             QString& error)
 {
     const auto counter = counters.constFind(Partner::table().name());
     if (counter == counters.cend())
         return current(db, types, choices, error);
-    return currentUnder(db, types, markerText(*counter), choices, error);
+    return currentUnder(db, types, *counter, choices, error);
 }
 
-bool PartnerChoices::currentUnder(const QSqlDatabase& db, const QList<int>& types, const QString& marker, List& choices,
-                                  QString& error)
+bool PartnerChoices::currentUnder(const QSqlDatabase& db, const QList<int>& types, const std::optional<ChangeCounter>& marker,
+                                  List& choices, QString& error)
 {
     const QString key = keyOf(db, types);
     std::optional<Shared> earlier;
@@ -307,7 +310,7 @@ bool PartnerChoices::currentUnder(const QSqlDatabase& db, const QList<int>& type
     {
         QMutexLocker locked(&sharedLock);
         const auto found = sharedLists.constFind(key);
-        if (found != sharedLists.cend() && !marker.isEmpty() && found->marker == marker) {
+        if (found != sharedLists.cend() && marker && found->marker == *marker) {
             choices = found->list;
             return true;
         }
@@ -318,7 +321,7 @@ bool PartnerChoices::currentUnder(const QSqlDatabase& db, const QList<int>& type
     // The partners changed since the list was read, when the log still holds them all.
     Changes changes;
     bool complete = false;
-    if (earlier && !marker.isEmpty() && !readChanges(db, earlier->marker, marker, true, changes, complete, error))
+    if (earlier && marker && !readChanges(db, earlier->marker, *marker, true, changes, complete, error))
         return false;
     List read;
     if (complete) {
@@ -335,38 +338,38 @@ bool PartnerChoices::currentUnder(const QSqlDatabase& db, const QList<int>& type
         return true;
     QMutexLocker locked(&sharedLock);
     // Stored under the marker read before the list: a write in between only costs a read more.
-    sharedLists.insert(key, Shared{marker, read});
+    sharedLists.insert(key, Shared{*marker, read});
     // The same changes tell which of the shared records to read again: the log is read once.
     if (complete)
-        recordsMovedOn(keyOf(db, {}), earlier->marker, marker, changes);
+        recordsMovedOn(keyOf(db, {}), earlier->marker, *marker, changes);
     return true;
 }
 
 bool PartnerRecords::read(const QSqlDatabase& db, int id, Partner& partner, QString& error)
 {
-    QString marker;
+    Marker marker;
     if (!readMarker(db, marker, error))
         return false;
     return readUnder(db, id, marker, partner, error);
 }
 
-bool PartnerRecords::read(const QSqlDatabase& db, int id, const QHash<QString, qint64>& counters, Partner& partner,
-                          QString& error)
+bool PartnerRecords::read(const QSqlDatabase& db, int id, const ChangeCounters& counters, Partner& partner, QString& error)
 {
     const auto counter = counters.constFind(Partner::table().name());
     if (counter == counters.cend())
         return read(db, id, partner, error);
-    return readUnder(db, id, markerText(*counter), partner, error);
+    return readUnder(db, id, *counter, partner, error);
 }
 
-bool PartnerRecords::readUnder(const QSqlDatabase& db, int id, const QString& marker, Partner& partner, QString& error)
+bool PartnerRecords::readUnder(const QSqlDatabase& db, int id, const std::optional<ChangeCounter>& marker, Partner& partner,
+                               QString& error)
 {
     const QString key = keyOf(db, {});
-    QString earlier;
+    Marker earlier;
     {
         QMutexLocker locked(&sharedLock);
         const auto records = sharedRecords.constFind(key);
-        if (records != sharedRecords.cend() && !marker.isEmpty() && records->marker == marker) {
+        if (records != sharedRecords.cend() && marker && records->marker == *marker) {
             const auto found = records->byId.constFind(id);
             if (found != records->byId.cend()) {
                 partner = *found;
@@ -378,13 +381,13 @@ bool PartnerRecords::readUnder(const QSqlDatabase& db, int id, const QString& ma
     }
     // Only the partners changed since are dropped, when the log still holds them all; inside a
     // transaction the log may hold changes that are never committed.
-    if (!earlier.isEmpty() && mayShare(db, marker)) {
+    if (earlier && mayShare(db, marker)) {
         Changes changes;
         bool complete = false;
-        if (!readChanges(db, earlier, marker, false, changes, complete, error))
+        if (!readChanges(db, *earlier, *marker, false, changes, complete, error))
             return false;
         QMutexLocker locked(&sharedLock);
-        if (complete && recordsMovedOn(key, earlier, marker, changes)) {
+        if (complete && recordsMovedOn(key, *earlier, *marker, changes)) {
             const Records& records = sharedRecords[key];
             const auto found = records.byId.constFind(id);
             if (found != records.byId.cend()) {
@@ -403,8 +406,8 @@ bool PartnerRecords::readUnder(const QSqlDatabase& db, int id, const QString& ma
     QMutexLocker locked(&sharedLock);
     // Kept under the marker read before the partner: a write in between only costs a read more.
     Records& records = sharedRecords[key];
-    if (records.marker != marker || records.byId.size() >= maxSharedRecords) {
-        records.marker = marker;
+    if (records.marker != *marker || records.byId.size() >= maxSharedRecords) {
+        records.marker = *marker;
         records.byId.clear();
     }
     records.byId.insert(id, read);

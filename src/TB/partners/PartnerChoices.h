@@ -1,9 +1,12 @@
 #pragma once
 
+#include "TB/foundation/TableChanges.h"
+
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <optional>
 
 namespace TB {
 
@@ -25,7 +28,8 @@ struct PartnerChoice
 // workstation moves the counter, and the database logs the partner under the counter's new
 // number: the next open reads only the partners logged since the list was read and puts them in
 // their places, or reads every partner again when the log no longer holds all of those changes
-// (too many, or pruned).
+// (too many, or pruned) or is not the log the list was read from (a database restored from a
+// backup: the counter's token differs).
 class PartnerChoices
 {
 public:
@@ -39,12 +43,13 @@ public:
     // marker is unchanged; false with the database's text.
     static bool current(const QSqlDatabase& db, const QList<int>& types, List& choices, QString& error);
     // The same under the partners' counter as read among the others (TableChanges::read).
-    static bool current(const QSqlDatabase& db, const QList<int>& types, const QHash<QString, qint64>& counters, List& choices,
+    static bool current(const QSqlDatabase& db, const QList<int>& types, const ChangeCounters& counters, List& choices,
                         QString& error);
 
 private:
-    static bool currentUnder(const QSqlDatabase& db, const QList<int>& types, const QString& marker, List& choices,
-                             QString& error);
+    // marker: the partners' counter as read; none while its row is missing (nothing is shared then).
+    static bool currentUnder(const QSqlDatabase& db, const QList<int>& types, const std::optional<ChangeCounter>& marker,
+                             List& choices, QString& error);
 };
 
 class Partner;
@@ -61,10 +66,11 @@ public:
     static bool read(const QSqlDatabase& db, int id, Partner& partner, QString& error);
     // The same under the partners' counter as read among the others (TableChanges::read) just
     // before.
-    static bool read(const QSqlDatabase& db, int id, const QHash<QString, qint64>& counters, Partner& partner, QString& error);
+    static bool read(const QSqlDatabase& db, int id, const ChangeCounters& counters, Partner& partner, QString& error);
 
 private:
-    static bool readUnder(const QSqlDatabase& db, int id, const QString& marker, Partner& partner, QString& error);
+    static bool readUnder(const QSqlDatabase& db, int id, const std::optional<ChangeCounter>& marker, Partner& partner,
+                          QString& error);
 };
 
 } // namespace TB

@@ -252,7 +252,7 @@ void DocumentEditorDlg::bind(int type, int subtype, AddressFixDialog* addressDia
     this->addressDialog = addressDialog;
     masterDataPending = storedNext;
     if (!storedNext) {
-        QHash<QString, qint64> counters;
+        ChangeCounters counters;
         loadMasterData(counters);
     }
 
@@ -348,7 +348,7 @@ DocumentEditorDlg::~DocumentEditorDlg()
     delete itemModel;
 }
 
-void DocumentEditorDlg::loadMasterData(QHash<QString, qint64>& counters)
+void DocumentEditorDlg::loadMasterData(ChangeCounters& counters)
 {
     const QSqlDatabase db = mainDatabase();
     // The company's record as stored: its accounts and defaults may have changed on another
@@ -988,7 +988,7 @@ bool DocumentEditorDlg::loadDocument(int id, bool asCopy, int type)
     deliveryNotes.clear();
     // Read with the document when open() left it: its customer's record is then taken under the
     // counters read a moment ago.
-    QHash<QString, qint64> counters;
+    ChangeCounters counters;
     if (std::exchange(masterDataPending, false)) {
         loadMasterData(counters);
         loadCounters = &counters;

@@ -4,6 +4,7 @@
 
 #include "TB/document/Document.h"
 #include "TB/editor/DocumentEditing.h"
+#include "TB/foundation/TableChanges.h"
 #include "TB/foundation/gui/GuardedWindow.h"
 #include "TB/issuing/Issuer.h"
 #include "TB/partners/gui/BusyTaxpayerCheck.h"
@@ -146,11 +147,11 @@ private:
     void bind(int type, int subtype, AddressFixDialog* addressDialog, bool storedNext);
     void initForm();
     // counters: the tables' change counters as read for the lists.
-    void loadMasterData(QHash<QString, qint64>& counters);
+    void loadMasterData(ChangeCounters& counters);
     // Set by open() for a stored document: loadDocument reads the data.
     bool masterDataPending = false;
     // While a document loads: the counters its data was read under, for its customer's record.
-    const QHash<QString, qint64>* loadCounters = nullptr;
+    const ChangeCounters* loadCounters = nullptr;
     // One checkable action per grid column on the header; the choices are remembered per user
     // and shown once per window.
     void initColumnMenu();
