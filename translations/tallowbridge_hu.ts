@@ -390,6 +390,18 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <translation>Érvénytelen e-mail cím: %1</translation>
     </message>
     <message>
+        <source>The copy of every mail goes to &quot;%1&quot;, which is not an e-mail address: correct it in the settings, tab &quot;E-mail&quot;, field &quot;Copy mail to&quot;.</source>
+        <translation>Minden levél másolata ide megy: „%1”, ez azonban nem e-mail cím: javítsa ki a beállításokban („E-mail” lap, „Másolat ide” mező).</translation>
+    </message>
+    <message>
+        <source>No mail can be sent without the company&apos;s e-mail address, which every mail is sent from: fill it in in the settings, tab &quot;Company details&quot;, field &quot;E-mail&quot;.</source>
+        <translation>A cég e-mail címe nélkül nem küldhető levél, mert minden levél erről a címről megy: adja meg a beállításokban („Cégadatok” lap, „E-mail” mező).</translation>
+    </message>
+    <message>
+        <source>No mail can be sent from the company&apos;s e-mail address &quot;%1&quot;: it is not an e-mail address. Correct it in the settings, tab &quot;Company details&quot;, field &quot;E-mail&quot;.</source>
+        <translation>A cég e-mail címéről („%1”) nem küldhető levél: ez nem e-mail cím. Javítsa ki a beállításokban („Cégadatok” lap, „E-mail” mező).</translation>
+    </message>
+    <message>
         <source>The invoice could not be attached to the mail: %1</source>
         <translation>A számlát nem sikerült a levélhez csatolni: %1</translation>
     </message>
@@ -1543,7 +1555,7 @@ Kérjük, értesítse a fejlesztőket!</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation>Mégsem</translation>
+        <translation>Mégse</translation>
     </message>
     <message>
         <source>Generate invoice from the selected delivery notes</source>
@@ -3373,6 +3385,10 @@ sor: %2</translation>
 %2</translation>
     </message>
     <message>
+        <source>Mail not sent</source>
+        <translation>A levél nem ment el</translation>
+    </message>
+    <message>
         <source>Execution date!</source>
         <translation>Teljesítés dátuma</translation>
     </message>
@@ -3606,7 +3622,7 @@ Az eredeti bizonylatot másolja!</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation>Mégsem</translation>
+        <translation>Mégse</translation>
     </message>
     <message>
         <source>Do you really want to send reminders to your customers?</source>
@@ -3619,6 +3635,10 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>Manual send invoice to NAV</source>
         <translation>Számla kézi beküldése a NAV-hoz</translation>
+    </message>
+    <message>
+        <source>This invoice was never queued for the tax authority: it was issued while invoices were not reported (for example in test mode without the test service&apos;s access). &quot;%1&quot; in this menu queues it.</source>
+        <translation>Ez a számla nem került a NAV-hoz beküldendők közé: akkor állították ki, amikor a program nem küldött be számlát (például teszt üzemmódban, a teszt szolgáltatás hozzáférése nélkül). Ebben a menüben a(z) „%1” sorba állítja.</translation>
     </message>
     <message>
         <source>Resend invoice to NAV</source>
@@ -3717,8 +3737,8 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>Számla beküldése a NAV éles szolgáltatásába</translation>
     </message>
     <message>
-        <source>The program is in test mode: nothing is sent to the tax authority&apos;s production service until an administrator turns the test mode off in the settings (tab &quot;NAV Online Invoice&quot;).</source>
-        <translation>A program teszt üzemmódban van: a NAV éles szolgáltatásába semmi sem kerül beküldésre, amíg rendszergazda ki nem kapcsolja a teszt üzemmódot a beállításokban („NAV Online Számla” fül).</translation>
+        <source>The program is in test mode: an invoice that only the tax authority&apos;s test service took is sent to its production service once an administrator has turned the test mode off in the settings (tab &quot;NAV Online Invoice&quot;). Invoices issued in production mode are reported to the production service in test mode too.</source>
+        <translation>A program teszt üzemmódban van: a csak a NAV teszt szolgáltatásába beküldött számla akkor küldhető az éles szolgáltatásba, ha egy rendszergazda kikapcsolta a teszt üzemmódot a beállításokban („NAV Online Számla” fül). Az éles üzemmódban kiállított számlákat a program teszt üzemmódban is az éles szolgáltatásba küldi be.</translation>
     </message>
     <message>
         <source>Only an invoice that was reported to the tax authority&apos;s test service alone is sent to its production service this way.</source>
@@ -3735,6 +3755,14 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>Sending mail is switched off in the settings (tab &quot;E-mail&quot;, &quot;Enable&quot;): no mail was sent.</source>
         <translation>A levélküldés ki van kapcsolva a beállításokban („E-mail” lap, „Bekapcsolva”): nem ment ki levél.</translation>
+    </message>
+    <message>
+        <source>Mail not sent</source>
+        <translation>A levél nem ment el</translation>
+    </message>
+    <message>
+        <source>Some mails not sent</source>
+        <translation>Néhány levél nem ment el</translation>
     </message>
     <message>
         <source>Select the invoices to send in the list first.</source>
@@ -4242,6 +4270,17 @@ Az eredeti bizonylatot másolja!</translation>
     </message>
 </context>
 <context>
+    <name>TB::GetPartnerTaxNumber</name>
+    <message>
+        <source>Warning</source>
+        <translation>Figyelmeztetés</translation>
+    </message>
+    <message>
+        <source>Type the whole tax number: eleven digits, as 12345678-1-12.</source>
+        <translation>Írja be a teljes adószámot: tizenegy számjegyet, így: 12345678-1-12.</translation>
+    </message>
+</context>
+<context>
     <name>TB::GroupItemEditorDlg</name>
     <message>
         <source>Name can not be empty!</source>
@@ -4544,8 +4583,8 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>A jelszóbiztonsági beállítások megváltoztak, kérem, állítsa be újra minden felhasználó jelszavát!</translation>
     </message>
     <message>
-        <source>%1: invoices are not reported</source>
-        <translation>%1: a számlák nem kerülnek beküldésre</translation>
+        <source>NAV TEST mode: not reported</source>
+        <translation>NAV TESZT üzemmód: nincs beküldés</translation>
     </message>
     <message>
         <source>Question</source>
@@ -4562,8 +4601,8 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>A program kilép, amint az éppen küldött levél végzett.</translation>
     </message>
     <message>
-        <source>Reporting paused: %1 refused the access</source>
-        <translation>A beküldés szünetel: %1 visszautasította a hozzáférést</translation>
+        <source>Reporting paused</source>
+        <translation>A beküldés szünetel</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -4576,8 +4615,12 @@ Az eredeti bizonylatot másolja!</translation>
         </translation>
     </message>
     <message>
-        <source>%1: invoices go to the test service</source>
-        <translation>%1: a számlák a teszt szolgáltatásba kerülnek</translation>
+        <source>Invoices issued now are reported to the tax authority&apos;s production service (%1).</source>
+        <translation>A most kiállított számlákat a program a NAV éles szolgáltatásába küldi be (%1).</translation>
+    </message>
+    <message>
+        <source>NAV TEST mode: to the test service</source>
+        <translation>NAV TESZT üzemmód: a teszt szolgáltatásba</translation>
     </message>
     <message>
         <source>In test mode invoices are reported to the tax authority&apos;s test service (%1) as its technical user %2; invoices issued in production mode are still reported to the production service. The connection test and the tax number checks use the test service too.</source>
@@ -5391,8 +5434,12 @@ Ennek ellenére menti a partnert?</translation>
         <translation>A NAV a(z) %1 sorszámú számlát egy korábbi, még feldolgozás alatt álló adatszolgáltatásból ismeri; a program később újra rákérdez.</translation>
     </message>
     <message>
-        <source>The answer to the technical annulment was lost; the tax authority still lists the invoice, as it does while an annulment waits for approval. It is asked again later.</source>
-        <translation>A technikai érvénytelenítés válasza elveszett; a NAV még nyilvántartja a számlát, ahogy a jóváhagyásra váró érvénytelenítésnél is. Később újra megkérdezzük.</translation>
+        <source>The answer to the technical annulment was lost; the tax authority still lists the invoice, as it does while an annulment waits for approval.</source>
+        <translation>A technikai érvénytelenítés válasza elveszett; a NAV még nyilvántartja a számlát, ahogy a jóváhagyásra váró érvénytelenítésnél is.</translation>
+    </message>
+    <message>
+        <source>It is asked again later.</source>
+        <translation>Később újra megkérdezzük.</translation>
     </message>
     <message>
         <source>A technical annulment of this invoice may have reached the tax authority already; another one is sent only when you confirm it.</source>
@@ -5439,8 +5486,8 @@ Ennek ellenére menti a partnert?</translation>
         <translation>%1 a technikai felhasználótól (%2) vette át a számlát, és a program csak e felhasználóként kérdez róla: a számla %3 (Beállítások, „%4” fül).</translation>
     </message>
     <message>
-        <source>%1 %3 said nothing about this invoice to %2 questions in a row (asked as its technical user %4), so the program no longer asks; &quot;Query data of invoice from NAV&quot; in the document lists asks again.</source>
-        <translation>%1 %3 %2 egymást követő kérdésre sem mondott semmit erről a számláról (a technikai felhasználóként kérdezve: %4), ezért a program már nem kérdez; a dokumentumlisták „Számla adatainak lekérdezése a NAV-tól” menüpontja újra kérdez.</translation>
+        <source>%2 said nothing about this invoice to %1 questions in a row (asked as its technical user %3), so the program no longer asks; &quot;Query data of invoice from NAV&quot; in the document lists asks again.</source>
+        <translation>%2 %1 egymást követő kérdésre sem mondott semmit erről a számláról (a technikai felhasználóként kérdezve: %3), ezért a program már nem kérdez; a dokumentumlisták „Számla adatainak lekérdezése a NAV-tól” menüpontja újra kérdez.</translation>
     </message>
 </context>
 <context>
@@ -5621,6 +5668,14 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>The folder %1 does not exist!</source>
         <translation>A(z) %1 mappa nem létezik!</translation>
+    </message>
+    <message>
+        <source>Mail is switched on, but no mail can be sent without the company&apos;s e-mail address, which every mail is sent from.</source>
+        <translation>A levélküldés be van kapcsolva, de a cég e-mail címe nélkül nem küldhető levél, mert minden levél erről a címről megy.</translation>
+    </message>
+    <message>
+        <source>Mail is switched on, but no mail can be sent from the company&apos;s e-mail address &quot;%1&quot;: it is not an e-mail address.</source>
+        <translation>A levélküldés be van kapcsolva, de a cég e-mail címéről („%1”) nem küldhető levél: ez nem e-mail cím.</translation>
     </message>
     <message>
         <source>Information</source>
@@ -6880,8 +6935,12 @@ Bezárja az ablakot, és elveti őket?</translation>
         <translation>A teszt üzemmódban kiállított számlákat a program ide küldi be, és itt követi a végükig; a teszt üzemmód kapcsolattesztje és adószám-ellenőrzése is ezt kérdezi.</translation>
     </message>
     <message>
-        <source>Test mode (invoices issued in it are reported to the tax authority&apos;s test service, not to production; the connection test and the tax number checks use the test service)</source>
-        <translation>Teszt üzemmód (az ebben kiállított számlák a NAV teszt szolgáltatásába kerülnek, nem az élesbe; a kapcsolatteszt és az adószám-ellenőrzés a teszt szolgáltatást használja)</translation>
+        <source>Test mode</source>
+        <translation>Teszt üzemmód</translation>
+    </message>
+    <message>
+        <source>Invoices issued in test mode are reported to the tax authority&apos;s test service, not to production; the connection test and the tax number checks use the test service.</source>
+        <translation>A teszt üzemmódban kiállított számlák a NAV teszt szolgáltatásába kerülnek, nem az élesbe; a kapcsolatteszt és az adószám-ellenőrzés a teszt szolgáltatást használja.</translation>
     </message>
 </context>
 <context>
@@ -7358,7 +7417,7 @@ Bezárja az ablakot, és elveti őket?</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation>&amp;Mégsem</translation>
+        <translation>&amp;Mégse</translation>
     </message>
     <message>
         <source>Alt+M</source>

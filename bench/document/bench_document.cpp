@@ -10,10 +10,11 @@
 // gathered them: a save must not grow slower with the business's history. Before that it shows
 // how PostgreSQL without statistics plans the numbering's statement.
 // Each figure is printed with its goal, median and range; OVER marks a median past its goal.
-// Usage: taskset -c 2,3 bench_document [rounds]
+// Usage: taskset -c 2,3 bench_document [--short] [rounds]
 #include "TestSupport.h"
 
 #include "DocumentFixture.h"
+#include "ShortMode.h"
 #include "TB/document/Document.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/DBConnection.h"
@@ -43,7 +44,7 @@ namespace {
 constexpr int lineCount = 100;
 constexpr int remarkCount = 20;
 int rounds = 41;
-constexpr int historyInvoices = 100000;
+int historyInvoices = 100000;
 
 // The stored 27 % rate of the database benchmarked.
 int standardRate = -1;
@@ -505,8 +506,9 @@ bool benchmarkHistory(const QString& driver)
             std::printf("%s: a run failed\n", qPrintable(driver));
             return false;
         }
-        report(statistics ? "100,000 inv., with statistics" : "100,000 inv., no statistics", saves.at(1), saves.at(0), 1.2,
-               "fresh");
+        const QByteArray what =
+            QByteArray::number(historyInvoices) + (statistics ? " inv., with statistics" : " inv., no statistics");
+        report(what.constData(), saves.at(1), saves.at(0), 1.2, "fresh");
     }
     if (driver == QLatin1String("QPSQL"))
         std::printf("  the numbering's plan with statistics:\n%s", qPrintable(numberingPlan(historyDb, invoice)));
@@ -517,9 +519,14 @@ bool benchmarkHistory(const QString& driver)
 
 int main(int argc, char** argv)
 {
+    const bool shortMode = Bench::takeShortMode(argc, argv);
     QCoreApplication app(argc, argv);
-    if (argc > 1)
+    if (shortMode) {
+        rounds = 1;
+        historyInvoices = 1000;
+    } else if (argc > 1) {
         rounds = qMax(1, QString::fromLocal8Bit(argv[1]).toInt());
+    }
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     resetGlobals();
     Docs::setUpCompany();

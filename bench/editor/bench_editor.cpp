@@ -10,12 +10,13 @@
 // read again into the shared customer list), Qt's building of the bare form (the floor under every
 // window built anew) and typing a quantity into the grid. Each ratio is printed with its goal;
 // OVER marks a median past it.
-// Run pinned (taskset -c 2,3) with QT_QPA_PLATFORM=offscreen. Usage: bench_editor [rounds]
+// Run pinned (taskset -c 2,3) with QT_QPA_PLATFORM=offscreen. Usage: bench_editor [--short] [rounds]
 
 #include "TestSupport.h"
 
 #include "DocumentFixture.h"
 #include "SharedDatabases.h"
+#include "ShortMode.h"
 #include "TB/document/Document.h"
 #include "TB/editor/DocumentItemListTableModel.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
@@ -38,6 +39,9 @@
 namespace {
 
 int rounds = 21;
+// The partners stored for the first measure, then for the second.
+int fewPartners = 1000;
+int manyPartners = 50000;
 // Seconds past the stamp of the stored rows that the next change elsewhere carries.
 int laterStamp = 0;
 constexpr int lineCount = 100;
@@ -227,7 +231,7 @@ bool benchmark(const QString& driver)
         std::printf("%s: the VAT rates or the company's settings cannot be stored\n", qPrintable(driver));
         return false;
     }
-    if (!storePartners(0, 1000)) {
+    if (!storePartners(0, fewPartners)) {
         std::printf("%s: the partners cannot be stored\n", qPrintable(driver));
         return false;
     }
@@ -251,8 +255,8 @@ bool benchmark(const QString& driver)
     }
     const int id = invoice.getId();
     std::printf("%s, an invoice of %d lines\n", qPrintable(driver), lineCount);
-    bool ok = measure(id, 1000);
-    ok = ok && storePartners(1000, 50000) && measure(id, 50000);
+    bool ok = measure(id, fewPartners);
+    ok = ok && storePartners(fewPartners, manyPartners) && measure(id, manyPartners);
 
     TB::DocumentEditorDlg editor(TB::Document::Invoice, TB::Document::Normal, nullptr);
     editor.loadDocument(id, true, TB::Document::Invoice);
@@ -274,9 +278,15 @@ bool benchmark(const QString& driver)
 
 int main(int argc, char** argv)
 {
+    const bool shortMode = Bench::takeShortMode(argc, argv);
     QApplication app(argc, argv);
-    if (argc > 1)
+    if (shortMode) {
+        rounds = 1;
+        fewPartners = 10;
+        manyPartners = 100;
+    } else if (argc > 1) {
         rounds = qMax(1, QString::fromLocal8Bit(argv[1]).toInt());
+    }
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     resetGlobals();
     Docs::setUpCompany();

@@ -5,11 +5,12 @@
 // memory one export adds, measured in a process of its own that has read nothing big before:
 // this program started again on the same database); the document search of all of them against a bare loop filling the same
 // table. Runs on a SQLite file and, when the test servers are named in the environment (source scripts/dbservers.sh start), on
-// PostgreSQL. The runs of a figure and its baseline take turns; each shows its median and range, and a ratio over its limit is
-// marked OVER. Usage: bench_lists [count]
+// PostgreSQL. The runs of a figure and its baseline take turns; each shows its median and range, and each ratio its goal, OVER
+// where it is past it. Usage: bench_lists [--short] [count]
 #include "TestSupport.h"
 
 #include "DocumentFixture.h"
+#include "ShortMode.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/listframework/gui/SearchWidget.h"
 #include "TB/lists/DocumentListQuery.h"
@@ -39,7 +40,7 @@
 
 namespace {
 
-constexpr int rounds = 5;
+int rounds = 5;
 
 // The columns of a table but its key and the named ones, joined for a copying INSERT.
 QStringList columnsBut(const QString& table, const QStringList& excluded)
@@ -120,7 +121,7 @@ QString spread(QList<double> values)
         .arg(values.last(), 0, 'f', 0);
 }
 
-const char* overMark(double ratio, double limit) { return ratio <= limit ? "" : "  OVER"; }
+const char* overMark(double ratio, double goal) { return ratio <= goal ? "" : "  OVER"; }
 
 // From nothing to the first page painted.
 double openWindow(int& reads)
@@ -354,7 +355,7 @@ bool benchmark(const QString& driver, int count)
             std::printf("  round %d: the window read its list %d times\n", round, reads);
     }
     const double openRatio = median(window) / median(bare);
-    std::printf("  open to first page: window %s, bare view %s, ratio %.2f (limit 2), list read %d time(s)%s\n",
+    std::printf("  open to first page: window %s, bare view %s, ratio %.2f (goal <= 2), list read %d time(s)%s\n",
                 qPrintable(spread(window)), qPrintable(spread(bare)), openRatio, reads, overMark(openRatio, 2));
 
     QTemporaryDir dir;
@@ -375,12 +376,12 @@ bool benchmark(const QString& driver, int count)
     }
     const double exportRatio = median(exports) / median(raws);
     const double growthRatio = median(exports) / tenth;
-    std::printf("  itemized export: %s, bare query %s, ratio %.2f (limit 2.5)%s; a tenth %.0f ms, growth %.1fx (limit 12)%s; "
-                "peak memory growth %.0f MB (limit 150)%s\n",
+    std::printf("  itemized export: %s, bare query %s, ratio %.2f (goal <= 2.5)%s; a tenth %.0f ms, growth %.1fx (goal <= 12)%s; "
+                "peak memory growth %.0f MB (goal <= 150)%s\n",
                 qPrintable(spread(exports)), qPrintable(spread(raws)), exportRatio, overMark(exportRatio, 2.5), tenth,
                 growthRatio, overMark(growthRatio, 12), growth, overMark(growth, 150));
     const double searchRatio = median(searches) / median(bareSearches);
-    std::printf("  document search, %d rows: %s, bare loop %s, ratio %.2f (limit 3)%s\n", rows, qPrintable(spread(searches)),
+    std::printf("  document search, %d rows: %s, bare loop %s, ratio %.2f (goal <= 3)%s\n", rows, qPrintable(spread(searches)),
                 qPrintable(spread(bareSearches)), searchRatio, overMark(searchRatio, 3));
     return true;
 }
@@ -389,11 +390,14 @@ bool benchmark(const QString& driver, int count)
 
 int main(int argc, char** argv)
 {
+    const bool shortMode = Bench::takeShortMode(argc, argv);
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     const QStringList arguments = app.arguments();
     const bool exportMemory = arguments.size() > 2 && arguments.at(1) == QLatin1String("--export-memory");
-    const int count = argc > 1 && !exportMemory ? QByteArray(argv[1]).toInt() : 100000;
+    const int count = shortMode ? 1000 : argc > 1 && !exportMemory ? QByteArray(argv[1]).toInt() : 100000;
+    if (shortMode)
+        rounds = 1;
     resetGlobals();
     Docs::setUpCompany();
     TB::setSeam(&TB::Seams::clock, [] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); });

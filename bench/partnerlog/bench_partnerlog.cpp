@@ -14,6 +14,7 @@
 
 #include "TestSupport.h"
 
+#include "ShortMode.h"
 #include "TB/foundation/DBConnection.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,6 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <sys/vfs.h>
@@ -368,27 +368,11 @@ bool benchmark(const QString& driver, const QString& title, const QString& where
     return good;
 }
 
-// Takes "--short" out of the arguments: tiny sizes, one round, to show that the benchmark runs
-// and prints its goals; its figures mean nothing then.
-bool takeShortMode(int& argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--short") != 0)
-            continue;
-        for (int j = i; j < argc; ++j)
-            argv[j] = argv[j + 1];
-        --argc;
-        std::fprintf(stderr, "short mode: tiny sizes, one round; the figures are not measurements\n");
-        return true;
-    }
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const bool shortMode = takeShortMode(argc, argv);
+    const bool shortMode = Bench::takeShortMode(argc, argv);
     QCoreApplication app(argc, argv);
     if (shortMode) {
         rounds = 1;

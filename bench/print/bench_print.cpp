@@ -3,7 +3,7 @@
 // texts in the same fonts at the same places on the same number of pages; and one preview
 // repaint at zoom 1 against drawing the texts the viewport shows alone. Each figure with its
 // median and range; each ratio (of the medians) with its goal, and OVER where it is past it.
-// Usage: taskset -c 2,3 bench_print [iterations]
+// Usage: taskset -c 2,3 bench_print [--short] [iterations]
 
 #include "TestSupport.h"
 
@@ -11,6 +11,7 @@
 #include "KM/PrintJob.h"
 #include "KM/PrintPreview.h"
 #include "PrintFixture.h"
+#include "ShortMode.h"
 #include "TB/issuing/OutputFiles.h"
 #include "TB/printing/DocumentFormats.h"
 
@@ -217,9 +218,10 @@ bool barePdf(const QString& fileName, const QList<Text>& texts, int pages, int r
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    const bool shortMode = Bench::takeShortMode(argc, argv);
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
-    const int iterations = argc > 1 ? qMax(1, atoi(argv[1])) : 20;
+    const int iterations = shortMode ? 1 : argc > 1 ? qMax(1, atoi(argv[1])) : 20;
     resetGlobals();
     if (!Print::open()) {
         std::fprintf(stderr, "no SQLite database\n");

@@ -1,5 +1,5 @@
 // Times how the tax authority client reads big answers: a status answer whose result carries 10,
-// 1,000, 5,000 or 10,000 notifications, served by a local HTTP server in a thread of its own, read
+// 1,000, 5,000 or 10,000 notifications, served by a local HTTPS server in a thread of its own, read
 // through queryTransactionStatus (post, checks, parse, binding of the first ones, the others
 // counted). The bare baseline is Qt's DOM parse of the same bytes. Sizes alternate within each
 // round; per size the median and the range (min - max) of the whole call, and per notification,
@@ -20,12 +20,13 @@
 // in the same alternating rounds, a status answer followed by a comment of 2.1, 4.2 or 8.4 MB.
 // Goals are printed beside their figures, OVER where a median is past one; the other figures
 // are shown for comparison.
-// Usage: taskset -c 2,3 bench_answers [rounds]
+// Usage: taskset -c 2,3 bench_answers [--short] [rounds]
 #include "NavFixtures.h"
 #include "TestSupport.h"
 #include "xml/DocumentReader.h"
 
 #include "PeakMemory.h"
+#include "ShortMode.h"
 #include "TB/foundation/Settings.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 
@@ -33,10 +34,15 @@
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -113,10 +119,70 @@ QByteArray paddedAnswer(qsizetype textBytes, int elements)
            QByteArray("<p:e/>").repeated(elements) + "</p:padding>\n" + xml.mid(end);
 }
 
+// The client sends to HTTPS addresses alone: the local server shows a certificate for 127.0.0.1
+// that openssl makes for this run in the folder, and the client trusts it as its CA.
+bool makeCertificate(const QString& folder, QSslCertificate& certificate, QSslKey& key)
+{
+    const QString keyFile = folder + QStringLiteral("/server.key");
+    const QString certificateFile = folder + QStringLiteral("/server.pem");
+    QProcess openssl;
+    openssl.setProcessChannelMode(QProcess::MergedChannels);
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                   QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"), keyFile,
+                   QStringLiteral("-out"), certificateFile});
+    if (!openssl.waitForFinished(60000) || openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0) {
+        std::fprintf(stderr, "%s\n", openssl.readAll().constData());
+        return false;
+    }
+    const QList<QSslCertificate> made = QSslCertificate::fromPath(certificateFile);
+    QFile keyText(keyFile);
+    if (made.isEmpty() || !keyText.open(QIODevice::ReadOnly))
+        return false;
+    certificate = made.first();
+    key = QSslKey(&keyText, QSsl::Ec);
+    if (key.isNull())
+        return false;
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.addCaCertificate(certificate);
+    QSslConfiguration::setDefaultConfiguration(configuration);
+    return true;
+}
+
+// Takes connections encrypted with the certificate.
+class TlsServer : public QTcpServer
+{
+public:
+    using QTcpServer::QTcpServer;
+    QSslCertificate certificate;
+    QSslKey key;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setLocalCertificate(certificate);
+        socket->setPrivateKey(key);
+        socket->startServerEncryption();
+        addPendingConnection(socket);
+    }
+};
+
 // Answers every request with the current body, keeping connections alive.
 class AnswerServer : public QObject
 {
 public:
+    AnswerServer(const QSslCertificate& certificate, const QSslKey& key)
+    {
+        server.certificate = certificate;
+        server.key = key;
+    }
     void setBody(const QByteArray& value, int httpStatus = 200)
     {
         QMutexLocker lock(&mutex);
@@ -171,7 +237,7 @@ private:
         }
     }
 
-    QTcpServer server{this};
+    TlsServer server{this};
     QMutex mutex;
     QByteArray body;
     int status = 200;
@@ -433,21 +499,31 @@ QByteArray measuredAlone(int which)
 
 int main(int argc, char** argv)
 {
+    const bool shortMode = Bench::takeShortMode(argc, argv);
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     const QStringList arguments = app.arguments();
     const int memoryFigure = arguments.size() > 2 && arguments.at(1) == QLatin1String("--memory") ? arguments.at(2).toInt() : -1;
-    const int rounds = memoryFigure < 0 && argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 15;
+    const int rounds = shortMode ? 1 : memoryFigure < 0 && argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 15;
     ScratchHome home;
     TB::settings.initPropertyCatalogue();
     TB::settings.taxNumber = QStringLiteral("12345678-2-41");
-    TB::settings.setNAVOnlineInvoiceTechnicalUser(QStringLiteral("benchuser"));
-    TB::settings.setNAVOnlineInvoicePwdTechnicalUser(QStringLiteral("bench password"));
-    TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("bench-signing-key"));
-    TB::settings.setNAVOnlineInvoiceXMLExchangeKey(QStringLiteral("bench-exchange-k"));
+    // The access of the service the local server stands in for: the test service, as the client
+    // is in test mode.
+    using Part = TB::Settings::CredentialPart;
+    TB::settings.setReportingCredential(true, Part::TechnicalUser, QStringLiteral("benchuser"));
+    TB::settings.setReportingCredential(true, Part::Password, QStringLiteral("bench password"));
+    TB::settings.setReportingCredential(true, Part::SigningKey, QStringLiteral("bench-signing-key"));
+    TB::settings.setReportingCredential(true, Part::ExchangeKey, QStringLiteral("bench-exchange-k"));
 
+    QSslCertificate certificate;
+    QSslKey key;
+    if (!makeCertificate(home.path(), certificate, key)) {
+        std::fprintf(stderr, "no certificate for the local server (openssl)\n");
+        return 1;
+    }
     QThread serverThread;
-    AnswerServer server;
+    AnswerServer server(certificate, key);
     server.moveToThread(&serverThread);
     serverThread.start();
     const auto stopServer = qScopeGuard([&serverThread] {
@@ -462,7 +538,8 @@ int main(int argc, char** argv)
         return 1;
     }
     TB::NAVOnlineConfiguration configuration;
-    configuration.testRoot = QStringLiteral("http://127.0.0.1:%1/").arg(server.port());
+    configuration.testMode = true;
+    configuration.testRoot = QStringLiteral("https://127.0.0.1:%1/").arg(server.port());
     TB::NAVOnlineCommunicator::setConfiguration(configuration);
     if (memoryFigure >= 0)
         return measureMemory(memoryFigure, server);
@@ -505,7 +582,9 @@ int main(int argc, char** argv)
     std::map<int, Figures> commentFigures;
     std::vector<Figures> largestFigures(largest.size());
     std::vector<Figures> hostileFigures(hostile.size());
-    constexpr double bareBudgetMs = 2000;
+    // The short mode leaves them out: the stream reader's first run through 100,000 attributes
+    // alone takes most of a minute.
+    const double bareBudgetMs = shortMode ? 0 : 2000;
     std::vector<double> bareSpentMs(hostile.size(), 0.0);
     for (int round = 0; round < rounds; ++round) {
         for (size_t i = 0; i < largest.size(); ++i) {
@@ -595,10 +674,12 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < hostile.size(); ++i) {
         const Figures& f = hostileFigures[i];
         const bool within = at(f.clientMs, 0.5) <= hostileGoalMs && hostilePeakMb[i] <= hostileGoalMb;
-        std::printf("%38s %10lld | %8.2f (%8.2f - %8.2f) | %8.2f (%8.2f - %8.2f) %5lld | %7.1f%s\n", hostile[i].first,
+        const QString bare =
+            f.bareMs.empty() ? QStringLiteral("-")
+                             : QString::asprintf("%8.2f (%8.2f - %8.2f)", at(f.bareMs, 0.5), at(f.bareMs, 0), at(f.bareMs, 1));
+        std::printf("%38s %10lld | %8.2f (%8.2f - %8.2f) | %28s %5lld | %7.1f%s\n", hostile[i].first,
                     static_cast<long long>(hostile[i].second.size()), at(f.clientMs, 0.5), at(f.clientMs, 0), at(f.clientMs, 1),
-                    at(f.bareMs, 0.5), at(f.bareMs, 0), at(f.bareMs, 1), static_cast<long long>(f.bareMs.size()),
-                    hostilePeakMb[i], within ? "" : "  OVER");
+                    qPrintable(bare), static_cast<long long>(f.bareMs.size()), hostilePeakMb[i], within ? "" : "  OVER");
     }
     const double per1000 = at(figures[1000].clientMs, 0.5) / 1000;
     const double per10000 = at(figures[10000].clientMs, 0.5) / 10000;

@@ -8,12 +8,14 @@
 // invoice has its goal (10 ms), OVER marks a median past it. Then two senders
 // report 250 more at once. The load average is printed before and after. Pin it:
 //   source scripts/dbservers.sh start; source scripts/netservers.sh start
-//   taskset -c 2,3 build/bin/bench_reporting [rounds]
+//   taskset -c 2,3 build/bin/bench_reporting [--short] [rounds]
+// Without the servers named it ends with code 77 (skipped).
 #include "NavStandIn.h"
 #include "TestSupport.h"
 
 #include "DocumentFixture.h"
 #include "SampleInvoiceBuilder.h"
+#include "ShortMode.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/reporting/ReportingSender.h"
@@ -139,13 +141,14 @@ void postBare(QNetworkAccessManager& manager, const QUrl& url, const QByteArray&
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool shortMode = Bench::takeShortMode(argc, argv);
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 10;
+    const int rounds = shortMode ? 1 : argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 10;
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.warning=false"));
     const QString missing = TestServers::missing({"TB_NAVSTANDIN_URL", "TB_TEST_CA", "TB_PSQL_HOST"});
     if (!missing.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(missing));
-        return 2;
+        return 77;
     }
     printLoad("at start");
     resetGlobals();
@@ -166,7 +169,9 @@ int main(int argc, char** argv)
     }
     TB::resetSeam(&TB::Seams::clock);
 
-    const QJsonObject account = NavStandIn::account(1);
+    // An account of its own: CTest runs the benchmark beside the reporting tests on the same
+    // stand-in, and its faults and resets are scoped to the account.
+    const QJsonObject account = NavStandIn::account(6);
     NavStandIn::useAccount(account);
     NavStandIn standIn;
     standIn.setLogin(account.value(QStringLiteral("login")).toString());

@@ -6,7 +6,8 @@
 // each is timed from its spawn to its "painted" line on the logging category
 // tallowbridge.startup, and the program also to its "finished" line, when the work it leaves
 // for after the paint is done. The first start (template copy, new key file) is reported apart.
-// Run it pinned, as the figures are meant: taskset -c 2,3 bench_startup [rounds]
+// Run it pinned, as the figures are meant: taskset -c 2,3 bench_startup [--short] [rounds]
+#include "ShortMode.h"
 #include "TB/foundation/Version.h"
 
 #include <QCoreApplication>
@@ -95,8 +96,9 @@ int coresAllowed()
 
 int main(int argc, char** argv)
 {
+    const bool shortMode = Bench::takeShortMode(argc, argv);
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 21;
+    const int rounds = shortMode ? 1 : argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 21;
     const QString bin = QCoreApplication::applicationDirPath();
     const QString program = bin + QStringLiteral("/tallowbridge");
     const QString bare = bin + QStringLiteral("/bench_startup_bare");

@@ -3,13 +3,15 @@
 // of the same UTF-8 bytes and write of the tree back into a buffer. Rounds alternate the two (in
 // turn first); per document the median and the range over the rounds, and the ratio of the
 // medians with its goal (a round trip within 3 times libxml2's), OVER where it is past it. Pin it:
-//   taskset -c 2,3 build/bin/bench_xml [iterations per round] [rounds]
+//   taskset -c 2,3 build/bin/bench_xml [--short] [iterations per round] [rounds]
 
 #include "XmlTestUtil.h"
 #include "nav/api/GeneralErrorResponseType.h"
 #include "nav/api/ManageInvoiceRequest.h"
 #include "nav/api/QueryTransactionStatusResponse.h"
 #include "nav/data/InvoiceDataType.h"
+
+#include "ShortMode.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -103,9 +105,10 @@ double microsecondsPer(int iterations, F&& f)
 
 int main(int argc, char** argv)
 {
+    const bool shortMode = Bench::takeShortMode(argc, argv);
     QCoreApplication app(argc, argv);
-    const int iterations = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 200;
-    const int rounds = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 11;
+    const int iterations = shortMode ? 1 : argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 200;
+    const int rounds = shortMode ? 1 : argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 11;
     xmlInitParser();
 
     // total: fromXml (parse, markup check, read) and saveToString as the program calls them;

@@ -104,19 +104,26 @@ private slots:
         QCOMPARE(wizard.taxNumberPage()->validatePage(), !field.contains(QLatin1Char('_')));
     }
 
-    // A number a stored partner or the own company has is refused before any request.
+    // A number a stored partner or the own company has is refused before any request; an
+    // incomplete one is said and stays as typed.
     void refusals_data()
     {
         QTest::addColumn<QString>("taxNumber");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("fieldAfter");
+        const QString empty = QStringLiteral("________-_-__");
         QTest::newRow("stored partner")
             << "24681357-2-13"
             << "Taxnumber already in database"
-            << "There is a partner in the database with the\n24681357-2-13 taxnumber:\nRégi Partner Kft.";
+            << "There is a partner in the database with the\n24681357-2-13 taxnumber:\nRégi Partner Kft." << empty;
         QTest::newRow("own company") << "12345676-2-41"
                                      << "Cannot add yourself"
-                                     << "You cannot yourself as a partner";
+                                     << "You cannot yourself as a partner" << empty;
+        QTest::newRow("incomplete") << "12345676"
+                                    << "Warning"
+                                    << "Type the whole tax number: eleven digits, as 12345678-1-12."
+                                    << "12345676-_-__";
     }
     void refusals()
     {
@@ -140,7 +147,8 @@ private slots:
         QCOMPARE(messages.messages.first().title, title);
         QCOMPARE(messages.messages.first().text, text);
         QCOMPARE(wizard.currentId(), 0);
-        QCOMPARE(taxNumberField(wizard), QStringLiteral("________-_-__"));
+        QFETCH(QString, fieldAfter);
+        QCOMPARE(taxNumberField(wizard), fieldAfter);
         QCOMPARE(wizard.resultPage()->statusText(), QString());
     }
 

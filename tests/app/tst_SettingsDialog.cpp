@@ -14,6 +14,7 @@
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/SystemProperty.h"
 #include "TB/foundation/Version.h"
+#include "TB/reporting/ReportingSettings.h"
 #include "TB/shell/gui/UserListDlg.h"
 
 #include <QDir>
@@ -718,6 +719,129 @@ private slots:
             QVERIFY(qobject_cast<TB::UserListDlg*>(workspace->subWindowList().first()));
     }
 
+    // Mail switched on goes from the company's e-mail address: a save that would leave mail on
+    // without one it can go from is refused with a sentence that names the field, and saves
+    // nothing; one that finds it so already, and changes neither, says so and saves.
+    void mailNeedsTheSenderAddress_data()
+    {
+        QTest::addColumn<bool>("storedOn");
+        QTest::addColumn<QString>("storedAddress");
+        QTest::addColumn<bool>("switchOn");
+        QTest::addColumn<QString>("typedAddress"); // null: left as it is
+        QTest::addColumn<int>("kind");             // -1: nothing said
+        QTest::addColumn<QString>("said");
+        const QString none = QStringLiteral("Mail is switched on, but no mail can be sent without the company's e-mail "
+                                            "address, which every mail is sent from.\n\nTab \"Company details\", field "
+                                            "\"E-mail\".");
+        const QString wrong = QStringLiteral("Mail is switched on, but no mail can be sent from the company's e-mail address "
+                                             "\"szamla at faggyu\": it is not an e-mail address.\n\nTab \"Company details\", "
+                                             "field \"E-mail\".");
+        const int refused = int(TB::MessageKind::Warning);
+        const int told = int(TB::MessageKind::Information);
+        QTest::newRow("switched on without an address") << false << "" << true << QString() << refused << none;
+        QTest::newRow("address emptied while on") << true << "szamla@faggyu.hu" << false << "" << refused << none;
+        QTest::newRow("no address typed while on")
+            << true << "szamla@faggyu.hu" << false << "szamla at faggyu" << refused << wrong;
+        QTest::newRow("switched on with an address") << false << "szamla@faggyu.hu" << true << QString() << -1 << QString();
+        QTest::newRow("off, no address") << false << "" << false << QString() << -1 << QString();
+        QTest::newRow("on without one before, other field saved") << true << "" << false << QString() << told << none;
+    }
+    void mailNeedsTheSenderAddress()
+    {
+        QFETCH(bool, storedOn);
+        QFETCH(QString, storedAddress);
+        QFETCH(bool, switchOn);
+        QFETCH(QString, typedAddress);
+        QFETCH(int, kind);
+        QFETCH(QString, said);
+        if (!useDatabase())
+            return;
+        TB::settings.setSmtpEnableAutoSending(storedOn);
+        TB::settings.email = storedAddress;
+        QString error;
+        QVERIFY2(TB::settings.saveToDB(db(), QStringLiteral("admin"), error), qPrintable(error));
+        const QStringList rowBefore = companyRow();
+        const QStringList propertiesBefore = propertyRows();
+        auto dialog = openDialog();
+        Ui::TBSettingsDlg& ui = dialog->form();
+        if (switchOn)
+            ui.cb_EnableAutoMailing->setChecked(true);
+        if (!typedAddress.isNull())
+            ui.edEmail->setText(typedAddress);
+        ui.edPhone->setText(QStringLiteral("+36 1 234 5678"));
+        MessageRecorder messages;
+        ui.pushButtonSave->click();
+        QCOMPARE(messages.messages.size(), kind < 0 ? 0 : 1);
+        if (kind >= 0) {
+            QCOMPARE(int(messages.messages.first().kind), kind);
+            QCOMPARE(messages.messages.first().text, said);
+        }
+        const bool saved = kind != int(TB::MessageKind::Warning);
+        QCOMPARE(companyRow() != rowBefore, saved);
+        if (!saved) {
+            QCOMPARE(propertyRows(), propertiesBefore);
+            QCOMPARE(ui.tabWidget->currentWidget(), ui.tabCompanyDetails);
+            QVERIFY(dialog->hasUnsavedChanges());
+        }
+    }
+
+    // The main window's status bar follows the settings as the dialog reads and saves them, not
+    // only once it is closed: the test service's access readable again (its key file copied back)
+    // is shown as the dialog opens, the production mode as soon as it is saved.
+    void statusFollowsTheDialog_data()
+    {
+        QTest::addColumn<bool>("keyFileBack");
+        QTest::addColumn<bool>("leaveTestMode");
+        QTest::addColumn<QStringList>("shown"); // before, at the opening, after the save
+        const QString notReported = QStringLiteral("NAV TEST mode: not reported");
+        const QString testService = QStringLiteral("NAV TEST mode: to the test service");
+        QTest::newRow("key file copied back") << true << false << QStringList{notReported, testService, testService};
+        QTest::newRow("production mode saved")
+            << false << true << QStringList{testService, testService, QStringLiteral("NAV Online Invoice - OPERATIONAL Mode")};
+    }
+    void statusFollowsTheDialog()
+    {
+        QFETCH(bool, keyFileBack);
+        QFETCH(bool, leaveTestMode);
+        QFETCH(QStringList, shown);
+        if (!useDatabase())
+            return;
+        using Part = TB::Settings::CredentialPart;
+        TB::settings.setNAVOnlineInvoiceTestMode(true);
+        TB::settings.setReportingCredential(true, Part::TechnicalUser, QStringLiteral("tesztelek"));
+        for (const Part part : {Part::Password, Part::SigningKey, Part::ExchangeKey})
+            TB::settings.setReportingCredential(true, part, QStringLiteral("titok-1234567890"));
+        QString error;
+        QVERIFY2(TB::settings.saveToDB(db(), QStringLiteral("admin"), error), qPrintable(error));
+        const QString keyFile = TB::databaseKeyFile(TB::settings.secretsKey().fingerprint);
+        const QString aside = keyFile + QStringLiteral(".aside");
+        if (keyFileBack) {
+            QVERIFY(QFile::rename(keyFile, aside));
+            TB::forgetDatabaseKeys();
+        }
+        QVERIFY2(TB::settings.loadFromDB(db(), error), qPrintable(error));
+        TB::applyReportingSettings(TB::settings);
+        TB::MainWindows window(&ini());
+        window.enableLoginActions(true);
+        auto* label = window.findChild<QLabel*>(QStringLiteral("labelReportingMode"));
+        QVERIFY(label);
+        QStringList seen{label->text()};
+        if (keyFileBack)
+            QVERIFY(QFile::rename(aside, keyFile));
+        SettingsDialogDriver driver([&](SettingsDlg* dialog) {
+            seen << label->text();
+            if (leaveTestMode)
+                dialog->form().cbNAVOnlineTestMode->setChecked(false);
+            dialog->form().edPhone->setText(QStringLiteral("+36 1 234 5678"));
+            MessageRecorder messages;
+            dialog->form().pushButtonSave->click();
+            seen << label->text();
+        });
+        window.actionSettings->trigger();
+        QCOMPARE(driver.shown, 1);
+        QCOMPARE(seen, shown);
+    }
+
     // Leaving the test mode, the save first says how many invoices are under way at the test
     // service (queued there too) and what becomes of them, and asks; then how many invoices only
     // the test service took and how to send them to the production service. With none, or
@@ -1059,10 +1183,12 @@ private slots:
         QVERIFY(!messages.messages.isEmpty());
         const QString question = messages.messages.first().text;
         QCOMPARE(messages.messages.first().kind, TB::MessageKind::Question);
-        for (const QString& part : {QStringLiteral("SMTP password"), QStringLiteral("Password of the technical user"),
-                                    QStringLiteral("XML signing key"), QStringLiteral("XML exchange key"),
-                                    QStringLiteral("databasekey-") + lost.fingerprint + QStringLiteral(".key"),
-                                    QStringLiteral("no workstation can read them")})
+        // What is lost is listed within the sentence: a word's capital goes, an abbreviation's stays.
+        for (const QString& part :
+             {QStringLiteral("Lost for good, as no workstation can read them without that key file: SMTP password, password "
+                             "of the technical user of the production service, XML signing key of the production service, "
+                             "XML exchange key of the production service."),
+              QStringLiteral("databasekey-") + lost.fingerprint + QStringLiteral(".key")})
             QVERIFY2(question.contains(part), qPrintable(part + QStringLiteral(" | ") + question));
         if (answer == TB::Button::No) {
             QCOMPARE(messages.messages.size(), 1);

@@ -230,6 +230,79 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("%1|%2").arg(rate.getId()).arg(draft.serialNumber())});
     }
 
+    // The rates and articles that a document's lines name, some deleted on another workstation
+    // after they were chosen: the save refuses with the first line, in the lines' order, that names
+    // one of them, and stores nothing; a code of the line's own that names no article is saved.
+    void linesPointingAtDeletedRows_data()
+    {
+        QTest::addColumn<QString>("driver");
+        // Per line: its rate, its item code, and "master" where the code was taken from the item
+        // master.
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("deleted");
+        QTest::addColumn<QString>("refusal");
+        const QString rateGone = QStringLiteral("The VAT rate %1 of line %2 was deleted on another workstation, so the "
+                                                "document was not saved. Choose the rate of the line again.");
+        const QString itemGone = QStringLiteral("The item GY-1 of line %1 was deleted on another workstation, so the document "
+                                                "was not saved. Choose the item of the line again.");
+        for (const QString& driver : TestDatabase::drivers()) {
+            const auto row = [&driver](const char* tag) -> QTestData& {
+                return QTest::newRow(qPrintable(driver + QLatin1Char(' ') + tag));
+            };
+            row("a deleted rate between kept ones") << driver << QStringList{"27%||", "18%||", "27%||"} << QStringList{"18%"}
+                                                    << rateGone.arg(QStringLiteral("18%")).arg(2);
+            row("one deleted rate on two lines") << driver << QStringList{"27%||", "18%||", "18%||"} << QStringList{"18%"}
+                                                 << rateGone.arg(QStringLiteral("18%")).arg(2);
+            row("two deleted rates") << driver << QStringList{"5%||", "18%||"} << QStringList{"5%", "18%"}
+                                     << rateGone.arg(QStringLiteral("5%")).arg(1);
+            row("a code of the line's own, then the same from the item master")
+                << driver << QStringList{"27%|GY-1|", "27%|GY-1|master"} << QStringList{"GY-1"} << itemGone.arg(2);
+            row("a deleted article before a deleted rate")
+                << driver << QStringList{"27%|GY-1|master", "18%||"} << QStringList{"GY-1", "18%"} << itemGone.arg(1);
+            row("codes of the lines' own naming no article")
+                << driver << QStringList{"27%|SAJÁT-1|", "18%|SAJÁT-2|", "27%|SAJÁT-1|"} << QStringList{} << QString();
+            row("an article of the item master on two lines")
+                << driver << QStringList{"27%|GY-1|master", "5%|GY-1|master"} << QStringList{} << QString();
+        }
+    }
+    void linesPointingAtDeletedRows()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, deleted);
+        QFETCH(QString, refusal);
+        if (!Docs::useDatabase(driver))
+            return;
+        QVERIFY(Docs::storePointedAt() > 0);
+        QHash<QString, TB::Vat> rates{{QStringLiteral("27%"), TB::Vat(Docs::standardRateId(), QStringLiteral("27%"), 0, 27)}};
+        for (const double percent : {18.0, 5.0}) {
+            const QString name = QStringLiteral("%1%").arg(percent);
+            const int id = SharedDatabases::insert(QStringLiteral("TAFATIPUSOK"),
+                                                   {QStringLiteral("FNEV"), QStringLiteral("FAFA"), QStringLiteral("FMENTESSEG")},
+                                                   {name, percent, 0});
+            QVERIFY(id > 0);
+            rates.insert(name, TB::Vat(id, name, 0, percent));
+        }
+        QVERIFY(Docs::exec(QStringLiteral("DELETE FROM TTORZS WHERE FRAKTKOD = ?"), {QStringLiteral("GY-1")}));
+        QVERIFY(Docs::exec(QStringLiteral("INSERT INTO TTORZS (FRAKTKOD, FNEV, FEGYSEG) VALUES (?, ?, ?)"),
+                           {QStringLiteral("GY-1"), QStringLiteral("Gyertya"), QStringLiteral("db")}));
+        Document invoice = Docs::invoice(int(lines.size()));
+        for (int i = 0; i < lines.size(); ++i) {
+            const QStringList fields = lines.at(i).split(QLatin1Char('|'));
+            DocumentItem& line = invoice.items()[i];
+            line.setVat(rates.value(fields.at(0)));
+            line.setItemCode(fields.at(1));
+            line.setFromItemMaster(fields.at(2) == QLatin1String("master"));
+        }
+        invoice.calculateTotals();
+        for (const QString& gone : deleted)
+            QVERIFY(rates.contains(gone)
+                        ? Docs::exec(QStringLiteral("DELETE FROM TAFATIPUSOK WHERE FAZONOSITO = ?"), {rates.value(gone).getId()})
+                        : Docs::exec(QStringLiteral("DELETE FROM TTORZS WHERE FRAKTKOD = ?"), {gone}));
+        QCOMPARE(savedError(invoice), refusal.isEmpty() ? QStringLiteral("<saved>") : refusal);
+        QCOMPARE(Docs::count(), refusal.isEmpty() ? 1 : 0);
+    }
+
     void validation_data()
     {
         QTest::addColumn<int>("index");

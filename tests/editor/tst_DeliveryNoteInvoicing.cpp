@@ -183,10 +183,14 @@ private slots:
         QVERIFY(editor->cboDocFormat->currentIndex() >= 0);
         // The lines fill the window: the names take what the other columns, captions whole, leave.
         const QHeaderView* header = editor->tableItems->horizontalHeader();
-        QCOMPARE(header->sectionResizeMode(TB::DocumentItemListTableModel::Name), QHeaderView::Stretch);
-        for (int column = 0; column < header->count(); ++column)
-            if (column != TB::DocumentItemListTableModel::Name && !header->isSectionHidden(column))
-                QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column), qPrintable(QString::number(column)));
+        int filled = 0;
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->isSectionHidden(column))
+                continue;
+            QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column), qPrintable(QString::number(column)));
+            filled += header->sectionSize(column);
+        }
+        QVERIFY(filled >= editor->tableItems->viewport()->width());
         QCOMPARE(TB::DocumentEditing::subtypeOfFormat(editor->cboDocFormat->currentData().toInt()), 0);
         QCOMPARE(editor->edDateExec->date(), QDate(2024, 3, 9));
         QCOMPARE(editor->edCreated->date(), QDate(2024, 3, 20));

@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
@@ -32,12 +33,14 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtMath>
 #include <QtTest>
 
@@ -1029,6 +1032,44 @@ private slots:
         QVERIFY(!next.tableItems->isColumnHidden(2));
         next.tableItems->horizontalHeader()->actions().at(1)->trigger();
         QVERIFY(!next.tableItems->isColumnHidden(1));
+    }
+
+    // In Hungarian, the editor as wide as the workspace of a small screen, or at its least: every
+    // caption of the grid is read whole, the line's name too; what the width does not hold
+    // scrolls sideways.
+    void captionsReadWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("maximised on a 1024 wide screen") << 1016;
+        QTest::newRow("the editor's least width") << 800;
+    }
+    void captionsReadWhole()
+    {
+        QFETCH(int, width);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        QTranslator translator;
+        QVERIFY(translator.load(TestPaths::runtimeDir() + QStringLiteral("/tallowbridge_hu.qm")));
+        QCoreApplication::installTranslator(&translator);
+        const auto removeTranslator = qScopeGuard([&translator]() { QCoreApplication::removeTranslator(&translator); });
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        editor.resize(width, 600);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QHeaderView* header = editor.tableItems->horizontalHeader();
+        QCOMPARE(editor.gridModel()->headerData(Model::Name, Qt::Horizontal).toString(), QStringLiteral("Megnevezés"));
+        QStringList cut;
+        for (int column = 0; column < header->count(); ++column)
+            if (!editor.tableItems->isColumnHidden(column) && header->sectionSize(column) < header->sectionSizeHint(column))
+                cut << editor.gridModel()->headerData(column, Qt::Horizontal).toString() +
+                           QStringLiteral(": %1 of %2").arg(header->sectionSize(column)).arg(header->sectionSizeHint(column));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        // The rest of the width goes to the name, as before.
+        int sum = 0;
+        for (int column = 0; column < header->count(); ++column)
+            if (!editor.tableItems->isColumnHidden(column))
+                sum += header->sectionSize(column);
+        QVERIFY(sum >= editor.tableItems->viewport()->width());
     }
 
     // Typing into the item code or name cell lists the matching articles; the one chosen, or

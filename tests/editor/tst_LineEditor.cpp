@@ -17,10 +17,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QtTest>
 
 using TB::DocumentItem;
@@ -321,6 +323,59 @@ private slots:
         QVERIFY(!taken.accepted);
         QCOMPARE(taken.underTable, discount);
         QCOMPARE(messages.all(), discount);
+    }
+
+    // The line editor stands with its item picker button open from the start: Cancel asks only
+    // when something was typed or changed, and "No" keeps the editor open with what was typed.
+    void cancelAsksOnlyAfterAChange_data()
+    {
+        QTest::addColumn<bool>("isNew");
+        QTest::addColumn<int>("row");       // the cell opened; -1: none
+        QTest::addColumn<QString>("typed"); // typed into the open cell; empty: left as it opened
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("new line, nothing done") << true << -1 << QString() << false;
+        QTest::newRow("stored line, nothing done") << false << -1 << QString() << false;
+        QTest::newRow("description opened, nothing typed") << true << int(LineModel::Description) << QString() << false;
+        QTest::newRow("check box opened, left") << false << int(LineModel::Intermediated) << QString() << false;
+        QTest::newRow("amount opened, nothing typed") << false << int(LineModel::Amount) << QString() << false;
+        QTest::newRow("description typed") << true << int(LineModel::Description) << "fehér, illatos" << true;
+        QTest::newRow("amount typed") << false << int(LineModel::Amount) << "3" << true;
+    }
+    void cancelAsksOnlyAfterAChange()
+    {
+        QFETCH(bool, isNew);
+        QFETCH(int, row);
+        QFETCH(QString, typed);
+        QFETCH(bool, asked);
+        DocumentItem line = isNew ? DocumentItem() : complete();
+        TB::DocumentItemEditorDlg dialog(rates());
+        dialog.editLine(&line, isNew);
+        dialog.setModified(true);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QWidget* cell = nullptr;
+        if (row >= 0) {
+            const QModelIndex index = dialog.lineModel()->index(row, 0);
+            dialog.tviewItemEditor->setCurrentIndex(index);
+            dialog.tviewItemEditor->edit(index);
+            cell = dialog.tviewItemEditor->indexWidget(index);
+            QVERIFY(cell);
+            if (auto* text = qobject_cast<QTextEdit*>(cell); text && !typed.isEmpty())
+                text->setPlainText(typed);
+            else if (auto* edit = qobject_cast<QLineEdit*>(cell); edit && !typed.isEmpty())
+                edit->setText(typed);
+        }
+        MessageRecorder messages;
+        messages.answers << TB::Button::No;
+        dialog.buttonBox->button(QDialogButtonBox::Cancel)->click();
+        QStringList questions;
+        for (const auto& m : std::as_const(messages.messages))
+            if (m.kind == TB::MessageKind::Question)
+                questions << m.text;
+        QCOMPARE(questions.size(), asked ? 1 : 0);
+        QCOMPARE(dialog.isVisible(), asked);
+        if (auto* text = qobject_cast<QTextEdit*>(cell); text && asked)
+            QCOMPARE(text->toPlainText(), typed);
     }
 
     // A number left unfinished when the user clicks elsewhere (on OK) is not dropped with its

@@ -135,7 +135,9 @@ private slots:
         const QString failure = QStringLiteral("The invoice SZ 2024/00001 is saved, but its notification mail was not sent:");
         QCOMPARE(messages.contains(failure), server != QLatin1String("local"));
         if (server != QLatin1String("local")) {
-            QCOMPARE(messages.messages.last().title, QStringLiteral("Critical error"));
+            // A mail that did not go is no fault of the program.
+            QCOMPARE(messages.messages.last().title, QStringLiteral("Mail not sent"));
+            QCOMPARE(messages.messages.last().kind, TB::MessageKind::Warning);
             QVERIFY(messages.messages.last().text.size() > failure.size() + 2);
             // It says how to send the mail once the cause is mended.
             QVERIFY2(messages.messages.last().text.endsWith(

@@ -134,7 +134,10 @@ private slots:
         QTest::addColumn<QString>("after");     // the status after; (unchanged): the row byte-identical
         QTest::addColumn<QString>("operation"); // the request that must have reached the stand-in
 
-        const QString emptyResult = QStringLiteral("navOnlineInvoice.loadFromDB:\nEmpty result!");
+        // An invoice without a reporting row was never queued: said, and no fault.
+        const QString emptyResult = QStringLiteral("This invoice was never queued for the tax authority: it was issued while "
+                                                   "invoices were not reported (for example in test mode without the test "
+                                                   "service's access). \"Manual send invoice to NAV\" in this menu queues it.");
         const QString queued =
             QStringLiteral("This invoice is already in the reporting queue with the status %1; it is not queued again.");
         QTest::newRow("send, no row") << "send" << kNone << false << QString() << Row::statusCreated << QString();
@@ -279,18 +282,23 @@ private slots:
 
         QStringList texts;
         QList<TB::MessageKind> kinds;
+        QStringList titles;
         for (const MessageRecorder::Message& message : std::as_const(messages.messages))
             if (message.kind != TB::MessageKind::Question) {
                 texts << message.text;
                 kinds << message.kind;
+                titles << message.title;
             }
         if (said.isEmpty())
             QCOMPARE(texts, QStringList());
         else
             QVERIFY2(texts.size() == 1 && texts.at(0).startsWith(said), qPrintable(texts.join(QLatin1String(" / "))));
         // What the state of the invoice does not allow is a refusal, not a failure.
-        if (!said.isEmpty() && after == kUnchanged && !said.startsWith(QLatin1String("The tax authority holds no")))
+        if (!said.isEmpty() && (after == kUnchanged || after == kNone) &&
+            !said.startsWith(QLatin1String("The tax authority holds no"))) {
             QCOMPARE(kinds.constFirst(), TB::MessageKind::Warning);
+            QCOMPARE(titles.constFirst(), QStringLiteral("Warning"));
+        }
         if (after == kUnchanged || after == kNone)
             QCOMPARE(snapshot(id), before);
         else
@@ -453,7 +461,13 @@ private slots:
         QTest::newRow("DONE on the production service")
             << "DONE" << Row::serviceProduction << false << true
             << "Only an invoice that was reported to the tax authority's test service alone" << false;
-        QTest::newRow("in test mode") << "DONE" << Row::serviceTest << false << false << "The program is in test mode" << false;
+        // What waits for the production mode is this way alone: invoices issued in production mode go there meanwhile.
+        QTest::newRow("in test mode")
+            << "DONE" << Row::serviceTest << false << false
+            << "The program is in test mode: an invoice that only the tax authority's test service took is sent to its "
+               "production service once an administrator has turned the test mode off in the settings (tab \"NAV Online "
+               "Invoice\"). Invoices issued in production mode are reported to the production service in test mode too."
+            << false;
         // Rows of an earlier version name no service: the production service is asked first.
         QTest::newRow("earlier version's row, no longer asked") << "RECEIVED" << QString() << true << true << earlier << true;
         QTest::newRow("earlier version's row, still asked") << "RECEIVED" << QString() << false << true << earlier << true;

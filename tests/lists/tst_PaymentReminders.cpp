@@ -148,6 +148,8 @@ private Q_SLOTS:
         int stornoId = 0;
         QVERIFY2(TB::Issuer::cancel(cancelled, TB::mainDatabase(), number, stornoId, error), qPrintable(error));
         TB::settings.setSmtpEnableAutoSending(sending);
+        // The company's address, which every mail goes from.
+        TB::settings.email = QStringLiteral("szamla@faggyu.hu");
 
         MessageRecorder messages;
         messages.answers << TB::Button::Yes;
@@ -447,7 +449,7 @@ private Q_SLOTS:
         answering.answers << TB::Button::Yes;
         window.clickOnBtnSendPaymenReminder();
         QCOMPARE(answering.kinds.size(), 2);
-        QCOMPARE(answering.kinds.last(), TB::MessageKind::Critical);
+        QCOMPARE(answering.kinds.last(), TB::MessageKind::Warning);
         const QString text = answering.texts().last();
         int at = 0;
         for (QString part : said) {
@@ -603,7 +605,7 @@ private Q_SLOTS:
 
         // The reminders' question, the close's, then the outcome while the window is still there.
         QCOMPARE(answering.kinds,
-                 (QList<TB::MessageKind>{TB::MessageKind::Question, TB::MessageKind::Question, TB::MessageKind::Critical}));
+                 (QList<TB::MessageKind>{TB::MessageKind::Question, TB::MessageKind::Question, TB::MessageKind::Warning}));
         QVERIFY2(answering.texts().at(1).startsWith(asked), qPrintable(answering.texts().at(1)));
         QVERIFY2(answering.texts().at(2).startsWith(QStringLiteral("0 sent, 0 skipped\n\nNot sent: %1\n").arg(numbers.at(2))),
                  qPrintable(answering.texts().at(2)));

@@ -231,10 +231,13 @@ private Q_SLOTS:
                                                << "" << true << "Invalid e-mail address: a@b.hu Bcc: x@y";
         QTest::newRow("angle brackets") << "<a@b.hu>"
                                         << "" << true << "Invalid e-mail address: <a@b.hu>";
+        // The copy's address is the settings': the sentence says where.
+        const QString copyRefused = QStringLiteral("The copy of every mail goes to \"%1\", which is not an e-mail address: "
+                                                   "correct it in the settings, tab \"E-mail\", field \"Copy mail to\".");
         QTest::newRow("two copies") << "a@b.hu"
-                                    << "c@d.hu, e@f.hu" << true << "Invalid e-mail address: c@d.hu, e@f.hu";
+                                    << "c@d.hu, e@f.hu" << true << copyRefused.arg(QStringLiteral("c@d.hu, e@f.hu"));
         QTest::newRow("copy with semicolon") << "a@b.hu"
-                                             << "c@d.hu;e@f.hu" << true << "Invalid e-mail address: c@d.hu;e@f.hu";
+                                             << "c@d.hu;e@f.hu" << true << copyRefused.arg(QStringLiteral("c@d.hu;e@f.hu"));
         QTest::newRow("no address") << ""
                                     << "" << true << "The partner Alfa Kft. asked for notifications but has no e-mail address";
         QTest::newRow("no templates") << "a@b.hu"
@@ -270,6 +273,52 @@ private Q_SLOTS:
         QCOMPARE(pdfCalls, rendering ? 1 : 0);
         if (rendering)
             QVERIFY(!QFileInfo::exists(QFileInfo(lastPdf).absolutePath()));
+    }
+
+    // Without a company address that mail can go from, no mail goes: the sentence says where the
+    // address is set, before the user is asked anything and before the server is tried. With no
+    // copy address either, too.
+    void senderRefusedBeforeTheQuestion_data()
+    {
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<QString>("copy");
+        QTest::addColumn<QString>("error");
+        const QString none = QStringLiteral("No mail can be sent without the company's e-mail address, which every mail is "
+                                            "sent from: fill it in in the settings, tab \"Company details\", field \"E-mail\".");
+        QTest::newRow("no company address, no copy") << ""
+                                                     << "" << none;
+        QTest::newRow("no company address, a copy") << ""
+                                                    << "konyveles@faggyu.hu" << none;
+        QTest::newRow("blanks only") << "   "
+                                     << "" << none;
+        QTest::newRow("no address") << "szamla at faggyu.hu"
+                                    << ""
+                                    << "No mail can be sent from the company's e-mail address \"szamla at faggyu.hu\": it "
+                                       "is not an e-mail address. Correct it in the settings, tab \"Company details\", "
+                                       "field \"E-mail\".";
+    }
+    void senderRefusedBeforeTheQuestion()
+    {
+        QFETCH(QString, sender);
+        QFETCH(QString, copy);
+        QFETCH(QString, error);
+        SilentServer server;
+        useServer(server.port());
+        TB::settings.email = sender;
+        TB::settings.setSmtpMailCopy(copy);
+        TB::Document document = invoice(QStringLiteral("Alfa Kft."));
+        TB::PartnerList partners;
+        partners.append(customer(1));
+        InvoiceMailTemplate mail(&document, &partners, QStringLiteral("new_invoice"));
+        mail.setPdfMaker(fakePdf());
+        recorder->answers << TB::Button::Yes;
+        QString text;
+        QVERIFY(!mail.sendMail(nullptr, 1, true, text));
+        QCOMPARE(text, error);
+        QCOMPARE(recorder->messages.size(), 0);
+        QCOMPARE(server.connections(), 0);
+        QCOMPARE(pdfCalls, 0);
+        QVERIFY(!mail.customerAddressFailed());
     }
 
     // A server that is not there: one attempt, which names the port.
@@ -527,7 +576,8 @@ private Q_SLOTS:
         QCOMPARE(messages.messages.size(), 2);
         QCOMPARE(messages.messages.at(0).text, QStringLiteral("Do you really want to mail the 1 selected invoice(s) to their "
                                                               "customers, as a copy?"));
-        QCOMPARE(messages.messages.at(1).kind, TB::MessageKind::Critical);
+        QCOMPARE(messages.messages.at(1).kind, TB::MessageKind::Warning);
+        QCOMPARE(messages.messages.at(1).title, QStringLiteral("Mail not sent"));
         QCOMPARE(messages.messages.at(1).text,
                  QStringLiteral("0 sent, 0 skipped\n\nNot sent: %1\nThe mail server 127.0.0.1 refused the connection on port "
                                 "%2: no mail server listens there. Check the server and the port in the settings.")
@@ -551,6 +601,40 @@ private Q_SLOTS:
         QVERIFY2(text.contains(document.numberText()), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Másolat")), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("összpéldányból")), qPrintable(text));
+    }
+
+    // Without the company's address the lists send nothing and ask nothing: they say where the
+    // address is set, for the invoices chosen and for the reminders alike.
+    void listsSayWhereTheSenderIsSet_data()
+    {
+        QTest::addColumn<bool>("reminders");
+        QTest::newRow("invoices") << false;
+        QTest::newRow("reminders") << true;
+    }
+    void listsSayWhereTheSenderIsSet()
+    {
+        QFETCH(bool, reminders);
+        Mailing::IniFile ini;
+        SilentServer server;
+        useServer(server.port());
+        TB::settings.email.clear();
+        TB::Document document = Print::saved(Docs::ofKind(TB::Document::Invoice, 0));
+        QVERIFY(document.serialNumber() > 0);
+        TB::DocumentListsDlg window;
+        window.clickOnBtnRefresh();
+        window.tvClosedInvoices->selectRow(0);
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes << TB::Button::Yes;
+        if (reminders)
+            window.clickOnBtnSendPaymenReminder();
+        else
+            window.btnMailInvoices->click();
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.first().kind, TB::MessageKind::Warning);
+        QCOMPARE(messages.messages.first().text,
+                 QStringLiteral("No mail can be sent without the company's e-mail address, which every mail is sent from: "
+                                "fill it in in the settings, tab \"Company details\", field \"E-mail\"."));
+        QCOMPARE(server.connections(), 0);
     }
 
 private:

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -384,6 +385,84 @@ private Q_SLOTS:
         QCOMPARE(fields(window.items().at(0)), fields(stored));
     }
 
+    // Typed work in the partner editor is dropped only after the user agreed, however the editor is
+    // closed without saving: "No" keeps it open as it was, "Yes" closes it and saves nothing; an
+    // editor whose fields are as they were shown closes without a question.
+    void closingAsksBeforeDroppingTypedWork_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("typedInto"); // "field": a field changed; "cell": the open cell only
+        QTest::addColumn<int>("answer");
+        for (const char* how : {"Cancel", "Escape", "close button"}) {
+            QTest::addRow("%s, typed, No", how) << QString::fromLatin1(how) << "field" << int(TB::Button::No);
+            QTest::addRow("%s, typed, Yes", how) << QString::fromLatin1(how) << "field" << int(TB::Button::Yes);
+            QTest::addRow("%s, nothing typed", how) << QString::fromLatin1(how) << QString() << int(TB::Button::No);
+        }
+        // Escape in an open cell only leaves the cell, as in every table.
+        QTest::newRow("Cancel, typed in the open cell, No") << "Cancel"
+                                                            << "cell" << int(TB::Button::No);
+        QTest::newRow("close button, typed in the open cell, Yes") << "close button"
+                                                                   << "cell" << int(TB::Button::Yes);
+    }
+    void closingAsksBeforeDroppingTypedWork()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, typedInto);
+        QFETCH(int, answer);
+        const bool typed = !typedInto.isEmpty();
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
+        CheckerStub checker;
+        const Partner stored = storedPartner(fullPartner(QStringLiteral("Kovács János"), QStringLiteral("Budapest"),
+                                                         storeCurrency(QStringLiteral("Ft"), QStringLiteral("HUF"))));
+        const QMap<QString, QVariant> before = storedRow(stored.getId());
+        QVERIFY(!before.isEmpty());
+        TB::PartnerItemListDlg window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        MessageRecorder messages;
+        bool openAfter = false;
+        QString nameAfter;
+        ModalDriver modal([&](TB::AbstractItemEditorDlg* dialog) {
+            checker.answer(dialog);
+            QAbstractItemModel* model = dialog->tviewItemEditor->model();
+            const QModelIndex name = model->index(Row::NameRow, 0);
+            QLineEdit* cell = nullptr;
+            if (typedInto == QLatin1String("field")) {
+                setField(dialog, Row::NameRow, QStringLiteral("Kovács Jánosné"));
+            } else if (typedInto == QLatin1String("cell")) {
+                dialog->tviewItemEditor->setCurrentIndex(name);
+                cell = qobject_cast<QLineEdit*>(dialog->tviewItemEditor->indexWidget(name));
+                QVERIFY(cell);
+                cell->setText(QStringLiteral("Kovács Jánosné"));
+            }
+            messages.answers << answer;
+            if (how == QLatin1String("Cancel"))
+                dialog->buttonBox->button(QDialogButtonBox::Cancel)->click();
+            else if (how == QLatin1String("Escape"))
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else
+                dialog->close();
+            openAfter = dialog->isVisible();
+            nameAfter = cell ? cell->text() : model->data(name, Qt::EditRole).toString();
+        });
+        clickRow(window, 0);
+        window.btnEdit->click();
+        QCOMPARE(modal.shown, 1);
+        const QStringList asked = typed ? QStringList{QStringLiteral("\"Partner editor\" has changes that are not saved. "
+                                                                     "Close the window and discard them?")}
+                                        : QStringList();
+        QStringList questions;
+        for (const auto& m : std::as_const(messages.messages))
+            if (m.kind == TB::MessageKind::Question)
+                questions << m.text;
+        QCOMPARE(questions, asked);
+        QCOMPARE(openAfter, typed && answer == int(TB::Button::No));
+        if (openAfter)
+            QCOMPARE(nameAfter, QStringLiteral("Kovács Jánosné"));
+        QCOMPARE(storedRow(stored.getId()), before);
+        QCOMPARE(window.items().at(0).getName(), stored.getName());
+    }
+
     // After a sort, Edit edits the partner the user selected, not whoever moved into its row.
     void editAfterSortEditsTheSelectedPartner_data()
     {
@@ -521,19 +600,25 @@ private Q_SLOTS:
         QCOMPARE(storedRow(stored.getId()).value("FDEFVALUTA").toInt(), huf.getId());
     }
 
-    // The wizard's partner goes through the editor; only an accepted editor stores it.
+    // The wizard's partner goes through the editor; only an accepted editor stores it. The tax
+    // authority names no currency: the partner takes the company's, as a new partner does, and
+    // its first save asks for none.
     void partnerFromTheWizard_data()
     {
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("accepted") << true;
-        QTest::newRow("cancelled") << false;
+        QTest::addColumn<bool>("companyHasCurrency");
+        QTest::newRow("accepted") << true << true;
+        QTest::newRow("cancelled") << false << true;
+        QTest::newRow("accepted, the company without a currency") << true << false;
     }
     void partnerFromTheWizard()
     {
         QFETCH(bool, accepted);
+        QFETCH(bool, companyHasCurrency);
         TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
         CheckerStub checker;
         const TB::Currency huf = storeCurrency(QStringLiteral("Ft"), QStringLiteral("HUF"));
+        TB::settings.defaultCurrency = companyHasCurrency ? TB::Currency(huf.getId(), QString(), QString()) : TB::Currency();
         int wizards = 0;
         TB::PartnerItemListDlg window;
         QVERIFY(window.taxNumberButton()->isEnabled());
@@ -544,7 +629,7 @@ private Q_SLOTS:
                 return;
             ++wizards;
             auto* partner = new Partner(validPartner());
-            partner->setDefaultCurrency(huf);
+            partner->setDefaultCurrency(TB::Currency());
             emit wizard->addNewPartner(partner);
             wizard->reject();
         });
@@ -554,12 +639,20 @@ private Q_SLOTS:
             if (accepted)
                 pressOk(dialog);
         });
+        MessageRecorder messages;
         window.taxNumberButton()->click();
         QCOMPARE(wizards, 1);
         QCOMPARE(modal.shown, 1);
         QCOMPARE(modal.titles, QStringList{QStringLiteral("Partner editor")});
-        QCOMPARE(partnerRows(), accepted ? 1 : 0);
-        QCOMPARE(added.count(), accepted ? 1 : 0);
+        const bool stored = accepted && companyHasCurrency;
+        QCOMPARE(partnerRows(), stored ? 1 : 0);
+        QCOMPARE(added.count(), stored ? 1 : 0);
+        QCOMPARE(messages.contains(QStringLiteral("The default currency of partner is not set!")),
+                 accepted && !companyHasCurrency);
+        if (stored) {
+            QCOMPARE(window.items().at(0).getDefaultCurrency().code(), QStringLiteral("HUF"));
+            QCOMPARE(storedRow(window.items().at(0).getId()).value("FDEFVALUTA").toInt(), huf.getId());
+        }
         QVERIFY(window.findChildren<QDialog*>().isEmpty());
     }
 

@@ -540,6 +540,18 @@ private slots:
             const Row asked = stored(id);
             QCOMPARE(asked.status(), Row::statusAnnulUnknown);
             QCOMPARE(asked.unansweredTries(), tries);
+            // Asked again later until the limit, then no longer: never both. Each sentence begins
+            // with a capital.
+            const QString said = asked.message();
+            QVERIFY2(said.startsWith(QLatin1String("The answer to the technical annulment was lost; the tax authority still "
+                                                   "lists the invoice, as it does while an annulment waits for approval. ")),
+                     qPrintable(said));
+            QVERIFY2(said.endsWith(QLatin1String(" It is asked again later.")) == (tries < kLimit), qPrintable(said));
+            static const QRegularExpression noLonger(
+                QStringLiteral("\\. The tax authority's \\w+ service said nothing about this invoice to 4 questions in a row"));
+            QVERIFY2(said.contains(noLonger) == (tries == kLimit), qPrintable(said));
+            static const QRegularExpression lowerAfterStop(QStringLiteral("\\.\\s+\\p{Ll}"));
+            QVERIFY2(!said.contains(lowerAfterStop), qPrintable(said));
             waits << clock.msecsTo(asked.validUntil());
             const int lookUps = entriesOf(standIn.ledger(), lookUp).size();
             QCOMPARE(sender.step().action, Action::Idle);

@@ -17,6 +17,7 @@
 #include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/foundation/gui/ElidedLabel.h"
 #include "TB/foundation/gui/GuardedWindow.h"
+#include "TB/foundation/gui/SummaryLabel.h"
 #include "TB/foundation/gui/WindowSize.h"
 #include "TB/items/gui/TrunkItemEditorDlg.h"
 #include "TB/listframework/gui/AbstractItemListDlg.h"
@@ -155,6 +156,19 @@ QStringList statusTexts(MainWindows& window)
         if (!label->isHidden())
             texts << label->text();
     return texts;
+}
+
+// Pauses the production service, as after it refused the company's access with this answer.
+bool pauseProduction(const QString& errorCode, const QString& message, TB::ReportingAccess::Pause& refusal)
+{
+    refusal.service = QStringLiteral("PRODUCTION");
+    refusal.technicalUser = QStringLiteral("technikus");
+    refusal.errorCode = errorCode;
+    refusal.message = message;
+    refusal.access = QByteArrayLiteral("digest");
+    QString error;
+    return TB::ReportingAccess::pause(TB::mainDatabase(), TB::currentDateTime(), refusal, error) ==
+           TB::ReportingAccess::Change::Done;
 }
 
 // Actions that follow the menu they sit in are enabled from the start: the menu decides.
@@ -672,25 +686,24 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("PostgreSQL") << QStringLiteral("QPSQL") << QStringLiteral("db.example") << QStringLiteral("Konyveles")
                                     << QStringList{"PostgreSQL Database >> ", "Host: db.example", "Name: Konyveles", "",
-                                                   "NAV Online Invoice - TEST Mode: invoices are not reported"};
+                                                   "NAV TEST mode: not reported"};
         QTest::newRow("MySQL") << QStringLiteral("QMYSQL") << QStringLiteral("m") << QStringLiteral("n")
-                               << QStringList{"MySQL Database >> ", "Host: m", "Name: n", "",
-                                              "NAV Online Invoice - TEST Mode: invoices are not reported"};
+                               << QStringList{"MySQL Database >> ", "Host: m", "Name: n", "", "NAV TEST mode: not reported"};
         QTest::newRow("SQLite") << QStringLiteral("QSQLITE") << QStringLiteral("") << QStringLiteral("/home/a/x.sqlite")
                                 << QStringList{"SQLite Database >> ", "Host: ", "Name: /home/a/x.sqlite", "",
-                                               "NAV Online Invoice - TEST Mode: invoices are not reported"};
+                                               "NAV TEST mode: not reported"};
         QTest::newRow("Firebird") << QStringLiteral("QIBASE") << QStringLiteral("h") << QStringLiteral("n")
                                   << QStringList{"Firebird/Interbase Database >> ", "Host: h", "Name: n", "",
-                                                 "NAV Online Invoice - TEST Mode: invoices are not reported"};
-        QTest::newRow("other driver shown as stored") << QStringLiteral("QODBC") << QStringLiteral("h") << QStringLiteral("n")
-                                                      << QStringList{"QODBC Database >> ", "Host: h", "Name: n", "",
-                                                                     "NAV Online Invoice - TEST Mode: invoices are not reported"};
+                                                 "NAV TEST mode: not reported"};
+        QTest::newRow("other driver shown as stored")
+            << QStringLiteral("QODBC") << QStringLiteral("h") << QStringLiteral("n")
+            << QStringList{"QODBC Database >> ", "Host: h", "Name: n", "", "NAV TEST mode: not reported"};
         QTest::newRow("case differs") << QStringLiteral("qpsql") << QStringLiteral("h") << QStringLiteral("n")
                                       << QStringList{"qpsql Database >> ", "Host: h", "Name: n", "",
-                                                     "NAV Online Invoice - TEST Mode: invoices are not reported"};
+                                                     "NAV TEST mode: not reported"};
         QTest::newRow("no keys") << QString() << QString() << QString()
                                  << QStringList{" Database >> ", "Host: localhost", "Name: Tallowbridge", "",
-                                                "NAV Online Invoice - TEST Mode: invoices are not reported"};
+                                                "NAV TEST mode: not reported"};
     }
     void statusLabels()
     {
@@ -746,20 +759,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tip");
         const QString service = QStringLiteral("https://test.example/");
         QTest::newRow("test mode without the test service's access")
-            << true << QString() << "NAV Online Invoice - TEST Mode: invoices are not reported"
+            << true << QString() << "NAV TEST mode: not reported"
             << "In test mode invoices are reported to the tax authority's test service (" + service +
                    "), whose access is not entered (Settings, tab \"NAV Online Invoice\", column \"Test service\"), so no "
                    "invoice issued now is reported; invoices issued in production mode are still reported to the production "
                    "service. The connection test and the tax number checks use the test service too.";
         QTest::newRow("test mode with the test service's access")
             << true << "tesztelek"
-            << "NAV Online Invoice - TEST Mode: invoices go to the test service"
+            << "NAV TEST mode: to the test service"
             << "In test mode invoices are reported to the tax authority's test service (" + service +
                    ") as its technical user tesztelek; invoices issued in production mode are still reported to the "
                    "production service. The connection test and the tax number checks use the test service too.";
         QTest::newRow("production") << false << "tesztelek"
                                     << "NAV Online Invoice - OPERATIONAL Mode"
-                                    << "https://production.example/";
+                                    << "Invoices issued now are reported to the tax authority's production service "
+                                       "(https://production.example/).";
     }
     void reportingModeLook()
     {
@@ -804,8 +818,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shownAfter");
         const QString operational = QStringLiteral("NAV Online Invoice - OPERATIONAL Mode");
         QTest::newRow("test mode left elsewhere") << true << false << operational;
-        QTest::newRow("test mode entered elsewhere")
-            << false << false << QStringLiteral("NAV Online Invoice - TEST Mode: invoices are not reported");
+        QTest::newRow("test mode entered elsewhere") << false << false << QStringLiteral("NAV TEST mode: not reported");
         // An editor opened meanwhile reads the stored settings before the main window looks.
         QTest::newRow("read by an editor first") << true << true << operational;
     }
@@ -862,14 +875,8 @@ private Q_SLOTS:
         QFETCH(QString, rights);
         QFETCH(bool, told);
         TB::ReportingAccess::Pause refusal;
-        refusal.service = QStringLiteral("PRODUCTION");
-        refusal.technicalUser = QStringLiteral("technikus");
-        refusal.errorCode = QStringLiteral("INVALID_REQUEST_SIGNATURE");
-        refusal.message = QStringLiteral("A kérés aláírása érvénytelen.");
-        refusal.access = QByteArrayLiteral("digest");
-        QString error;
-        QCOMPARE(TB::ReportingAccess::pause(TB::mainDatabase(), TB::currentDateTime(), refusal, error),
-                 TB::ReportingAccess::Change::Done);
+        QVERIFY(pauseProduction(QStringLiteral("INVALID_REQUEST_SIGNATURE"), QStringLiteral("A kérés aláírása érvénytelen."),
+                                refusal));
         const QString sentence = TB::ReportingAccess::sentence(refusal);
         QVERIFY2(sentence.contains(QLatin1String("field \"XML Signing key\"")), qPrintable(sentence));
         storeUser(QStringLiteral("anna"), QStringLiteral("Jelszó 1"), rights);
@@ -878,7 +885,7 @@ private Q_SLOTS:
         auto* label = window.findChild<QLabel*>(QStringLiteral("labelReportingPause"));
         QVERIFY(label);
         QVERIFY(!label->isHidden());
-        QCOMPARE(label->text(), QStringLiteral("Reporting paused: the tax authority's production service refused the access"));
+        QCOMPARE(label->text(), QStringLiteral("Reporting paused"));
         QCOMPARE(label->toolTip(), sentence);
         MessageRecorder messages;
         typeLogin(window, {QStringLiteral("anna"), QStringLiteral("Jelszó 1")});
@@ -892,6 +899,81 @@ private Q_SLOTS:
         QVERIFY(QSqlQuery(TB::mainDatabase()).exec(QStringLiteral("DELETE FROM TNAVHOZZAFERES")));
         window.startWorkers();
         QTRY_VERIFY_WITH_TIMEOUT(label->isHidden(), kWaitLimitMs);
+    }
+
+    // In Hungarian, logged in, a long database path, the test mode without its access and a
+    // paused service: the status bar says what matters within its width, on a screen of 1024
+    // pixels and at the window's least width. The database path gives way; the reporting's words
+    // are read whole, and none reaches past the window's edge.
+    void statusBarFitsItsWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1024 wide screen") << 1022;
+        QTest::newRow("the window's least width") << 900;
+    }
+    void statusBarFitsItsWidth()
+    {
+        QFETCH(int, width);
+        QTranslator translator;
+        QVERIFY(translator.load(TestPaths::runtimeDir() + QStringLiteral("/tallowbridge_hu.qm")));
+        QCoreApplication::installTranslator(&translator);
+        const auto removeTranslator = qScopeGuard([&translator]() { QCoreApplication::removeTranslator(&translator); });
+        TB::ReportingAccess::Pause refusal;
+        QVERIFY(pauseProduction(QStringLiteral("INVALID_SECURITY_USER"), QStringLiteral("Helytelen authentikációs adatok."),
+                                refusal));
+        ini->setValue(QStringLiteral("Database/Type"), QStringLiteral("QSQLITE"));
+        ini->setValue(QStringLiteral("Database/Name"), QStringLiteral("/home/kovacs.janos.konyvelo/Dokumentumok/Ugyfelek/"
+                                                                      "2026/.tallowbridge/tallowbridge126.sqlite"));
+        MainWindows window(ini.get());
+        typeLogin(window, {QStringLiteral("boss"), QStringLiteral("Főnök 1")});
+        window.resize(width, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.statusBar()->layout()->activate();
+        for (const char* name : {"labelReportingMode", "labelReportingPause"}) {
+            auto* label = window.findChild<TB::SummaryLabel*>(QLatin1String(name));
+            QVERIFY(label && label->isVisible());
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+        }
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("labelReportingMode"))->text(),
+                 QStringLiteral("NAV TESZT üzemmód: nincs beküldés"));
+        for (QLabel* label : window.statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+            if (label->isVisible())
+                QVERIFY2(label->geometry().right() < window.statusBar()->width(), qPrintable(label->text()));
+    }
+
+    // A click on the reporting's words tells the whole sentence, as a warning when a service
+    // refused the access.
+    void statusSentenceOnClick_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("mode") << QStringLiteral("labelReportingMode") << int(TB::MessageKind::Information);
+        QTest::newRow("pause") << QStringLiteral("labelReportingPause") << int(TB::MessageKind::Warning);
+    }
+    void statusSentenceOnClick()
+    {
+        QFETCH(QString, label);
+        QFETCH(int, kind);
+        TB::ReportingAccess::Pause refusal;
+        QVERIFY(pauseProduction(QStringLiteral("INVALID_SECURITY_USER"), QStringLiteral("Helytelen authentikációs adatok."),
+                                refusal));
+        MainWindows window(ini.get());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* clicked = window.findChild<TB::SummaryLabel*>(label);
+        QVERIFY(clicked && clicked->isVisible());
+        const QString sentence =
+            label == QLatin1String("labelReportingPause")
+                ? TB::ReportingAccess::sentence(refusal)
+                : QStringLiteral("In test mode invoices are reported to the tax authority's test service (") +
+                      TB::NAVOnlineCommunicator::baseUrl() + QStringLiteral("), whose access is not entered");
+        MessageRecorder messages;
+        QTest::mouseClick(clicked, Qt::LeftButton);
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(int(messages.messages.first().kind), kind);
+        QVERIFY2(messages.messages.first().text.startsWith(sentence), qPrintable(messages.messages.first().text));
+        QCOMPARE(messages.messages.first().text, clicked->toolTip());
     }
 
     // A window fits into the available screen with its frame: no larger (never below its
@@ -1262,6 +1344,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<Shown>("shown");
         QTest::addColumn<QStringList>("expected");
+        // One word for Cancel wherever the program's own texts say it.
+        QTest::newRow("Cancel") << Shown([](MainWindowTest&) {
+            TB::LoginDlg login;
+            return QStringList{login.buttonCancel->text(),
+                               QCoreApplication::translate("InvoiceFromDeliveryNotesDialog", "Cancel"),
+                               QCoreApplication::translate("TB::DocumentListsDlg", "Cancel")};
+        }) << QStringList{"&Mégse", "Mégse", "Mégse"};
         QTest::newRow("status bar") << Shown([](MainWindowTest& test) {
             test.ini->setValue(QStringLiteral("Database/Type"), QStringLiteral("QSQLITE"));
             test.ini->setValue(QStringLiteral("Database/Name"), QStringLiteral("/home/a/x.sqlite"));
@@ -1270,8 +1359,7 @@ private Q_SLOTS:
             return statusTexts(window);
         })
                                     << QStringList{"SQLite Adatbázis >> ", "Kiszolgáló: localhost", "Név: /home/a/x.sqlite",
-                                                   "Bejelentkezve: boss",
-                                                   "NAV Online Számla - TESZT üzemmód: a számlák nem kerülnek beküldésre"};
+                                                   "Bejelentkezve: boss", "NAV TESZT üzemmód: nincs beküldés"};
         QTest::newRow("about title") << Shown([](MainWindowTest& test) {
             MainWindows window(test.ini.get());
             QStringList titles;

@@ -14,6 +14,7 @@
 #include "TB/shell/gui/UserListDlg.h"
 
 #include <QAbstractItemModelTester>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSqlError>
@@ -360,6 +361,49 @@ private Q_SLOTS:
         QVERIFY(TB::settings.isPasswordValid(dora.getPassword(), QStringLiteral("s3cret"), dora.getSalt()));
         QVERIFY(!TB::settings.isPasswordValid(dora.getPassword(), QStringLiteral("S3cret"), dora.getSalt()));
         QVERIFY(storedUsers().last().endsWith(QStringLiteral("|boss")));
+    }
+
+    // The user editor's check list of rights stands open from the start: Cancel asks only when a
+    // right was ticked or a field typed, and "No" keeps the editor as it was.
+    void cancelAsksOnlyAfterAChange_data()
+    {
+        QTest::addColumn<QString>("change"); // "", "tick" or "name"
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("nothing changed") << QString() << false;
+        QTest::newRow("a right ticked") << "tick" << true;
+        QTest::newRow("a name typed") << "name" << true;
+    }
+    void cancelAsksOnlyAfterAChange()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, asked);
+        if (!prepare(QStringLiteral("QSQLITE")))
+            return;
+        TB::UserListDlg window;
+        window.show();
+        MessageRecorder messages;
+        bool openAfterNo = false;
+        ModalDriver editor([&](TB::AbstractItemEditorDlg* dialog) {
+            QAbstractItemModel* model = dialog->tviewItemEditor->model();
+            if (change == QLatin1String("tick")) {
+                auto* rights = qobject_cast<QListWidget*>(dialog->tviewItemEditor->indexWidget(model->index(1, 0)));
+                QVERIFY(rights);
+                rights->item(0)->setCheckState(rights->item(0)->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            } else if (change == QLatin1String("name")) {
+                setField(dialog, 0, QStringLiteral("dora"));
+            }
+            messages.answers << TB::Button::No;
+            dialog->buttonBox->button(QDialogButtonBox::Cancel)->click();
+            openAfterNo = dialog->isVisible();
+        });
+        press(window.btnNew);
+        QCOMPARE(editor.shown, 1);
+        int questions = 0;
+        for (const auto& m : std::as_const(messages.messages))
+            questions += m.kind == TB::MessageKind::Question ? 1 : 0;
+        QCOMPARE(questions, asked ? 1 : 0);
+        QCOMPARE(openAfterNo, asked);
+        QCOMPARE(listed(window), QStringList({"anna", "boss", "cecil"}));
     }
 
     // The editor shows the rights as ticks without a click, and a mask only for a password

@@ -11,7 +11,7 @@
 
 // Plays the user of the modal editor dialogs that a list window opens: whenever one is up,
 // the action runs on it. An action that leaves the dialog open (a refused OK) is followed by
-// Cancel, so that the list window's flow always ends.
+// closing it unsaved, as a Cancel the user agreed to, so that the list window's flow always ends.
 class ModalDriver
 {
 public:
@@ -30,7 +30,7 @@ public:
             okEnabled << dialog->buttonBox->button(QDialogButtonBox::Ok)->isEnabled();
             this->action(dialog);
             if (dialog->isVisible())
-                dialog->reject();
+                dialog->done(QDialog::Rejected);
             busy = false;
         });
         timer.start();

@@ -20,6 +20,7 @@
 #include "TB/foundation/gui/ElidedLabel.h"
 #include "TB/foundation/gui/GuardedWindow.h"
 #include "TB/foundation/gui/PngIcons.h"
+#include "TB/foundation/gui/SummaryLabel.h"
 #include "TB/foundation/gui/WindowSize.h"
 #include "TB/items/gui/TrunkItemEditorDlg.h"
 #include "TB/items/gui/TrunkPropertyListDlg.h"
@@ -126,10 +127,12 @@ MainWindows::MainWindows(QSettings* iniSettings, QWidget* parent, Qt::WindowFlag
     // In a narrow window the database file's path gives way, shortened in its middle (it is read
     // whole in its tool tip), so the login and the reporting mode beside it stay readable.
     labelDbName->setMinimumWidth(12 * labelDbName->fontMetrics().averageCharWidth());
-    labelReportingMode = new QLabel(this);
+    // The reporting's state in a few words, the whole sentence on a click: at the width of a small
+    // screen the sentences do not fit beside the database and the login.
+    labelReportingMode = new SummaryLabel(this);
     labelReportingMode->setObjectName(QStringLiteral("labelReportingMode"));
     statusBar()->addPermanentWidget(labelReportingMode);
-    labelReportingPause = new QLabel(this);
+    labelReportingPause = new SummaryLabel(this);
     labelReportingPause->setObjectName(QStringLiteral("labelReportingPause"));
     labelReportingPause->hide();
     statusBar()->addPermanentWidget(labelReportingPause);
@@ -302,6 +305,11 @@ void MainWindows::followStoredSettings()
     }
     if (settings.readSameStoredAs(*shownSettings))
         return;
+    showStoredSettings();
+}
+
+void MainWindows::showStoredSettings()
+{
     followReportingSettings(*shownSettings, settings);
     *shownSettings = settings;
     workspace->viewport()->update();
@@ -313,24 +321,28 @@ void MainWindows::showReportingMode()
     const bool production = NAVOnlineCommunicator::isProductionMode();
     // The test mode says what it does: it keeps invoices from the production service.
     if (production) {
-        labelReportingMode->setText(ImgWorkspace::bannerText());
-        labelReportingMode->setToolTip(NAVOnlineCommunicator::baseUrl());
+        labelReportingMode->setSummary(ImgWorkspace::bannerText(),
+                                       tr("Invoices issued now are reported to the tax authority's production service (%1).")
+                                           .arg(NAVOnlineCommunicator::baseUrl()),
+                                       MessageKind::Information, tr("Information"));
     } else if (ReportingAccess::accessSet(settings, NAVOnlineInvoice::serviceTest)) {
-        labelReportingMode->setText(tr("%1: invoices go to the test service").arg(ImgWorkspace::bannerText()));
-        labelReportingMode->setToolTip(
+        labelReportingMode->setSummary(
+            tr("NAV TEST mode: to the test service"),
             tr("In test mode invoices are reported to the tax authority's test service (%1) as its technical user %2; "
                "invoices issued in production mode are still reported to the production service. The connection test "
                "and the tax number checks use the test service too.")
                 .arg(NAVOnlineCommunicator::baseUrl(),
-                     settings.reportingCredential(true, Settings::CredentialPart::TechnicalUser).trimmed()));
+                     settings.reportingCredential(true, Settings::CredentialPart::TechnicalUser).trimmed()),
+            MessageKind::Information, tr("Information"));
     } else {
-        labelReportingMode->setText(tr("%1: invoices are not reported").arg(ImgWorkspace::bannerText()));
-        labelReportingMode->setToolTip(
+        labelReportingMode->setSummary(
+            tr("NAV TEST mode: not reported"),
             tr("In test mode invoices are reported to the tax authority's test service (%1), whose access is not entered "
                "(Settings, tab \"NAV Online Invoice\", column \"Test service\"), so no invoice issued now is reported; "
                "invoices issued in production mode are still reported to the production service. The connection test "
                "and the tax number checks use the test service too.")
-                .arg(NAVOnlineCommunicator::baseUrl()));
+                .arg(NAVOnlineCommunicator::baseUrl()),
+            MessageKind::Information, tr("Information"));
     }
     // The test mode is the one to notice: invoices made there are not reported for real. Red and
     // bold through the palette and the font (empty ones give back the inherited look): a style
@@ -357,19 +369,16 @@ void MainWindows::showReportingPauses()
         return;
     }
     QStringList sentences;
-    QStringList services;
-    for (const ReportingAccess::Pause& pause : std::as_const(pauses)) {
+    for (const ReportingAccess::Pause& pause : std::as_const(pauses))
         sentences << ReportingAccess::sentence(pause);
-        services << ReportingAccess::serviceName(pause.service);
-    }
     if (sentences == shownPauses)
         return;
     shownPauses = sentences;
     labelReportingPause->setVisible(!sentences.isEmpty());
     if (sentences.isEmpty())
         return;
-    labelReportingPause->setText(tr("Reporting paused: %1 refused the access").arg(services.join(QStringLiteral(", "))));
-    labelReportingPause->setToolTip(sentences.join(QStringLiteral("\n\n")));
+    labelReportingPause->setSummary(tr("Reporting paused"), sentences.join(QStringLiteral("\n\n")), MessageKind::Warning,
+                                    tr("Warning"));
     QPalette palette;
     palette.setColor(QPalette::WindowText, Qt::red);
     labelReportingPause->setPalette(palette);
@@ -703,10 +712,12 @@ void MainWindows::on_actionSettings_triggered()
     auto* dialog = new SettingsDlg(iniSettings, this, {});
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(true);
+    // The banner and the status bar show the tax authority's mode and whether its access can be
+    // read, as the dialog read them at its opening (a key file copied back makes the access
+    // readable) and as each save changes them: at once, not when the dialog closes.
+    connect(dialog, &SettingsDlg::settingsReloaded, this, &MainWindows::showStoredSettings);
+    showStoredSettings();
     dialog->exec();
-    // The banner shows the tax authority's mode and service, which a save may have changed.
-    workspace->viewport()->update();
-    showReportingMode();
     if (current() == before)
         return;
     information(tr("Information"),

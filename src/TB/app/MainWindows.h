@@ -24,6 +24,7 @@ namespace TB {
 class DBConnCheckerThread;
 class Settings;
 class ImgWorkspace;
+class SummaryLabel;
 class NAVOnlineInvoiceThread;
 class WindowsClosing;
 
@@ -102,6 +103,9 @@ private:
     void saveWindowState();
     void restoreWindowState();
     void fillDatabaseLabels();
+    // The settings as the program read them last: the reporting follows them, the banner and the
+    // status bar show them.
+    void showStoredSettings();
     // The tax authority's mode, in the status bar: visible whatever window covers the workspace.
     void showReportingMode();
     // A service of the tax authority that refused the company's access: said in the status bar
@@ -117,8 +121,8 @@ private:
     QLabel* labelDbHost;
     QLabel* labelDbName;
     QLabel* labelLogin;
-    QLabel* labelReportingMode;
-    QLabel* labelReportingPause = nullptr;
+    SummaryLabel* labelReportingMode;
+    SummaryLabel* labelReportingPause = nullptr;
     QStringList shownPauses;
     QList<QAction*> loginActions;
     QList<QMenu*> loginMenus;

@@ -101,6 +101,15 @@ QString plainCaption(QString text)
     return text;
 }
 
+// A name that begins a sentence of its own, as an item of a list within a sentence: a word's
+// capital goes, an abbreviation (XML, SMTP) keeps its capitals.
+QString asListItem(QString name)
+{
+    if (name.size() > 1 && name.at(0).isUpper() && !name.at(1).isUpper())
+        name[0] = name.at(0).toLower();
+    return name;
+}
+
 } // namespace
 
 SettingsDlg::SettingsDlg(QSettings* settingsFile, QWidget* parent, Qt::WindowFlags flags)
@@ -572,6 +581,18 @@ bool SettingsDlg::checksPass(const QSet<QWidget*>& changed)
     for (QWidget* number : std::initializer_list<QWidget*>{ui.edCopy, ui.edRabat, ui.sb_InvLeadZeros, ui.sb_SMTPPort})
         if (!unfinishedNumber && number->isEnabled() && !numberRefusal(number).isEmpty())
             unfinishedNumber = number;
+    // Every mail goes from the company's address: with mail switched on and no usable address
+    // nothing could be sent.
+    const QString sender = s.email.trimmed();
+    const bool senderUnusable = s.isSmtpEnableAutoSending() && !isSafeMailAddress(sender);
+    const bool mailTouched = changed.contains(ui.cb_EnableAutoMailing) || changed.contains(ui.edEmail);
+    const QString senderText =
+        sender.isEmpty()
+            ? tr("Mail is switched on, but no mail can be sent without the company's e-mail address, which every mail is "
+                 "sent from.")
+            : tr("Mail is switched on, but no mail can be sent from the company's e-mail address \"%1\": it is not an "
+                 "e-mail address.")
+                  .arg(sender);
     const QList<Check> checks{
         {unfinishedNumber != nullptr, MessageKind::Warning, unfinishedNumber ? numberRefusal(unfinishedNumber) : QString(),
          unfinishedNumber ? unfinishedNumber : ui.edCopy},
@@ -605,6 +626,9 @@ bool SettingsDlg::checksPass(const QSet<QWidget*>& changed)
          tr("The folder %1 does not exist!").arg(ui.ed_PdfDocumentDir->text()), ui.ed_PdfDocumentDir},
         {folderMissing(ui.ed_MailTemplateDir), MessageKind::Warning,
          tr("The folder %1 does not exist!").arg(ui.ed_MailTemplateDir->text()), ui.ed_MailTemplateDir},
+        // Refused when this save would make it so; said, and saved, when it was so before.
+        {senderUnusable && mailTouched, MessageKind::Warning, senderText, ui.edEmail},
+        {senderUnusable && !mailTouched, MessageKind::Information, senderText, ui.edEmail},
     };
     for (const Check& check : checks) {
         if (!check.failed)
@@ -716,6 +740,7 @@ void SettingsDlg::on_pushButtonSave_clicked()
     filled = settings;
     logoTouched = false;
     settingsToForm();
+    emit settingsReloaded();
     if (leftTestMode)
         tellReportedToTestOnly();
 }
@@ -850,12 +875,15 @@ void SettingsDlg::refillKeepingEdits()
     // Put back in the order of the fields: a payment method fills the deadline, which follows it.
     for (const auto& [widget, value] : std::as_const(edits))
         showValue(widget, value);
+    emit settingsReloaded();
 }
 
 void SettingsDlg::on_pushButtonNewSecretsKey_clicked()
 {
     const DatabaseKeyRecord lost = filled.secretsKey();
-    const QStringList lostSecrets = filled.secretsUnderMissingKey();
+    QStringList lostSecrets;
+    for (const QString& name : filled.secretsUnderMissingKey())
+        lostSecrets << asListItem(name);
     const QString whatIsLost = lostSecrets.isEmpty()
                                    ? tr("No password or key is stored under it now.")
                                    : tr("Lost for good, as no workstation can read them without that key file: %1.")

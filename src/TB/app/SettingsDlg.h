@@ -49,6 +49,11 @@ public:
     void reject() override;
     Ui::TBSettingsDlg& form() { return ui; }
 
+Q_SIGNALS:
+    // The live settings were read again from the database: after a save, and after a refill (a
+    // save refused for another workstation's change, a new key). What shows them follows at once.
+    void settingsReloaded();
+
 private slots:
     void on_btnLoadLogo_clicked();
     void on_btnClearLogo_clicked();

@@ -60,8 +60,13 @@ References& References::require(const Target& target, const QVariant& key, const
 
 References& References::require(const Target& target, const QVariant& key, const QString& refusal, const StoredAs& storedAs)
 {
+    return require(target, key, refusal.isEmpty() ? Refusal() : Refusal([refusal] { return refusal; }), storedAs);
+}
+
+References& References::require(const Target& target, const QVariant& key, Refusal refusal, const StoredAs& storedAs)
+{
     if (!namesNothing(key))
-        wanted.append({target, key, refusal, storedAs});
+        wanted.append({target, key, std::move(refusal), storedAs});
     return *this;
 }
 
@@ -78,55 +83,91 @@ bool References::check(const QSqlDatabase& db, QString& error, QSqlError* failur
             *failure = statement.sqlQuery().lastError();
         return false;
     };
-    // The keys found, per table read: one statement for all the keys of a table.
-    QList<Target> targets;
-    QList<QSet<QString>> found;
-    for (const Wanted& w : wanted) {
-        bool known = false;
-        for (const Target& t : std::as_const(targets))
-            known = known || sameTarget(t, w.target);
-        if (known)
-            continue;
-        targets.append(w.target);
-        QStringList keys;
+    // The tables read, each with its keys once: one statement for all the keys of a table.
+    struct Read
+    {
+        Target target;
         QList<QVariant> values;
-        for (const Wanted& other : wanted) {
-            if (!sameTarget(other.target, w.target))
-                continue;
-            const QString key = comparable(other.key, ignoreCase);
-            if (keys.contains(key))
-                continue;
-            keys << key;
-            values << other.key;
-        }
+        QSet<QString> keys;
+        bool refusing = false;
         QSet<QString> present;
-        for (qsizetype from = 0; from < values.size(); from += keysPerStatement) {
-            const qsizetype count = qMin<qsizetype>(keysPerStatement, values.size() - from);
-            QStringList placeholders;
-            for (qsizetype i = 0; i < count; ++i)
-                placeholders << QStringLiteral(":R%1").arg(i);
-            QString sql = QStringLiteral("SELECT ") + w.target.column + QStringLiteral(" FROM ") + w.target.table +
-                          QStringLiteral(" WHERE ") + w.target.column + QStringLiteral(" IN (") +
-                          placeholders.join(QLatin1Char(',')) + QLatin1Char(')');
-            if (!w.target.condition.isEmpty())
-                sql += QStringLiteral(" AND ") + w.target.condition;
-            Statement select(db, sql + lock);
-            for (qsizetype i = 0; i < count; ++i)
-                select.bind(placeholders.at(i), values.at(from + i));
-            // Every row is fetched: Firebird locks a row as it hands it over.
-            if (!select.exec(error) ||
-                !select.fetchAll([&](const QSqlQuery& row) { present.insert(comparable(row.value(0), ignoreCase)); }, error))
-                return failed(select);
-        }
-        found.append(present);
-    }
+    };
+    QList<Read> reads;
+    // Of each reference: its read and its key as compared.
+    QList<qsizetype> readOf;
+    QStringList keyOf;
+    readOf.reserve(wanted.size());
+    keyOf.reserve(wanted.size());
     for (const Wanted& w : wanted) {
-        if (w.refusal.isEmpty())
-            continue;
         qsizetype at = 0;
-        while (!sameTarget(targets.at(at), w.target))
+        while (at < reads.size() && !sameTarget(reads.at(at).target, w.target))
             ++at;
-        if (found.at(at).contains(comparable(w.key, ignoreCase)))
+        if (at == reads.size())
+            reads.append(Read{w.target, {}, {}, false, {}});
+        Read& read = reads[at];
+        const QString key = comparable(w.key, ignoreCase);
+        if (!read.keys.contains(key)) {
+            read.keys.insert(key);
+            read.values << w.key;
+        }
+        read.refusing = read.refusing || bool(w.refusal);
+        readOf << at;
+        keyOf << key;
+    }
+    // The keys to look up, a table's at most keysPerStatement in one list. Where the read holds
+    // nothing (the kind has no row lock, or none is asked for), a table that no refusal is made of
+    // is not read: nothing would come of it.
+    struct Part
+    {
+        qsizetype read;
+        qsizetype from;
+        qsizetype count;
+    };
+    QList<Part> parts;
+    for (qsizetype r = 0; r < reads.size(); ++r) {
+        const Read& read = reads.at(r);
+        if (lock.isEmpty() && !read.refusing)
+            continue;
+        for (qsizetype from = 0; from < read.values.size(); from += keysPerStatement)
+            parts.append({r, from, qMin<qsizetype>(keysPerStatement, read.values.size() - from)});
+    }
+    // A kind without row locks (SQLite, whose write transaction holds the whole file) reads them
+    // all in one statement, each row tagged with its table: every statement costs a parse. A
+    // locking read takes no union, so elsewhere each list is read by a statement of its own.
+    const bool inOne = kind && kind->shareLock.isEmpty();
+    for (qsizetype first = 0; first < parts.size();) {
+        const qsizetype end = inOne ? parts.size() : first + 1;
+        QStringList selects;
+        QList<QPair<QString, QVariant>> bound;
+        for (qsizetype p = first; p < end; ++p) {
+            const Part& part = parts.at(p);
+            const Read& read = reads.at(part.read);
+            QStringList placeholders;
+            for (qsizetype i = 0; i < part.count; ++i) {
+                placeholders << QStringLiteral(":R%1").arg(bound.size());
+                bound.append({placeholders.last(), read.values.at(part.from + i)});
+            }
+            QString sql = QStringLiteral("SELECT %1, ").arg(part.read) + read.target.column + QStringLiteral(" FROM ") +
+                          read.target.table + QStringLiteral(" WHERE ") + read.target.column + QStringLiteral(" IN (") +
+                          placeholders.join(QLatin1Char(',')) + QLatin1Char(')');
+            if (!read.target.condition.isEmpty())
+                sql += QStringLiteral(" AND ") + read.target.condition;
+            selects << sql + lock;
+        }
+        first = end;
+        Statement select(db, selects.join(QStringLiteral(" UNION ALL ")));
+        for (const auto& [placeholder, value] : std::as_const(bound))
+            select.bind(placeholder, value);
+        // Every row is fetched: Firebird locks a row as it hands it over.
+        if (!select.exec(error) ||
+            !select.fetchAll(
+                [&](const QSqlQuery& row) { reads[row.value(0).toInt()].present.insert(comparable(row.value(1), ignoreCase)); },
+                error))
+            return failed(select);
+    }
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        const Wanted& w = wanted.at(i);
+        if (!w.refusal || reads.at(readOf.at(i)).present.contains(keyOf.at(i)))
             continue;
         const bool keyed = !w.storedAs.keyColumn.isEmpty();
         if (!w.storedAs.table.isEmpty() && (!keyed || !namesNothing(w.storedAs.key))) {
@@ -142,7 +183,7 @@ bool References::check(const QSqlDatabase& db, QString& error, QSqlError* failur
             if (stored.next())
                 continue;
         }
-        error = w.refusal;
+        error = w.refusal();
         if (refused)
             *refused = true;
         return false;

@@ -4,16 +4,18 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class QSqlError;
 
 namespace TB {
 
 // The rows a record being saved points at: its VAT rate, its partner, its payment method... The
-// save reads them in its own transaction, one statement per table, and holds them there with the
-// kind's row lock (DatabaseKind::shareLock) until it ends. A delete of one of them then waits for
-// the save and finds the use it made; a save that comes after the delete finds the row gone and
-// is refused with the sentence given for it. Nothing is stored pointing at a deleted row.
+// save reads them in its own transaction, one statement per table (one for all where the kind has
+// no row lock), and holds them there with the kind's row lock (DatabaseKind::shareLock) until it
+// ends. A delete of one of them then waits for the save and finds the use it made; a save that
+// comes after the delete finds the row gone and is refused with the sentence given for it.
+// Nothing is stored pointing at a deleted row.
 class References
 {
 public:
@@ -54,6 +56,10 @@ public:
     // sentence only holds the row when there is one (a line's item code may be a text of its own).
     References& require(const Target& target, const QVariant& key, const QString& refusal);
     References& require(const Target& target, const QVariant& key, const QString& refusal, const StoredAs& storedAs);
+    // The same with the sentence made only when the save is refused (none: the row is only held):
+    // a document's lines would otherwise make one per line at every save.
+    using Refusal = std::function<QString()>;
+    References& require(const Target& target, const QVariant& key, Refusal refusal, const StoredAs& storedAs = StoredAs());
     bool isEmpty() const { return wanted.isEmpty(); }
 
     // Reads and holds the rows in the caller's transaction. False with the first refusal in the
@@ -75,7 +81,7 @@ private:
     {
         Target target;
         QVariant key;
-        QString refusal;
+        Refusal refusal;
         StoredAs storedAs;
     };
     QList<Wanted> wanted;

@@ -149,6 +149,12 @@ bool InvoiceMailTemplate::sendMail(QWidget* parent, int kind, bool ask, QString&
                     .arg(partner.getName());
         return false;
     }
+    // Nothing is asked or prepared for a mail that cannot go from the company's address.
+    const QString sender = settings.email.trimmed();
+    if (const QString problem = senderAddressProblem(sender); !problem.isEmpty()) {
+        error = problem;
+        return false;
+    }
     if (ask && !askYesNo(QCoreApplication::translate("Basic", "Question"),
                          QCoreApplication::translate("Basic", "Do you want to send the notification to the partner? ") +
                              QStringLiteral("\n") + partner.getName(),
@@ -166,17 +172,18 @@ bool InvoiceMailTemplate::sendMail(QWidget* parent, int kind, bool ask, QString&
         error = QCoreApplication::translate("Basic", "Mail template not found: %1").arg(missingFile());
         return false;
     }
-    const QString sender = settings.email.trimmed();
     const QString copy = settings.getSmtpMailCopy().trimmed();
-    for (const QString& address : {sender, recipient, copy}) {
-        if (address == copy && copy.isEmpty())
-            continue;
-        if (!isSafeMailAddress(address)) {
-            error =
-                QCoreApplication::translate("Basic", "Invalid e-mail address: %1").arg(MailEncoding::withoutControls(address));
-            addressFailed = address == recipient && address != sender && address != copy;
-            return false;
-        }
+    if (!isSafeMailAddress(recipient)) {
+        error = QCoreApplication::translate("Basic", "Invalid e-mail address: %1").arg(MailEncoding::withoutControls(recipient));
+        // The customer's address alone, unless the copy goes to the same: the other mails of a run may go.
+        addressFailed = recipient != copy;
+        return false;
+    }
+    if (!copy.isEmpty() && !isSafeMailAddress(copy)) {
+        error = QCoreApplication::translate("Basic", "The copy of every mail goes to \"%1\", which is not an e-mail address: "
+                                                     "correct it in the settings, tab \"E-mail\", field \"Copy mail to\".")
+                    .arg(MailEncoding::withoutControls(copy));
+        return false;
     }
 
     MimeMessage message(true);
@@ -224,6 +231,20 @@ bool InvoiceMailTemplate::sendMail(QWidget* parent, int kind, bool ask, QString&
         return true;
     addressFailed = !failure.refusedRecipient.isEmpty() && failure.refusedRecipient.compare(recipient, Qt::CaseInsensitive) == 0;
     return false;
+}
+
+QString senderAddressProblem(const QString& address)
+{
+    if (address.isEmpty())
+        return QCoreApplication::translate("Basic", "No mail can be sent without the company's e-mail address, which every "
+                                                    "mail is sent from: fill it in in the settings, tab \"Company details\", "
+                                                    "field \"E-mail\".");
+    if (!isSafeMailAddress(address))
+        return QCoreApplication::translate("Basic", "No mail can be sent from the company's e-mail address \"%1\": it is not "
+                                                    "an e-mail address. Correct it in the settings, tab \"Company details\", "
+                                                    "field \"E-mail\".")
+            .arg(MailEncoding::withoutControls(address));
+    return QString();
 }
 
 bool isSafeMailAddress(const QString& address)

@@ -99,5 +99,8 @@ private:
 // Refused as a mail address: empty, or holding a line break, an angle bracket, a comma, a
 // semicolon or white space, any of which could add recipients or headers.
 bool isSafeMailAddress(const QString& address);
+// Why no mail can go from the company's e-mail address (none entered, or no address), with where
+// it is set; empty when mail can go from it.
+QString senderAddressProblem(const QString& address);
 
 } // namespace TB

@@ -288,18 +288,22 @@ QString ReportingSender::serviceOf(const NAVOnlineInvoice& row)
 }
 
 ReportingQueue::Change ReportingSender::unanswered(ReportingQueue& queue, NAVOnlineInvoice& row, const QString& status,
-                                                   const QString& reason, const QString& answerXml, QString& error)
+                                                   const QString& reason, const QString& answerXml, QString& error,
+                                                   const QString& meanwhile)
 {
     const int limit = reportingTimings().unansweredLimit;
-    QString message = reason;
-    // Why first, then what follows from it: the stored message keeps both whole.
-    if (limit > 0 && row.unansweredTries() + 1 >= limit)
-        message = tr("%1 %3 said nothing about this invoice to %2 questions in a row (asked as its technical user %4), so "
-                     "the program no longer asks; \"Query data of invoice from NAV\" in the document lists asks again.")
-                      .arg(reason)
+    // Why first, then what follows from it, each a sentence of its own: the stored message keeps
+    // both whole.
+    QString follows = meanwhile;
+    if (limit > 0 && row.unansweredTries() + 1 >= limit) {
+        follows = tr("%2 said nothing about this invoice to %1 questions in a row (asked as its technical user %3), so the "
+                     "program no longer asks; \"Query data of invoice from NAV\" in the document lists asks again.")
                       .arg(limit)
                       .arg(ReportingAccess::serviceName(serviceOf(row)),
                            row.technicalUser().isEmpty() ? technicalUserOf(serviceOf(row)) : row.technicalUser());
+        follows[0] = follows.at(0).toUpper();
+    }
+    const QString message = follows.isEmpty() ? reason : reason + QLatin1Char(' ') + follows;
     return queue.unanswered(row, status, message, answerXml, error);
 }
 
@@ -789,8 +793,8 @@ bool ReportingSender::settleAnnulment(ReportingQueue& queue, NAVOnlineInvoice& r
         // authority keeps listing the invoice. Only the authority's listing can settle it, asked
         // again after a wait that grows, up to the limit after which the user asks.
         message = tr("The answer to the technical annulment was lost; the tax authority still lists the invoice, as it does "
-                     "while an annulment waits for approval. It is asked again later.");
-        change = unanswered(queue, row, Row::statusAnnulUnknown, message, found.answerXml, error);
+                     "while an annulment waits for approval.");
+        change = unanswered(queue, row, Row::statusAnnulUnknown, message, found.answerXml, error, tr("It is asked again later."));
     }
     if (change == Change::Failed)
         databaseFailed(QStringLiteral("recover"), error);

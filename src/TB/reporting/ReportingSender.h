@@ -169,9 +169,10 @@ private:
     // names none).
     static QString serviceOf(const NAVOnlineInvoice& row);
     // A question about the row brought no answer for it; at the limit, the message says that it
-    // is no longer asked and how to ask again.
+    // is no longer asked and how to ask again, below it what meanwhile says (that it is asked
+    // again).
     ReportingQueue::Change unanswered(ReportingQueue& queue, NAVOnlineInvoice& row, const QString& status, const QString& reason,
-                                      const QString& answerXml, QString& error);
+                                      const QString& answerXml, QString& error, const QString& meanwhile = QString());
 
     // Whether a claim made the row this sender's; otherwise the report says why not.
     bool claimed(ReportingQueue::Change change, const QString& context, const QString& error, SenderStep& report);

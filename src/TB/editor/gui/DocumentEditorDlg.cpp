@@ -1415,9 +1415,9 @@ void DocumentEditorDlg::onClickBtnSave()
         mailed = mail.sendMail(this, InvoiceMailTemplate::NewInvoice, true, error);
     }
     if (!mailed)
-        critical(tr("Critical error"),
-                 tr("The invoice %1 is saved, but its notification mail was not sent:\n%2").arg(document.numberText(), error) +
-                     QStringLiteral("\n\n") + InvoiceMails::resendHint(false));
+        warning(tr("Mail not sent"),
+                tr("The invoice %1 is saved, but its notification mail was not sent:\n%2").arg(document.numberText(), error) +
+                    QStringLiteral("\n\n") + InvoiceMails::resendHint(false));
 }
 
 void DocumentEditorDlg::enterReadOnlyState()

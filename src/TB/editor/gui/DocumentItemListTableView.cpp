@@ -10,6 +10,11 @@ namespace TB {
 
 DocumentItemListTableView::DocumentItemListTableView(QWidget* parent) : QTableView(parent)
 {
+    // Another column shown, hidden or sized: the name takes what is left.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (column != DocumentItemListTableModel::Name)
+            fitNameColumn();
+    });
     using Model = DocumentItemListTableModel;
     setItemDelegateForColumn(Model::Amount, new DocumentItemListAmountDelegate(this));
     setItemDelegateForColumn(Model::UnitPrice, new DocumentItemListPriceDelegate(this));
@@ -23,7 +28,8 @@ void DocumentItemListTableView::setModel(QAbstractItemModel* model)
     QTableView::setModel(model);
     if (!model)
         return;
-    horizontalHeader()->setSectionResizeMode(DocumentItemListTableModel::Name, QHeaderView::Stretch);
+    // Stretched by fitNameColumn, which keeps it from shrinking below what reads.
+    horizontalHeader()->setSectionResizeMode(DocumentItemListTableModel::Name, QHeaderView::Interactive);
     // Sized when shown: a window built ahead is laid out only then.
     columnsToFit = true;
     if (isVisible())
@@ -44,6 +50,28 @@ void DocumentItemListTableView::fitColumns()
     for (int column = 0; column < header->count(); ++column)
         if (column != DocumentItemListTableModel::Name)
             setColumnWidth(column, qMax(header->sectionSizeHint(column), header->defaultSectionSize()));
+    fitNameColumn();
+}
+
+void DocumentItemListTableView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    fitNameColumn();
+}
+
+void DocumentItemListTableView::fitNameColumn()
+{
+    const QHeaderView* header = horizontalHeader();
+    if (!model() || isColumnHidden(DocumentItemListTableModel::Name))
+        return;
+    int others = 0;
+    for (int column = 0; column < header->count(); ++column)
+        if (column != DocumentItemListTableModel::Name && !header->isSectionHidden(column))
+            others += header->sectionSize(column);
+    const int least = qMax(header->sectionSizeHint(DocumentItemListTableModel::Name), 20 * fontMetrics().averageCharWidth());
+    const int width = qMax(least, viewport()->width() - others);
+    if (header->sectionSize(DocumentItemListTableModel::Name) != width)
+        setColumnWidth(DocumentItemListTableModel::Name, width);
 }
 
 bool DocumentItemListTableView::isColumnEditable(int column) const

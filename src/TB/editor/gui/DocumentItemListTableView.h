@@ -17,8 +17,9 @@ public:
 
     explicit DocumentItemListTableView(QWidget* parent = nullptr);
 
-    // The name takes the width the other columns leave, which show their captions whole; also
-    // after the model is set again (an invoice made of delivery notes).
+    // The name takes the width the other columns leave, which show their captions whole, but no
+    // less than its own caption and a short name: a grid narrower than that scrolls sideways.
+    // Also after the model is set again (an invoice made of delivery notes).
     void setModel(QAbstractItemModel* model) override;
 
     void setNavigationEnabled(bool enabled) { navigationEnabled = enabled; }
@@ -36,10 +37,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     int firstEditableColumn() const;
     void fitColumns();
+    void fitNameColumn();
 
     bool columnsToFit = false;
 

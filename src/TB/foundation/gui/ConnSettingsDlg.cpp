@@ -3,11 +3,12 @@
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/DatabaseKind.h"
 #include "TB/foundation/Settings.h"
+#include "TB/foundation/gui/WindowSize.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QScreen>
+#include <QLayout>
 #include <QSettings>
 #include <QSqlDatabase>
 
@@ -140,19 +141,37 @@ void ConnSettingsDlg::showFieldsForType()
     sbPort->setVisible(!file);
     labelHost->setVisible(!file);
     labelPort->setVisible(!file);
-    adjustSize();
+    fitContent();
 }
 
 void ConnSettingsDlg::fitDatabaseName()
 {
-    // A database file's path is read whole, up to most of the screen's width.
+    // A database file's path is read whole, as far as the dialog with its frame fits the screen.
     const QFontMetrics metrics = edDatabase->fontMetrics();
     const int wanted = metrics.horizontalAdvance(edDatabase->text()) + 4 * metrics.averageCharWidth();
-    const QScreen* shownOn = screen();
-    const int limit = shownOn ? shownOn->availableGeometry().width() * 3 / 4 : 1200;
-    edDatabase->setMinimumWidth(qMin(wanted, limit));
+    edDatabase->setMinimumWidth(0);
+    updateLayouts();
+    const int besides = layout()->minimumSize().width() - edDatabase->minimumSizeHint().width();
+    edDatabase->setMinimumWidth(qMax(0, qMin(wanted, screenRoom(this).width() - besides)));
     edDatabase->setToolTip(edDatabase->text());
+    fitContent();
+}
+
+void ConnSettingsDlg::updateLayouts()
+{
+    // The fields' own layout first: the dialog's takes their frame's size from it.
+    frameFields->layout()->activate();
+    layout()->activate();
+}
+
+void ConnSettingsDlg::fitContent()
+{
+    // Sized before it is shown: it is placed for the size it opens at. Grown while shown (a path
+    // chosen or typed), it is moved in as far as its edge went off the screen.
+    updateLayouts();
     adjustSize();
+    if (isVisible())
+        fitToScreen(this);
 }
 
 void ConnSettingsDlg::on_toolButtonBrowseDB_clicked()

@@ -46,6 +46,9 @@ private:
     void fill(const ConnectionParameters& stored);
     void showFieldsForType();
     void fitDatabaseName();
+    void updateLayouts();
+    // Takes the size its content needs now.
+    void fitContent();
 };
 
 } // namespace TB

@@ -93,6 +93,17 @@ public:
 };
 }
 
+QSize screenRoom(const QWidget* window)
+{
+    const QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QSize available = screen ? screen->availableGeometry().size() : QSize(1024, 768);
+    QMargins frame = window ? frameOf(window) : QMargins();
+    // Before it is shown: a title bar and thin borders, a little more than most themes draw.
+    if (frame.isNull())
+        frame = QMargins(4, 28, 4, 8);
+    return available.shrunkBy(frame);
+}
+
 void fitToScreen(QWidget* window)
 {
     const QScreen* screen = window ? (window->screen() ? window->screen() : QGuiApplication::primaryScreen()) : nullptr;

@@ -23,6 +23,10 @@ void fitToScreen(QWidget* window);
 // made larger than the screen since it was fitted; a window the user moves later stays where it
 // is put.
 void fitToScreenWhenFramed(QWidget* window);
+// The room a window has inside its frame on its screen: the available part of the screen less the
+// frame the window manager put around it, or, before it is shown, the frame a window manager
+// usually puts (a title bar and thin borders).
+QSize screenRoom(const QWidget* window);
 // The geometry of a window fitted with its frame into available: the window with its frame no
 // larger (but never below its minimum size), moved in as far as it goes. window and the result
 // hold the frame's top left and the size inside the frame (pos() and size() of a window).

@@ -4,6 +4,7 @@
 #include "TB/foundation/gui/NumberFields.h"
 #include "TB/listframework/gui/FieldEditorDelegate.h"
 
+#include <QChildEvent>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QPushButton>
@@ -15,6 +16,20 @@ AbstractItemEditorDlg::AbstractItemEditorDlg(QWidget* parent, Qt::WindowFlags fl
     setupUi(this);
     buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
     prepareRefusalLine(tviewItemEditor);
+    tviewItemEditor->viewport()->installEventFilter(this);
+}
+
+bool AbstractItemEditorDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    // A cell editor is a child of the view's viewport, shown once its delegate filled it.
+    if (watched == tviewItemEditor->viewport() && event->type() == QEvent::ChildAdded) {
+        if (auto* editor = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+            editor->installEventFilter(this);
+    } else if (event->type() == QEvent::Show && watched->isWidgetType() &&
+               static_cast<QWidget*>(watched)->parentWidget() == tviewItemEditor->viewport()) {
+        rememberCellEditorOpening(static_cast<QWidget*>(watched));
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void AbstractItemEditorDlg::setModified(bool value)
@@ -68,12 +83,13 @@ void AbstractItemEditorDlg::showHeldRefusal() { showRefusal(tviewItemEditor, hel
 
 bool AbstractItemEditorDlg::hasUnsavedWork()
 {
-    // A cell editor still open (a child of the view's viewport) may hold typing not committed yet.
-    bool editing = false;
+    // A cell editor still open (a child of the view's viewport) may hold typing not committed yet;
+    // one left as it opened holds none.
+    bool typing = false;
     for (const QWidget* child : tviewItemEditor->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        editing = editing || child->isVisible();
+        typing = typing || (child->isVisible() && cellEditorChanged(child));
     // A text typed that was not taken is typed work too, which no value shows.
-    return isModified() && (editing || !heldRefusal().isEmpty() || shownValues() != shownAtStart);
+    return isModified() && (typing || !heldRefusal().isEmpty() || shownValues() != shownAtStart);
 }
 
 bool AbstractItemEditorDlg::askToDropUnsavedWork()
@@ -109,6 +125,13 @@ void AbstractItemEditorDlg::accept()
         return;
     }
     QDialog::accept();
+}
+
+void AbstractItemEditorDlg::reject()
+{
+    if (!mayClose())
+        return;
+    QDialog::reject();
 }
 
 } // namespace TB

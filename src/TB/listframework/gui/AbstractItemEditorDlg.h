@@ -11,8 +11,9 @@ class QAbstractItemModel;
 namespace TB {
 
 // A modal editor that shows one record as a table of fields. OK stays disabled until
-// setModified(true), which the entity editors call for users who may change the table. Cancel
-// drops the changes; the quit of the program asks first.
+// setModified(true), which the entity editors call for users who may change the table. Cancel,
+// Escape, the window's close button and the quit of the program drop changes only after the user
+// agreed.
 class AbstractItemEditorDlg : public QDialog, public Ui::AbstractItemEditorDlg, public GuardedWindow
 {
     Q_OBJECT
@@ -40,9 +41,13 @@ public:
 public Q_SLOTS:
     // Commits a cell still being edited, then closes only when validate agrees.
     void accept() override;
+    // Closes without saving; changes the user typed are dropped only after the user agreed.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Remembers what each cell editor opened with, whatever delegate made it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // What the fields show, to compare.

@@ -3,7 +3,11 @@
 #include "TB/foundation/gui/NumberFields.h"
 #include "TB/listframework/Numbers.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace TB {
 
@@ -20,6 +24,20 @@ QVariant editorState(const QWidget* editor)
     // An editable combo box may hold a typed text that is no entry (yet).
     if (const auto* combo = qobject_cast<const QComboBox*>(editor))
         return combo->isEditable() ? QVariant(combo->currentText()) : QVariant(combo->currentIndex());
+    if (const auto* text = qobject_cast<const QTextEdit*>(editor))
+        return text->toPlainText();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(editor))
+        return text->toPlainText();
+    // A check box is its tick; a push button (a picker beside a cell) holds nothing typed.
+    if (const auto* button = qobject_cast<const QAbstractButton*>(editor))
+        return button->isCheckable() ? QVariant(button->isChecked()) : QVariant(button->text());
+    // A check list: which entries are ticked.
+    if (const auto* list = qobject_cast<const QListWidget*>(editor)) {
+        QVariantList ticks;
+        for (int i = 0; i < list->count(); ++i)
+            ticks << int(list->item(i)->checkState());
+        return ticks;
+    }
     return QVariant();
 }
 
@@ -30,6 +48,18 @@ QVariant editValue(const QModelIndex& index)
     const QVariant value = index.data(Qt::EditRole);
     return value.isValid() ? value : index.data(Qt::DisplayRole);
 }
+}
+
+bool cellEditorChanged(const QWidget* editor)
+{
+    const QVariant opened = editor->property(openedState);
+    return !opened.isValid() || opened != editorState(editor);
+}
+
+void rememberCellEditorOpening(QWidget* editor)
+{
+    if (!editor->property(openedState).isValid())
+        editor->setProperty(openedState, editorState(editor));
 }
 
 RowEditor RowEditor::lineEdit(const QValidator* validator, QLineEdit::EchoMode echo)

@@ -40,6 +40,12 @@ struct RowEditor
     static RowEditor comboBox(Entries entries);
 };
 
+// Whether the user changed what a cell editor showed when it opened; an editor whose opening is
+// not known counts as changed.
+bool cellEditorChanged(const QWidget* editor);
+// Remembers what a cell editor shows now as what it opened with, unless that is known already.
+void rememberCellEditorOpening(QWidget* editor);
+
 // Item-table delegate whose rows are declared as a table of row editors; rows beyond the
 // table and columns other than 0 get a plain line edit. A cell editor that the user left as it
 // was opened writes nothing back, so a value the editor cannot show as stored (a code without

@@ -753,9 +753,16 @@ void DocumentListsDlg::clickOnBtnExportItemizedInvoices()
 
 bool DocumentListsDlg::mailSendingRefused()
 {
-    if (settings.isSmtpEnableAutoSending())
+    if (!settings.isSmtpEnableAutoSending()) {
+        warning(tr("Warning"),
+                tr("Sending mail is switched off in the settings (tab \"E-mail\", \"Enable\"): no mail was sent."));
+        return true;
+    }
+    // Said before anything is asked: no mail of the run could go.
+    const QString senderProblem = senderAddressProblem(settings.email.trimmed());
+    if (senderProblem.isEmpty())
         return false;
-    warning(tr("Warning"), tr("Sending mail is switched off in the settings (tab \"E-mail\", \"Enable\"): no mail was sent."));
+    warning(tr("Warning"), senderProblem);
     return true;
 }
 
@@ -827,8 +834,9 @@ void DocumentListsDlg::sendMails(const QString& runText, int total, const MailRu
             part->setEnabled(enabled);
     }
     mailRun = nullptr;
+    // A mail that failed is no fault of the program: the summary says why and how to send it again.
     if (!outcome.error.isEmpty() || !outcome.failed.isEmpty())
-        critical(tr("Critical error"), InvoiceMails::summary(outcome));
+        warning(outcome.sent.isEmpty() ? tr("Mail not sent") : tr("Some mails not sent"), InvoiceMails::summary(outcome));
     else
         information(tr("Information"), InvoiceMails::summary(outcome));
     if (run.closeAfter) {

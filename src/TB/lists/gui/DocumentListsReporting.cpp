@@ -49,7 +49,7 @@ void errorBox(const QString& step, const QString& error)
     critical(DocumentListsDlg::tr("Critical error"), step + QStringLiteral(":\n") + error);
 }
 
-void refusal(const QString& text) { warning(DocumentListsDlg::tr("Information"), text); }
+void refusal(const QString& text) { warning(DocumentListsDlg::tr("Warning"), text); }
 
 // The company as stored now: another workstation may have changed the mode or the access since
 // this one read them. False after the error box.
@@ -97,8 +97,20 @@ bool DocumentListsDlg::loadReportingRow(ReportingTarget& target, NAVOnlineInvoic
     if (!reportingTarget(target))
         return false;
     QString error;
-    if (row.loadFromDB(target.documentId, mainDatabase(), error))
+    NAVOnlineInvoice stored;
+    stored.setId(target.documentId);
+    if (NAVOnlineInvoice::table().load(mainDatabase(), stored, error)) {
+        row = stored;
         return true;
+    }
+    // No reporting row is no fault: the invoice was issued while nothing was reported.
+    if (error.isEmpty()) {
+        refusal(tr("This invoice was never queued for the tax authority: it was issued while invoices were not reported "
+                   "(for example in test mode without the test service's access). \"%1\" in this menu queues it.")
+                    .arg(tr("Manual send invoice to NAV")) +
+                target.suffix);
+        return false;
+    }
     errorBox(QStringLiteral("navOnlineInvoice.loadFromDB"), error);
     return false;
 }
@@ -207,8 +219,12 @@ void DocumentListsDlg::clickOnBtnNAVOnlineSendToProduction()
     if (!productionModeStored(production))
         return;
     if (!production) {
-        refusal(tr("The program is in test mode: nothing is sent to the tax authority's production service until an "
-                   "administrator turns the test mode off in the settings (tab \"NAV Online Invoice\")."));
+        // Invoices issued in production mode go to the production service in test mode too: only
+        // this way to it waits for the production mode.
+        refusal(tr("The program is in test mode: an invoice that only the tax authority's test service took is sent to "
+                   "its production service once an administrator has turned the test mode off in the settings (tab "
+                   "\"NAV Online Invoice\"). Invoices issued in production mode are reported to the production service "
+                   "in test mode too."));
         return;
     }
     if (!ReportingQueue::maySendToProduction(row)) {

@@ -14,7 +14,7 @@ class GetPartnerTaxNumber : public QWizardPage
 public:
     explicit GetPartnerTaxNumber(QWidget* parent = nullptr);
 
-    // Only a complete number lets the user go on.
+    // Only a complete number lets the user go on; an incomplete one is said and stays.
     bool validatePage() override;
     // The number as the field shows it, with its dashes.
     QString taxNumber() const;

@@ -42,12 +42,14 @@ void PartnerItemListDlg::onRefreshList()
 void PartnerItemListDlg::newItem()
 {
     ItemListDlgT::newItem();
-    // A new partner is invoiced in the company's currency until the user chooses another: the
-    // form does not stop at an empty currency the user never saw a reason to set.
-    if (!current)
-        return;
-    current->setDefaultCurrency(settings.defaultCurrency);
-    current->completeCurrency(currencies);
+    if (current)
+        takeCompanyCurrency(*current);
+}
+
+void PartnerItemListDlg::takeCompanyCurrency(Partner& partner)
+{
+    partner.setDefaultCurrency(settings.defaultCurrency);
+    partner.completeCurrency(currencies);
 }
 
 void PartnerItemListDlg::completeRead(Partner& partner) { partner.completeCurrency(currencies); }
@@ -80,6 +82,8 @@ void PartnerItemListDlg::editNewPartner(TB::Partner* partner)
     if (!partner)
         return;
     current.reset(partner);
+    if (current->getDefaultCurrencyId() < 0)
+        takeCompanyCurrency(*current);
     if (!editItem() || !saveItem())
         return;
     emit itemAdded(currentItem());

@@ -25,7 +25,8 @@ public:
 public Q_SLOTS:
     void onRefreshList() override;
     void addNewPartnerByTaxNumberClicked();
-    // Takes the wizard's partner over as the current one and runs the add flow on it.
+    // Takes the wizard's partner over as the current one and runs the add flow on it; it is
+    // invoiced in the company's currency, as a new partner is, until the user chooses another.
     void editNewPartner(TB::Partner* partner);
 
 protected:
@@ -37,6 +38,9 @@ protected:
 
 private:
     void loadLookupLists();
+    // A new partner is invoiced in the company's currency until the user chooses another: the
+    // form does not stop at an empty currency the user never saw a reason to set.
+    void takeCompanyCurrency(Partner& partner);
 
     CountryList countries;
     CurrencyList currencies;
