@@ -3484,6 +3484,22 @@ sor: %2</translation>
         <source>Line %1: %2</source>
         <translation>%1. sor: %2</translation>
     </message>
+    <message>
+        <source>%1: at most the line&apos;s %2 (%3) can be typed, as %1 is the price after the line&apos;s discount. For a higher price, raise %2 first.</source>
+        <translation>%1: legfeljebb a sor „%2” értéke (%3) írható be, mert ez a kedvezmény utáni ár. Magasabb árhoz előbb a(z) „%2” értékét emelje meg.</translation>
+    </message>
+    <message>
+        <source>%1: %2 cannot be reached from the line&apos;s %3 (%4) with a discount of at most two decimals. Type the discount into %5 instead.</source>
+        <translation>%1: %2 nem érhető el a sor „%3” értékéből (%4) legfeljebb két tizedesjegyű kedvezménnyel. Írja inkább a kedvezményt a(z) „%5” oszlopba.</translation>
+    </message>
+    <message>
+        <source>%1: set the line&apos;s %2 first.</source>
+        <translation>%1: előbb a sor „%2” értékét adja meg.</translation>
+    </message>
+    <message>
+        <source>%1: the line&apos;s amounts would go beyond %2, the most the tax authority&apos;s invoice data takes.</source>
+        <translation>%1: a sor összegei meghaladnák a NAV-nak küldött számlaadatban megengedett legnagyobb értéket (%2).</translation>
+    </message>
 </context>
 <context>
     <name>TB::DocumentListActions</name>
@@ -5694,6 +5710,14 @@ Ennek ellenére menti a partnert?</translation>
         <translation>A listában nem szereplő pénznemet az Alapadatok menü Pénznemek pontjában lehet felvenni (előbb zárja be a beállításokat).</translation>
     </message>
     <message>
+        <source> (set with the payment method)</source>
+        <translation> (a fizetési módnál állítható)</translation>
+    </message>
+    <message>
+        <source>The deadline of the payment method chosen above. It is set with the payment method in the Basics menu, Payment Methods (close the settings first).</source>
+        <translation>A fent választott fizetési mód határideje. A fizetési módnál állítható, az Alapadatok menü Fizetési módok pontjában (előbb zárja be a beállításokat).</translation>
+    </message>
+    <message>
         <source>Tab &quot;%1&quot;, field &quot;%2&quot;.</source>
         <translation>Fül: „%1”, mező: „%2”.</translation>
     </message>
@@ -6304,6 +6328,18 @@ Bezárja az ablakot, és elveti őket?</translation>
     <message>
         <source>%1: only digits and one decimal comma or point can be typed.</source>
         <translation>%1: csak számjegy és egy tizedesvessző vagy tizedespont írható be.</translation>
+    </message>
+    <message>
+        <source>%1: only digits and a minus sign in front can be typed.</source>
+        <translation>%1: csak számjegy és elöl mínuszjel írható be.</translation>
+    </message>
+    <message>
+        <source>%1: only digits can be typed.</source>
+        <translation>%1: csak számjegy írható be.</translation>
+    </message>
+    <message>
+        <source>%1: digits can only be grouped by three, as in 1 234 567,5.</source>
+        <translation>%1: a számjegyek csak hármasával csoportosíthatók, például 1 234 567,5.</translation>
     </message>
     <message>
         <source>%1: negative numbers cannot be typed.</source>

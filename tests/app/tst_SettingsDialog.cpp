@@ -254,55 +254,65 @@ private slots:
         QCOMPARE(stored, value);
     }
 
-    // The number fields as the user types them: a decimal comma or point, more decimals than
-    // kept, what is no number, a number too large, a minus sign. What the field shows is saved; a
-    // refusal is told in a sentence and changes nothing, and a number left unfinished refuses
-    // the save, naming the field.
+    // The number fields as the user types them key by key: a decimal comma or point, more
+    // decimals than kept, what is no number, a number too large, a minus sign. The number typed
+    // is saved; a text that is no number stays in the field as typed, marked with the sentence
+    // beside it, and refuses the save, naming the field, which changes nothing.
     void numbersKeptOrRefused_data()
     {
         QTest::addColumn<QString>("widget");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<bool>("paste");
         QTest::addColumn<QString>("refusal");
-        QTest::addColumn<bool>("atSave");
         QTest::addColumn<double>("stored"); // -1: as before
         const QString why =
             QStringLiteral(" The tax authority's invoice data takes a discount below 100 % with at most two decimals.");
         QTest::newRow("discount, comma") << "edRabat"
-                                         << "7,5" << false << "" << false << 7.5;
+                                         << "7,5" << false << "" << 7.5;
         QTest::newRow("discount, point") << "edRabat"
-                                         << "7.5" << false << "" << false << 7.5;
-        QTest::newRow("discount, third decimal")
-            << "edRabat"
-            << "1,125" << false << "Rabat: at most 2 decimals can be typed." + why << false << 1.12;
+                                         << "7.5" << false << "" << 7.5;
+        QTest::newRow("discount, third decimal") << "edRabat"
+                                                 << "1,125" << false << "Rabat: at most 2 decimals can be typed." + why << -1.0;
         QTest::newRow("discount, garbage pasted")
             << "edRabat"
-            << "abc" << true << "Rabat: only digits and one decimal comma or point can be typed." << false << -1.0;
+            << "abc" << true << "Rabat: only digits and one decimal comma or point can be typed." << -1.0;
+        QTest::newRow("discount, exponent") << "edRabat"
+                                            << "1e5" << false << "Rabat: only digits and one decimal comma or point can be typed."
+                                            << -1.0;
         QTest::newRow("discount, 100") << "edRabat"
-                                       << "100" << false << "Rabat: at most 99,99 can be typed." + why << false << 10.0;
+                                       << "100" << false << "Rabat: at most 99,99 can be typed." + why << -1.0;
         QTest::newRow("discount, negative") << "edRabat"
-                                            << "-5" << false << "Rabat: negative numbers cannot be typed." << false << 5.0;
+                                            << "-5" << false << "Rabat: negative numbers cannot be typed." << -1.0;
+        QTest::newRow("copies, whole") << "edCopy"
+                                       << "3" << false << "" << 3.0;
         QTest::newRow("copies, comma") << "edCopy"
-                                       << "1,5" << false << "Copy: only whole numbers can be typed." << false << 15.0;
+                                       << "1,5" << false << "Copy: only whole numbers can be typed." << -1.0;
         QTest::newRow("copies, too many") << "edCopy"
-                                          << "150" << false << "Copy: at most 99 can be typed." << false << 15.0;
+                                          << "150" << false << "Copy: at most 99 can be typed." << -1.0;
         QTest::newRow("copies, negative") << "edCopy"
-                                          << "-2" << false << "Copy: negative numbers cannot be typed." << false << 2.0;
-        QTest::newRow("copies, garbage pasted")
-            << "edCopy"
-            << "abc" << true << "Copy: only digits and one decimal comma or point can be typed." << false << -1.0;
+                                          << "-2" << false << "Copy: negative numbers cannot be typed." << -1.0;
+        QTest::newRow("copies, garbage pasted") << "edCopy"
+                                                << "abc" << true << "Copy: only digits can be typed." << -1.0;
+        QTest::newRow("leading zeros, whole") << "sb_InvLeadZeros"
+                                              << "6" << false << "" << 6.0;
         QTest::newRow("leading zeros, point")
             << "sb_InvLeadZeros"
-            << "5.5" << false << "Leading zeros in document numbers: at most 7 can be typed." << false << 5.0;
-        QTest::newRow("leading zeros, below the least at the save")
+            << "1.5" << false << "Leading zeros in document numbers: only whole numbers can be typed." << -1.0;
+        QTest::newRow("leading zeros, garbage")
             << "sb_InvLeadZeros"
-            << "2" << false << "Leading zeros in document numbers: at least 4 must be typed." << true << -1.0;
+            << "abc" << false << "Leading zeros in document numbers: only digits can be typed." << -1.0;
+        QTest::newRow("leading zeros, below the least")
+            << "sb_InvLeadZeros"
+            << "2" << false << "Leading zeros in document numbers: at least 4 must be typed." << -1.0;
         QTest::newRow("port, comma") << "sb_SMTPPort"
-                                     << "25,5" << false << "Port: only whole numbers can be typed." << false << 255.0;
+                                     << "25,5" << false << "Port: only whole numbers can be typed." << -1.0;
         QTest::newRow("port, too large") << "sb_SMTPPort"
-                                         << "70000" << false << "Port: at most 65\u00A0535 can be typed." << false << 7000.0;
-        QTest::newRow("port, emptied at the save") << "sb_SMTPPort"
-                                                   << "" << true << "Port: type a number." << true << -1.0;
+                                         << "70000" << false << "Port: at most 65\u00A0535 can be typed." << -1.0;
+        QTest::newRow("port, group of two") << "sb_SMTPPort"
+                                            << "25 25" << false << "Port: digits can only be grouped by three, as in 1 234 567,5."
+                                            << -1.0;
+        QTest::newRow("port, emptied") << "sb_SMTPPort"
+                                       << "" << true << "Port: type a number." << -1.0;
     }
     void numbersKeptOrRefused()
     {
@@ -310,7 +320,6 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(bool, paste);
         QFETCH(QString, refusal);
-        QFETCH(bool, atSave);
         QFETCH(double, stored);
         if (!useDatabase())
             return;
@@ -328,16 +337,47 @@ private slots:
         auto dialog = openDialog();
         dialog->show();
         MessageRecorder messages;
-        const TypedInto typed = typeInto(child<QWidget>(dialog.get(), widget), keys, paste);
-        QCOMPARE(typed.refusals.isEmpty() ? QString() : typed.refusals.last(), atSave ? QString() : refusal);
+        auto* field = child<QWidget>(dialog.get(), widget);
+        const TypedInto typed = typeInto(field, keys, paste, Then::Leave);
+        // Every key of a text that is no number stays where it was typed, and the field says why
+        // beside itself.
+        if (!refusal.isEmpty())
+            QCOMPARE(typed.shown, keys);
+        QCOMPARE(typed.refusal, refusal);
         dialog->form().pushButtonSave->click();
         const QStringList refused = refusals(messages);
-        QCOMPARE(refused.size(), atSave ? 1 : 0);
-        if (atSave) {
+        QCOMPARE(refused.size(), refusal.isEmpty() ? 0 : 1);
+        if (!refusal.isEmpty()) {
             QCOMPARE(refused.first().section(QStringLiteral("\n\n"), 0, 0), refusal);
+            // The save says where the field is, by its caption.
+            const QString caption = refusal.section(QStringLiteral(": "), 0, 0);
+            QVERIFY2(refused.first().section(QStringLiteral("\n\n"), 1).contains(QStringLiteral("field \"%1\"").arg(caption)),
+                     qPrintable(refused.first()));
             QCOMPARE(propertyRows(), propertiesBefore);
+            QCOMPARE(qobject_cast<QAbstractSpinBox*>(field)->text(), keys);
         }
         QCOMPARE(held(), stored < 0 ? before : stored);
+    }
+
+    // The payment deadline is the chosen payment method's: the field does not look like one to
+    // type into, takes no keys, and says where the deadline is set.
+    void paymentDeadlineShownOnly()
+    {
+        if (!useDatabase())
+            return;
+        auto dialog = openDialog();
+        dialog->show();
+        Ui::TBSettingsDlg& ui = dialog->form();
+        QSpinBox* deadline = ui.edPromptDays;
+        QVERIFY(deadline->isReadOnly());
+        QCOMPARE(deadline->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(deadline->buttonSymbols(), QAbstractSpinBox::NoButtons);
+        QCOMPARE(deadline->palette().color(QPalette::Base), deadline->palette().color(QPalette::Window));
+        QCOMPARE(deadline->suffix(), QStringLiteral(" (set with the payment method)"));
+        QVERIFY(deadline->toolTip().contains(QStringLiteral("Basics menu, Payment Methods")));
+        const int shown = deadline->value();
+        QTest::keyClicks(deadline, QStringLiteral("45"));
+        QCOMPARE(deadline->value(), shown);
     }
 
     // Another workstation saves while this dialog is open: its values in the fields this user

@@ -48,6 +48,18 @@ using TB::Document;
 using TB::DocumentEditorDlg;
 using Model = TB::DocumentItemListTableModel;
 
+namespace {
+// Starts a new document as the user does: shown, the first payment method and the customer
+// chosen, the customer's tax number taken as checked.
+void startInvoice(DocumentEditorDlg& editor, int customer)
+{
+    editor.taxpayerCheck = acceptingTaxpayerCheck();
+    editor.show();
+    editor.cboPaymentMethod->setCurrentIndex(0);
+    editor.cboCustomer->setCurrentIndex(editor.cboCustomer->findData(customer));
+}
+} // namespace
+
 class EditorWindowTest : public QObject
 {
     Q_OBJECT
@@ -312,10 +324,11 @@ private slots:
         QCOMPARE(Docs::count(), 0);
     }
 
-    // The numbers of the document's head as the user types them: a decimal comma or point, more
-    // decimals than kept, what is no number, a number too large, a minus sign. The field holds
-    // what it shows (the exchange rate reaches the lines); a refusal is told in a sentence and
-    // changes nothing.
+    // The numbers of the document's head as the user types them key by key: a decimal comma or
+    // point, more decimals than kept, what is no number, a number too large, a minus sign. The
+    // field holds the number typed (the exchange rate reaches the lines); a text that is no
+    // number stays as typed, marked with the sentence beside it, no new line takes the discount
+    // or rate it replaced, and the save refuses, naming the field.
     void headNumbersKeptOrRefused_data()
     {
         QTest::addColumn<QString>("field");
@@ -327,72 +340,317 @@ private slots:
             QStringLiteral(" The tax authority's invoice data takes a discount below 100 % with at most two decimals.");
         const QString rateWhy =
             QStringLiteral(" The tax authority's invoice data takes an exchange rate with at most six decimals.");
+        const QString discountDigits = QStringLiteral("Preference: only digits and one decimal comma or point can be typed.");
+        const QString rateDigits = QStringLiteral("Exchange rate: only digits and one decimal comma or point can be typed.");
         QTest::newRow("discount, comma") << "edPreference"
                                          << "7,5" << false << "" << 7.5;
         QTest::newRow("discount, point") << "edPreference"
                                          << "7.5" << false << "" << 7.5;
         QTest::newRow("discount, third decimal")
             << "edPreference"
-            << "1,125" << false << "Preference: at most 2 decimals can be typed." + discountWhy << 1.12;
-        QTest::newRow("discount, garbage pasted")
-            << "edPreference"
-            << "abc" << true << "Preference: only digits and one decimal comma or point can be typed." << 0.0;
+            << "1,125" << false << "Preference: at most 2 decimals can be typed." + discountWhy << 0.0;
+        QTest::newRow("discount, garbage pasted") << "edPreference"
+                                                  << "abc" << true << discountDigits << 0.0;
+        QTest::newRow("discount, exponent") << "edPreference"
+                                            << "1e5" << false << discountDigits << 0.0;
         QTest::newRow("discount, 100") << "edPreference"
-                                       << "100" << false << "Preference: at most 99,99 can be typed." + discountWhy << 10.0;
+                                       << "100" << false << "Preference: at most 99,99 can be typed." + discountWhy << 0.0;
+        QTest::newRow("discount, 150") << "edPreference"
+                                       << "150" << false << "Preference: at most 99,99 can be typed." + discountWhy << 0.0;
         QTest::newRow("discount, negative") << "edPreference"
-                                            << "-5" << false << "Preference: negative numbers cannot be typed." << 5.0;
+                                            << "-5" << false << "Preference: negative numbers cannot be typed." << 0.0;
+        QTest::newRow("discount, comma alone") << "edPreference"
+                                               << "," << false << "Preference: \",\" is not a number." << 0.0;
+        QTest::newRow("copies, whole") << "edCopy"
+                                       << "3" << false << "" << 3.0;
         QTest::newRow("copies, comma") << "edCopy"
-                                       << "1,5" << false << "Copy: only whole numbers can be typed." << 15.0;
+                                       << "1,5" << false << "Copy: only whole numbers can be typed." << 1.0;
         QTest::newRow("copies, point") << "edCopy"
-                                       << "2.5" << false << "Copy: only whole numbers can be typed." << 25.0;
+                                       << "2.5" << false << "Copy: only whole numbers can be typed." << 1.0;
         QTest::newRow("copies, too many") << "edCopy"
-                                          << "150" << false << "Copy: at most 99 can be typed." << 15.0;
-        QTest::newRow("copies, garbage pasted")
-            << "edCopy"
-            << "abc" << true << "Copy: only digits and one decimal comma or point can be typed." << 1.0;
+                                          << "150" << false << "Copy: at most 99 can be typed." << 1.0;
+        QTest::newRow("copies, garbage pasted") << "edCopy"
+                                                << "abc" << true << "Copy: only digits can be typed." << 1.0;
         QTest::newRow("copies, negative") << "edCopy"
-                                          << "-2" << false << "Copy: negative numbers cannot be typed." << 2.0;
+                                          << "-2" << false << "Copy: negative numbers cannot be typed." << 1.0;
         QTest::newRow("rate, comma") << "edRatioDefCur"
                                      << "390,5" << false << "" << 390.5;
         QTest::newRow("rate, point, six decimals") << "edRatioDefCur"
                                                    << "390.123456" << false << "" << 390.123456;
         QTest::newRow("rate, seventh decimal")
             << "edRatioDefCur"
-            << "1,1234567" << false << "Exchange rate: at most 6 decimals can be typed." + rateWhy << 1.123456;
-        QTest::newRow("rate, garbage pasted")
-            << "edRatioDefCur"
-            << "abc" << true << "Exchange rate: only digits and one decimal comma or point can be typed." << 1.0;
+            << "1,1234567" << false << "Exchange rate: at most 6 decimals can be typed." + rateWhy << 1.0;
+        QTest::newRow("rate, garbage pasted") << "edRatioDefCur"
+                                              << "abc" << true << rateDigits << 1.0;
+        QTest::newRow("rate, exponent") << "edRatioDefCur"
+                                        << "1e308" << false << rateDigits << 1.0;
         QTest::newRow("rate, too large pasted")
             << "edRatioDefCur"
             << "1000000" << true << "Exchange rate: at most 999\u00A0999,99 can be typed." + rateWhy << 1.0;
         QTest::newRow("rate, negative") << "edRatioDefCur"
-                                        << "-3" << false << "Exchange rate: negative numbers cannot be typed." << 3.0;
+                                        << "-3" << false << "Exchange rate: negative numbers cannot be typed." << 1.0;
+        QTest::newRow("rate, group of one") << "edRatioSelCur"
+                                            << "1 5" << false
+                                            << "Exchange rate: digits can only be grouped by three, as in 1 234 567,5." << 1.0;
     }
     void headNumbersKeptOrRefused()
     {
         QFETCH(QString, field);
         QFETCH(QString, keys);
         QFETCH(bool, paste);
+        QFETCH(QString, refusal);
+        QFETCH(double, held);
         if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
             return;
         TB::settings.defaultRabat = 0;
         TB::settings.copies = 1;
+        const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."));
+        EditorFixture::paymentMethod(QStringLiteral("Készpénz"), 0, 1005);
+        QVERIFY(EditorFixture::article(QStringLiteral("AB01"), QStringLiteral("Gyertya"), 1000));
+        MessageRecorder messages;
         DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
-        editor.show();
+        // The customer brings its discount and copies: chosen before the typing.
+        startInvoice(editor, customer);
         auto* box = editor.findChild<QAbstractSpinBox*>(field);
         QVERIFY(box);
-        const TypedInto typed = typeInto(box, keys, paste);
+        const TypedInto typed = typeInto(box, keys, paste, Then::Leave);
+        // Every key of a text that is no number stays where it was typed, and the field says why
+        // beside itself.
+        if (!refusal.isEmpty())
+            QCOMPARE(typed.shown, keys + box->property("suffix").toString());
+        QCOMPARE(typed.refusal, refusal);
+        if (refusal.isEmpty()) {
+            if (auto* number = qobject_cast<TB::NumberSpinBox*>(box))
+                QCOMPARE(number->number(), held);
+            else
+                QCOMPARE(double(static_cast<TB::WholeSpinBox*>(box)->value()), held);
+            // The rate of the amounts is the one new lines take.
+            if (field == QLatin1String("edRatioDefCur"))
+                QCOMPARE(editor.currentDocument().items().first().exchangeRateDivisor(), held);
+            return;
+        }
+        QCOMPARE(TB::numberRefusal(box), refusal);
+        // A new line takes the head's discount and rate: not a number nobody typed.
+        if (field != QLatin1String("edCopy")) {
+            editor.addNewItem();
+            QCOMPARE(editor.gridModel()->rowCount(), 1);
+            QCOMPARE(messages.all(), refusal);
+        }
+        messages.messages.clear();
+        Model* grid = editor.gridModel();
+        QVERIFY(grid->setData(grid->index(0, 0), QStringLiteral("ab01")));
+        editor.onClickBtnSave();
+        QCOMPARE(messages.all(), refusal);
+        QCOMPARE(Docs::count(), 0);
+        QCOMPARE(box->text(), keys + box->property("suffix").toString());
+        QCOMPARE(TB::shownRefusal(box), refusal);
+    }
+
+    // A text typed into the head that was not taken is typed work which no value shows: closing
+    // the window asks before dropping it.
+    void refusedHeadTextAsksBeforeClosing()
+    {
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        editor.show();
+        QVERIFY(!editor.hasUnsavedWork());
+        typeInto(editor.edPreference, QStringLiteral(","), false, Then::Leave);
+        QVERIFY(editor.hasUnsavedWork());
+        typeInto(editor.edPreference, QStringLiteral("0"), false, Then::Leave);
+        QVERIFY(!editor.hasUnsavedWork());
+    }
+
+    // Every editable column of the grid typed as the user types into it: the cell's editor opened
+    // by making it current, the keys typed into it and Return. A cell stores what is typed, or
+    // holds the text marked and says why under the grid, naming the line and what to set first;
+    // the save then refuses it. With no net unit price yet, the unit price typed is the price.
+    void gridColumnsTakeOrSayWhy_data()
+    {
+        QTest::addColumn<QStringList>("before"); // column=keys typed first, each taken
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");   // the cell's text after Return
+        QTest::addColumn<QString>("refusal"); // under the grid, without "Line 1: "
+        QTest::addColumn<QString>("line");    // quantity|net unit price|discount of the line after
+        const QString unitPriceWhy =
+            QStringLiteral("Unit price: at most the line's Net item price (1\u00A0000,00) can be typed, as Unit price is the "
+                           "price after the line's discount. For a higher price, raise Net item price first.");
+        QTest::newRow("customs code") << QStringList() << int(Model::CustomsCode) << "9403"
+                                      << "9403"
+                                      << ""
+                                      << "1|0|0";
+        QTest::newRow("name") << QStringList() << int(Model::Name) << "Gyertya"
+                              << "Gyertya"
+                              << ""
+                              << "1|0|0";
+        QTest::newRow("amount") << QStringList() << int(Model::Amount) << "2,5"
+                                << "2,50 "
+                                << ""
+                                << "2.5|0|0";
+        QTest::newRow("amount, exponent") << QStringList() << int(Model::Amount) << "1e5"
+                                          << "1e5"
+                                          << "Amount: only digits and one decimal comma or point can be typed."
+                                          << "1|0|0";
+        QTest::newRow("amount, 0") << QStringList() << int(Model::Amount) << "0"
+                                   << "0"
+                                   << "Amount: 0 cannot be taken."
+                                   << "1|0|0";
+        QTest::newRow("unit price without a net unit price") << QStringList() << int(Model::UnitPrice) << "1000"
+                                                             << "1\u00A0000,00"
+                                                             << ""
+                                                             << "1|1000|0";
+        QTest::newRow("unit price below the net unit price") << QStringList{"6=1000"} << int(Model::UnitPrice) << "800"
+                                                             << "800,00"
+                                                             << ""
+                                                             << "1|1000|20";
+        QTest::newRow("unit price above the net unit price") << QStringList{"6=1000"} << int(Model::UnitPrice) << "2000"
+                                                             << "2000" << unitPriceWhy << "1|1000|0";
+        QTest::newRow("unit price of no two-decimal discount")
+            << QStringList{"6=1000"} << int(Model::UnitPrice) << "333,33"
+            << "333,33"
+            << "Unit price: 333,33 cannot be reached from the line's Net item price (1\u00A0000,00) with a discount of at most "
+               "two decimals. Type the discount into Preference instead."
+            << "1|1000|0";
+        QTest::newRow("discount") << QStringList{"6=1000"} << int(Model::Preference) << "12,5"
+                                  << "12,5 %"
+                                  << ""
+                                  << "1|1000|12.5";
+        QTest::newRow("discount, lone comma") << QStringList{"6=1000"} << int(Model::Preference) << ","
+                                              << ","
+                                              << "Preference: \",\" is not a number."
+                                              << "1|1000|0";
+        QTest::newRow("discount, 150") << QStringList{"6=1000"} << int(Model::Preference) << "150"
+                                       << "150"
+                                       << "Preference: at most 99,99 can be typed. The tax authority's invoice data takes a "
+                                          "discount below 100 % with at most two decimals."
+                                       << "1|1000|0";
+        QTest::newRow("net unit price") << QStringList() << int(Model::NetItemPrice) << "1 234,5"
+                                        << "1\u00A0234,50"
+                                        << ""
+                                        << "1|1234.5|0";
+        QTest::newRow("net unit price, minus") << QStringList() << int(Model::NetItemPrice) << "-5"
+                                               << "-5"
+                                               << "Net item price: negative numbers cannot be typed."
+                                               << "1|0|0";
+        QTest::newRow("total") << QStringList{"3=4", "5=50"} << int(Model::ItemTotal) << "200"
+                               << "200,00"
+                               << ""
+                               << "4|100|50";
+        QTest::newRow("total, third decimal") << QStringList{"3=4"} << int(Model::ItemTotal) << "200,555"
+                                              << "200,555"
+                                              << "Item total: at most 2 decimals can be typed. The tax authority's invoice "
+                                                 "data takes no more."
+                                              << "4|0|0";
+        QTest::newRow("total, line beyond the largest")
+            << QStringList{"3=999999999999"} << int(Model::ItemTotal) << "999999999999,99"
+            << "999999999999,99"
+            << "Item total: the line's amounts would go beyond 999\u00A0999\u00A0999\u00A0999,99, the most the tax authority's "
+               "invoice data takes."
+            << "999999999999|0|0";
+    }
+    void gridColumnsTakeOrSayWhy()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(int, column);
+        QFETCH(QString, keys);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        TB::settings.defaultRabat = 0;
+        const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."));
+        EditorFixture::paymentMethod(QStringLiteral("Készpénz"), 0, 1005);
+        MessageRecorder messages;
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        startInvoice(editor, customer);
+        TB::DocumentItemListTableView* view = editor.tableItems;
+        Model* grid = editor.gridModel();
+        // Types into the cell as a user does: the cell made current opens its editor.
+        const auto typeCell = [&](int at, const QString& typed) {
+            const QModelIndex cell = grid->index(0, at);
+            // The editor the grid opened on its own after the last cell is left with Escape.
+            if (QWidget* open = view->indexWidget(view->currentIndex()))
+                QTest::keyClick(open, Qt::Key_Escape);
+            view->setCurrentIndex(cell);
+            if (!view->indexWidget(cell))
+                view->edit(cell);
+            QWidget* cellEditor = view->indexWidget(cell);
+            QVERIFY2(cellEditor, qPrintable(QString::number(at)));
+            QTest::keyClicks(cellEditor, typed);
+            QTest::keyClick(cellEditor, Qt::Key_Return);
+            // The delegate writes the cell when the Return has been handled.
+            QCoreApplication::processEvents();
+        };
+        for (const QString& step : before) {
+            typeCell(step.section(QLatin1Char('='), 0, 0).toInt(), step.section(QLatin1Char('='), 1));
+            QCOMPARE(grid->refusal(), QString());
+        }
+        typeCell(column, keys);
+        QFETCH(QString, shown);
         QFETCH(QString, refusal);
-        QFETCH(double, held);
-        QCOMPARE(typed.refusals.isEmpty() ? QString() : typed.refusals.last(), refusal);
-        QCOMPARE(TB::shownRefusal(), refusal);
-        if (auto* number = qobject_cast<TB::NumberSpinBox*>(box))
-            QCOMPARE(number->number(), held);
-        else
-            QCOMPARE(double(static_cast<TB::WholeSpinBox*>(box)->value()), held);
-        // The rate of the amounts is the one new lines take.
-        if (field == QLatin1String("edRatioDefCur"))
-            QCOMPARE(editor.currentDocument().items().first().exchangeRateDivisor(), held);
+        QFETCH(QString, line);
+        const QModelIndex cell = grid->index(0, column);
+        QVERIFY2(grid->data(cell).toString().startsWith(shown), qPrintable(grid->data(cell).toString()));
+        const QString said = refusal.isEmpty() ? QString() : QStringLiteral("Line 1: ") + refusal;
+        QCOMPARE(grid->refusal(), said);
+        QCOMPARE(TB::shownRefusal(view), said);
+        QCOMPARE(grid->data(cell, Qt::BackgroundRole).isValid(), !refusal.isEmpty());
+        const TB::DocumentItem& item = editor.currentDocument().items().first();
+        const auto figure = [](double value) { return QString::number(value, 'g', 15); };
+        QCOMPARE(
+            QStringList({figure(item.quantity()), figure(item.price()), figure(item.discountPercent())}).join(QLatin1Char('|')),
+            line);
+        QCOMPARE(messages.all(), QString());
+        if (refusal.isEmpty())
+            return;
+        // The save names the line and the field, and stores nothing.
+        QVERIFY(grid->setData(grid->index(0, Model::Name), QStringLiteral("Gyertya")));
+        editor.onClickBtnSave();
+        QCOMPARE(messages.all(), said);
+        QCOMPARE(Docs::count(), 0);
+    }
+
+    // The item code typed into the grid fills the line from the item master, or says that no item
+    // has it (and the line starts again).
+    void gridItemCodeTyped_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("line"); // name|quantity|net unit price
+        QTest::newRow("known") << "ab01"
+                               << ""
+                               << "Gyertya|1|1000";
+        QTest::newRow("unknown") << "zz99"
+                                 << "No items found with #ZZ99 storage code in the database!"
+                                 << "|1|0";
+    }
+    void gridItemCodeTyped()
+    {
+        QFETCH(QString, keys);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        QVERIFY(EditorFixture::article(QStringLiteral("AB01"), QStringLiteral("Gyertya"), 1000));
+        MessageRecorder messages;
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        editor.show();
+        TB::DocumentItemListTableView* view = editor.tableItems;
+        Model* grid = editor.gridModel();
+        const QModelIndex cell = grid->index(0, Model::ItemCode);
+        view->setCurrentIndex(cell);
+        if (!view->indexWidget(cell))
+            view->edit(cell);
+        QWidget* cellEditor = view->indexWidget(cell);
+        QVERIFY(cellEditor);
+        QTest::keyClicks(cellEditor, keys);
+        QTest::keyClick(cellEditor, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QFETCH(QString, message);
+        QFETCH(QString, line);
+        QCOMPARE(messages.all(), message);
+        const TB::DocumentItem& item = editor.currentDocument().items().first();
+        QCOMPARE(
+            QStringList({item.getName(), QString::number(item.quantity()), QString::number(item.price())}).join(QLatin1Char('|')),
+            line);
+        QCOMPARE(grid->refusal(), QString());
     }
 
     // A number typed into the grid that the cell did not take stops the save, naming the line,
@@ -407,10 +665,7 @@ private slots:
         MessageRecorder messages;
         messages.answers << TB::Button::Yes;
         DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
-        editor.taxpayerCheck = acceptingTaxpayerCheck();
-        editor.show();
-        editor.cboPaymentMethod->setCurrentIndex(0);
-        editor.cboCustomer->setCurrentIndex(editor.cboCustomer->findData(customer));
+        startInvoice(editor, customer);
         Model* grid = editor.gridModel();
         QVERIFY(grid->setData(grid->index(0, 0), QStringLiteral("ab01")));
         const auto typeAmount = [&](const QString& keys) {
@@ -434,6 +689,35 @@ private slots:
         QVERIFY2(messages.messages.last().title == QStringLiteral("Success"), qPrintable(messages.all()));
         QCOMPARE(Docs::count(), 1);
         QCOMPARE(Docs::value(QStringLiteral("SELECT FMENNY FROM TBIZONYLATTETEL")).toDouble(), 1.5);
+    }
+
+    // Two cells holding a text that was not taken: each says why under the grid and at the save,
+    // naming its line, not only the first.
+    void everyRefusedCellSaid()
+    {
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."));
+        EditorFixture::paymentMethod(QStringLiteral("Készpénz"), 0, 1005);
+        QVERIFY(EditorFixture::article(QStringLiteral("AB01"), QStringLiteral("Gyertya"), 1000));
+        MessageRecorder messages;
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        startInvoice(editor, customer);
+        Model* grid = editor.gridModel();
+        QVERIFY(grid->setData(grid->index(0, 0), QStringLiteral("ab01")));
+        editor.addNewItem();
+        QVERIFY(grid->setData(grid->index(1, 0), QStringLiteral("ab01")));
+        QVERIFY(!grid->setData(grid->index(1, Model::Preference), QStringLiteral("150")));
+        QVERIFY(!grid->setData(grid->index(0, Model::Amount), QStringLiteral("1e5")));
+        const QString said =
+            QStringLiteral("Line 1: Amount: only digits and one decimal comma or point can be typed.\n"
+                           "Line 2: Preference: at most 99,99 can be typed. The tax authority's invoice data takes a discount "
+                           "below 100 % with at most two decimals.");
+        QCOMPARE(grid->refusal(), said);
+        QCOMPARE(TB::shownRefusal(editor.tableItems), said);
+        editor.onClickBtnSave();
+        QCOMPARE(messages.all(), said);
+        QCOMPARE(Docs::count(), 0);
     }
 
     // A new invoice of a whole-forint format shows its totals as they will be printed, before its

@@ -1,3 +1,4 @@
+#include "ModalDriver.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
@@ -203,17 +204,17 @@ private slots:
         QLocale::setDefault(QLocale::c());
     }
 
-    // The number rows as the user types into them: a decimal comma or point, more decimals than
-    // a line carries, what is no number, a number too large, a minus sign where none is taken.
-    // What the row shows is what the line gets; a refusal is told in a sentence, leaves the line
-    // as it was, and one left at the OK refuses the OK.
+    // The number rows as the user types into them key by key in the line editor: a decimal comma
+    // or point, more decimals than a line carries, what is no number, a number too large, a
+    // minus sign where none is taken. The line gets the number typed; a text that is no number
+    // stays in the row as typed, leaves the line as it was, and refuses the OK, which says why,
+    // as the line under the table does.
     void typedNumbersKeptOrRefused_data()
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<bool>("paste");
-        QTest::addColumn<QString>("shown");   // empty: as it was
-        QTest::addColumn<QString>("refusal"); // said while typing or at the OK
+        QTest::addColumn<QString>("refusal");
         QTest::addColumn<double>("stored");
         const QString invoiceData = QStringLiteral(" The tax authority's invoice data takes no more.");
         const QString range = QStringLiteral(": a number from -999\u00A0999\u00A0999\u00A0999,99 to "
@@ -231,37 +232,38 @@ private slots:
             const auto row = [&](const char* name) -> QTestData& {
                 return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(caption, name)));
             };
-            row("comma") << line.row << "1,5" << false << "1,5"
-                         << "" << 1.5;
-            row("point") << line.row << "1.5" << false << "1.5"
-                         << "" << 1.5;
-            row("ten decimals") << line.row << "0,1234567891" << false << "0,1234567891"
-                                << "" << 0.1234567891;
-            row("eleventh decimal") << line.row << "0,12345678912" << false << "0,1234567891"
-                                    << caption + ": at most 10 decimals can be typed." + invoiceData << 0.1234567891;
-            row("garbage pasted") << line.row << "abc-5e3" << true << "" << caption + onlyDigits << line.before;
-            row("too large pasted") << line.row << "1000000000000000" << true << "" << caption + range + invoiceData
-                                    << line.before;
-            row("negative taken") << line.row << "-3" << false << "-3"
-                                  << "" << -3.0;
-            row("minus alone, at the OK") << line.row << "-" << false << "-" << caption + ": \"-\" is not a number."
-                                          << line.before;
-            row("0, at the OK") << line.row << "0" << false << "0" << caption + ": 0 cannot be taken." << line.before;
+            row("comma") << line.row << "1,5" << false << "" << 1.5;
+            row("point") << line.row << "1.5" << false << "" << 1.5;
+            row("groups of three") << line.row << "1 234,5" << false << "" << 1234.5;
+            row("ten decimals") << line.row << "0,1234567891" << false << "" << 0.1234567891;
+            row("eleventh decimal") << line.row << "0,12345678912" << false
+                                    << caption + ": at most 10 decimals can be typed." + invoiceData << line.before;
+            row("garbage pasted") << line.row << "abc-5e3" << true << caption + onlyDigits << line.before;
+            row("exponent") << line.row << "1e5" << false << caption + onlyDigits << line.before;
+            row("letter inside") << line.row << "12a3" << false << caption + onlyDigits << line.before;
+            row("point and comma") << line.row << "1.234,5" << false << caption + onlyDigits << line.before;
+            row("group of one") << line.row << "1 5" << false
+                                << caption + ": digits can only be grouped by three, as in 1 234 567,5." << line.before;
+            row("too large pasted") << line.row << "1000000000000000" << true << caption + range + invoiceData << line.before;
+            row("twenty nines") << line.row << "99999999999999999999" << false << caption + range + invoiceData << line.before;
+            row("negative taken") << line.row << "-3" << false << "" << -3.0;
+            row("minus alone") << line.row << "-" << false << caption + ": \"-\" is not a number." << line.before;
+            row("0") << line.row << "0" << false << caption + ": 0 cannot be taken." << line.before;
         }
         const QString discountWhy =
             QStringLiteral(" The tax authority's invoice data takes a discount below 100 % with at most two decimals.");
-        QTest::newRow("discount, comma") << int(LineModel::Preference) << "12,5" << false << "12,5"
-                                         << "" << 12.5;
-        QTest::newRow("discount, point") << int(LineModel::Preference) << "12.5" << false << "12.5"
-                                         << "" << 12.5;
-        QTest::newRow("discount, third decimal") << int(LineModel::Preference) << "1,125" << false << "1,12"
-                                                 << "Preference (%): at most 2 decimals can be typed." + discountWhy << 1.12;
+        QTest::newRow("discount, comma") << int(LineModel::Preference) << "12,5" << false << "" << 12.5;
+        QTest::newRow("discount, point") << int(LineModel::Preference) << "12.5" << false << "" << 12.5;
+        QTest::newRow("discount, third decimal") << int(LineModel::Preference) << "1,125" << false
+                                                 << "Preference (%): at most 2 decimals can be typed." + discountWhy << 5.0;
         QTest::newRow("discount, garbage pasted")
-            << int(LineModel::Preference) << "abc" << true << ""
+            << int(LineModel::Preference) << "abc" << true
             << "Preference (%): only digits and one decimal comma or point can be typed." << 5.0;
-        QTest::newRow("discount, 100") << int(LineModel::Preference) << "100" << false << "10"
-                                       << "Preference (%): at most 99,99 can be typed." + discountWhy << 10.0;
-        QTest::newRow("discount, negative") << int(LineModel::Preference) << "-5" << false << "5"
+        QTest::newRow("discount, 100") << int(LineModel::Preference) << "100" << false
+                                       << "Preference (%): at most 99,99 can be typed." + discountWhy << 5.0;
+        QTest::newRow("discount, 150") << int(LineModel::Preference) << "150" << false
+                                       << "Preference (%): at most 99,99 can be typed." + discountWhy << 5.0;
+        QTest::newRow("discount, negative") << int(LineModel::Preference) << "-5" << false
                                             << "Preference (%): negative numbers cannot be typed." << 5.0;
     }
     void typedNumbersKeptOrRefused()
@@ -269,43 +271,58 @@ private slots:
         QFETCH(int, row);
         QFETCH(QString, keys);
         QFETCH(bool, paste);
+        QFETCH(QString, refusal);
+        QFETCH(double, stored);
         MessageRecorder messages;
         DocumentItem line = complete();
         line.setCurrency(QStringLiteral("HUF"));
         line.setDiscountPercent(5);
-        const DocumentItem before = line;
         TB::DocumentItemEditorDlg dialog(rates());
         dialog.editLine(&line, false);
         dialog.show();
-        LineModel* model = dialog.lineModel();
-        TB::DocumentItemEditorDelegate delegate(rates(), &dialog, nullptr);
-        const QModelIndex cell = model->index(row, 0);
-        std::unique_ptr<QWidget> editor(delegate.createEditor(dialog.tviewItemEditor->viewport(), QStyleOptionViewItem(), cell));
-        editor->show();
-        delegate.setEditorData(editor.get(), cell);
-        const QString opened = qobject_cast<QLineEdit*>(editor.get())->text();
-        const TypedInto typed = typeInto(editor.get(), keys, paste);
-        QFETCH(QString, shown);
-        QCOMPARE(typed.shown, shown.isEmpty() ? opened : shown);
-        delegate.setModelData(editor.get(), model, cell);
-        QFETCH(QString, refusal);
-        const QString said = !typed.refusals.isEmpty() ? typed.refusals.last() : model->refusal(row);
-        QCOMPARE(said, refusal);
-        QCOMPARE(TB::shownRefusal(), refusal);
-        QFETCH(double, stored);
+        const TypedAtOk typed = typeIntoRowAndOk(&dialog, row, keys, paste);
+        // Every key stays where it was typed.
+        QCOMPARE(typed.typed.shown, keys);
+        QCOMPARE(typed.accepted, refusal.isEmpty());
+        QCOMPARE(messages.all(), refusal);
+        QCOMPARE(typed.underTable, refusal);
+        // The row shows the text and opens with it for the user to type on.
+        QCOMPARE(typed.reopened, refusal.isEmpty() ? QString() : keys);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(dialog.lineModel()->data(dialog.lineModel()->index(row, 0)).toString(), keys);
+            QCOMPARE(dialog.lineModel()->data(dialog.lineModel()->index(row, 0), Qt::ToolTipRole).toString(), refusal);
+        }
         const double value = row == LineModel::Amount     ? line.quantity()
                              : row == LineModel::NetPrice ? line.price()
                                                           : line.discountPercent();
         QCOMPARE(value, stored);
-        // A refusal still standing at the OK: the dialog stays open and says it again.
-        const bool standing = typed.refusals.isEmpty() && !refusal.isEmpty();
-        dialog.accept();
-        QCOMPARE(dialog.result(), int(standing ? QDialog::Rejected : QDialog::Accepted));
-        QCOMPARE(messages.all().contains(refusal) && !refusal.isEmpty(), standing);
-        if (standing) {
-            QCOMPARE(line.quantity(), before.quantity());
-            QCOMPARE(line.price(), before.price());
-        }
+    }
+
+    // Two rows holding a text that was not taken: each says why under the table and at the OK,
+    // not only the first; typing a number into one leaves the other's sentence.
+    void everyRefusedRowSaid()
+    {
+        MessageRecorder messages;
+        DocumentItem line = complete();
+        line.setCurrency(QStringLiteral("HUF"));
+        TB::DocumentItemEditorDlg dialog(rates());
+        dialog.editLine(&line, false);
+        dialog.show();
+        const QString amount =
+            QStringLiteral("Amount: only digits, a minus sign in front and one decimal comma or point can be typed.");
+        const QString discount = QStringLiteral("Preference (%): at most 99,99 can be typed. The tax authority's invoice data "
+                                                "takes a discount below 100 % with at most two decimals.");
+        QVERIFY(!typeIntoRowAndOk(&dialog, LineModel::Amount, QStringLiteral("1e5"), false).accepted);
+        messages.messages.clear();
+        const TypedAtOk second = typeIntoRowAndOk(&dialog, LineModel::Preference, QStringLiteral("150"), false);
+        QVERIFY(!second.accepted);
+        QCOMPARE(second.underTable, amount + QLatin1Char('\n') + discount);
+        QCOMPARE(messages.all(), amount + QLatin1Char('\n') + discount);
+        messages.messages.clear();
+        const TypedAtOk taken = typeIntoRowAndOk(&dialog, LineModel::Amount, QStringLiteral("3"), false);
+        QVERIFY(!taken.accepted);
+        QCOMPARE(taken.underTable, discount);
+        QCOMPARE(messages.all(), discount);
     }
 
     // The line editor stands with its item picker button open from the start: Cancel asks only
@@ -458,8 +475,8 @@ private slots:
         QCOMPARE(line.unit(), QStringLiteral("doboz"));
     }
 
-    // The discount field takes 0 to 100 in the Hungarian way: a minus sign or a larger number
-    // is not taken as it is typed, so the line keeps a discount it can carry.
+    // The discount field takes 0 to 100 in the Hungarian way: a minus sign, a larger number or
+    // letters stay as typed and are not taken, so the line keeps a discount it can carry.
     void discountTyping_data()
     {
         QTest::addColumn<QString>("keys");
@@ -468,13 +485,13 @@ private slots:
         QTest::newRow("12,5") << "12,5"
                               << "12,5" << 12.5;
         QTest::newRow("minus refused") << "-20"
-                                       << "20" << 20.0;
-        QTest::newRow("150 stops at 15") << "150"
-                                         << "15" << 15.0;
-        QTest::newRow("101 stops at 10") << "101"
-                                         << "10" << 10.0;
+                                       << "-20" << 5.0;
+        QTest::newRow("150 refused") << "150"
+                                     << "150" << 5.0;
+        QTest::newRow("101 refused") << "101"
+                                     << "101" << 5.0;
         QTest::newRow("letters refused") << "sok"
-                                         << "5,00" << 5.0;
+                                         << "sok" << 5.0;
     }
     void discountTyping()
     {

@@ -62,8 +62,11 @@ private slots:
             << 100.0 << 2.0 << 0.0 << 3 << QVariant(1e11) << false << 100.0 << 2.0 << 0.0 << false;
         QTest::newRow("unit price 80 of 100 is 20 %")
             << 100.0 << 1.0 << 0.0 << 4 << QVariant(80.0) << true << 100.0 << 1.0 << 20.0 << true;
-        QTest::newRow("unit price above the price")
-            << 100.0 << 1.0 << 0.0 << 4 << QVariant(120.0) << true << 100.0 << 1.0 << 0.0 << false;
+        // No discount gives a higher price: not taken, rather than taken and dropped.
+        QTest::newRow("unit price above the price refused")
+            << 100.0 << 1.0 << 0.0 << 4 << QVariant(120.0) << false << 100.0 << 1.0 << 0.0 << false;
+        QTest::newRow("unit price without a price is the price")
+            << 0.0 << 1.0 << 0.0 << 4 << QVariant(1000.0) << true << 1000.0 << 1.0 << 0.0 << true;
         QTest::newRow("unit price 0 of 0 gives no NaN")
             << 0.0 << 1.0 << 0.0 << 4 << QVariant(0.0) << true << 0.0 << 1.0 << 0.0 << false;
         QTest::newRow("discount 150 refused")

@@ -49,13 +49,13 @@ private slots:
         QTest::newRow("amount 3") << 3 << 100.0 << QVariant(3.0) << " db" << 100.0 << 3.0 << 0.0;
         QTest::newRow("amount 0 not written") << 3 << 100.0 << QVariant(0.0) << " db" << 100.0 << 2.0 << 0.0;
         QTest::newRow("discount 25") << 5 << 100.0 << QVariant(25.0) << " %" << 100.0 << 2.0 << 25.0;
-        // Typed keys: the box takes neither a minus sign nor 100 or more, and says so.
-        QTest::newRow("discount 100 typed: stops at 10")
-            << 5 << 100.0 << QVariant(QStringLiteral("100")) << " %" << 100.0 << 2.0 << 10.0;
-        QTest::newRow("discount -20 typed: the minus refused")
-            << 5 << 100.0 << QVariant(QStringLiteral("-20")) << " %" << 100.0 << 2.0 << 20.0;
-        QTest::newRow("discount 150 typed: stops at 15")
-            << 5 << 100.0 << QVariant(QStringLiteral("150")) << " %" << 100.0 << 2.0 << 15.0;
+        // Typed keys: the cell takes neither a minus sign nor 100 or more; the discount stays.
+        QTest::newRow("discount 100 typed: refused")
+            << 5 << 100.0 << QVariant(QStringLiteral("100")) << " %" << 100.0 << 2.0 << 0.0;
+        QTest::newRow("discount -20 typed: refused")
+            << 5 << 100.0 << QVariant(QStringLiteral("-20")) << " %" << 100.0 << 2.0 << 0.0;
+        QTest::newRow("discount 150 typed: refused")
+            << 5 << 100.0 << QVariant(QStringLiteral("150")) << " %" << 100.0 << 2.0 << 0.0;
         QTest::newRow("net price typed") << 6 << 100.125 << QVariant(12.5) << " EUR" << 12.5 << 2.0 << 0.0;
         QTest::newRow("net price untouched keeps its decimals") << 6 << 100.125 << QVariant() << " EUR" << 100.125 << 2.0 << 0.0;
         QTest::newRow("net price 0 not written") << 6 << 100.125 << QVariant(0.0) << " EUR" << 100.125 << 2.0 << 0.0;
@@ -98,16 +98,16 @@ private slots:
         QCOMPARE(items.at(0).discountPercent(), newDiscount);
     }
 
-    // Each number cell as the user types into it: a decimal comma or point, more decimals than
-    // it carries, what is no number, a number too large, a minus sign (the grid takes none). The
-    // line gets what the cell shows; a refusal is told in a sentence and changes nothing, and one
-    // left when the cell closes is held for the save, naming the line.
+    // Each number cell as the user types into it key by key: a decimal comma or point, more
+    // decimals than it carries, what is no number, a number too large, a minus sign (the grid
+    // takes none). The line gets the number typed; a text that is no number stays in the cell as
+    // typed, marked and said, changes nothing, and is held for the save, naming the line.
     void typedNumbersKeptOrRefused_data()
     {
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<bool>("paste");
-        QTest::addColumn<QString>("refusal"); // the last said
+        QTest::addColumn<QString>("refusal");
         QTest::addColumn<double>("newPrice");
         QTest::addColumn<double>("newQuantity");
         QTest::addColumn<double>("newDiscount");
@@ -120,6 +120,7 @@ private slots:
         } cells[] = {{Model::Amount, "Amount"}, {Model::NetItemPrice, "Net item price"}};
         for (const auto& cell : cells) {
             const QString caption = QString::fromUtf8(cell.caption);
+            const QString digits = caption + ": only digits and one decimal comma or point can be typed.";
             const bool amount = cell.column == Model::Amount;
             const auto row = [&](const char* name) -> QTestData& {
                 return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(caption, name)));
@@ -127,30 +128,43 @@ private slots:
             const auto values = [&](QTestData& data, double typed) -> QTestData& {
                 return data << (amount ? 100.0 : typed) << (amount ? typed : 2.0) << 0.0;
             };
+            const double before = amount ? 2.0 : 100.0;
             values(row("comma") << cell.column << "1,5" << false << "", 1.5);
             values(row("point") << cell.column << "0.123456789" << false << "", 0.123456789);
+            values(row("groups of three") << cell.column << "1 234,5" << false << "", 1234.5);
             values(row("eleventh decimal") << cell.column << "1,12345678912" << false
                                            << caption + ": at most 10 decimals can be typed." + why,
-                   1.1234567891);
-            values(row("garbage pasted") << cell.column << "abc-5e3" << true
-                                         << caption + ": only digits and one decimal comma or point can be typed.",
-                   amount ? 2.0 : 100.0);
+                   before);
+            values(row("garbage pasted") << cell.column << "abc-5e3" << true << digits, before);
+            values(row("exponent") << cell.column << "1e5" << false << digits, before);
+            values(row("letter inside") << cell.column << "12a3" << false << digits, before);
+            values(row("point and comma") << cell.column << "1.234,5" << false << digits, before);
+            values(row("group of two") << cell.column << "12 34,5" << false
+                                       << caption + ": digits can only be grouped by three, as in 1 234 567,5.",
+                   before);
             values(row("too large pasted") << cell.column << "1000000000000000" << true
                                            << caption + ": at most " + largest + " can be typed." + why,
-                   amount ? 2.0 : 100.0);
-            values(row("negative") << cell.column << "-3" << false << caption + ": negative numbers cannot be typed.", 3.0);
-            values(row("comma alone, when the cell closes")
-                       << cell.column << "," << false << caption + ": \",\" is not a number.",
-                   amount ? 2.0 : 100.0);
-            values(row("0, when the cell closes") << cell.column << "0" << false << caption + ": 0 cannot be taken.",
-                   amount ? 2.0 : 100.0);
+                   before);
+            values(row("twenty nines") << cell.column << "99999999999999999999" << false
+                                       << caption + ": at most " + largest + " can be typed." + why,
+                   before);
+            values(row("negative") << cell.column << "-3" << false << caption + ": negative numbers cannot be typed.", before);
+            values(row("comma alone") << cell.column << "," << false << caption + ": \",\" is not a number.", before);
+            values(row("0") << cell.column << "0" << false << caption + ": 0 cannot be taken.", before);
         }
         const QString discountWhy =
             QStringLiteral(" The tax authority's invoice data takes a discount below 100 % with at most two decimals.");
         QTest::newRow("discount, point") << int(Model::Preference) << "12.5" << false << "" << 100.0 << 2.0 << 12.5;
         QTest::newRow("discount, third decimal")
             << int(Model::Preference) << "1,125" << false << "Preference: at most 2 decimals can be typed." + discountWhy << 100.0
-            << 2.0 << 1.12;
+            << 2.0 << 0.0;
+        QTest::newRow("discount, 150") << int(Model::Preference) << "150" << false
+                                       << "Preference: at most 99,99 can be typed." + discountWhy << 100.0 << 2.0 << 0.0;
+        QTest::newRow("discount, exponent") << int(Model::Preference) << "1e5" << false
+                                            << "Preference: only digits and one decimal comma or point can be typed." << 100.0
+                                            << 2.0 << 0.0;
+        QTest::newRow("discount, comma alone")
+            << int(Model::Preference) << "," << false << "Preference: \",\" is not a number." << 100.0 << 2.0 << 0.0;
         QTest::newRow("unit price, point") << int(Model::UnitPrice) << "80.5" << false << "" << 100.0 << 2.0 << 19.5;
         QTest::newRow("unit price, too large pasted")
             << int(Model::UnitPrice) << "1000000000000000" << true << "Unit price: at most " + largest + " can be typed." + why
@@ -158,7 +172,7 @@ private slots:
         QTest::newRow("total, comma") << int(Model::ItemTotal) << "300,5" << false << "" << 150.25 << 2.0 << 0.0;
         QTest::newRow("total, point") << int(Model::ItemTotal) << "300.5" << false << "" << 150.25 << 2.0 << 0.0;
         QTest::newRow("total, third decimal") << int(Model::ItemTotal) << "300,555" << false
-                                              << "Item total: at most 2 decimals can be typed." + why << 150.275 << 2.0 << 0.0;
+                                              << "Item total: at most 2 decimals can be typed." + why << 100.0 << 2.0 << 0.0;
         QTest::newRow("total, garbage pasted")
             << int(Model::ItemTotal) << "sok" << true << "Item total: only digits and one decimal comma or point can be typed."
             << 100.0 << 2.0 << 0.0;
@@ -168,6 +182,7 @@ private slots:
         QFETCH(int, column);
         QFETCH(QString, keys);
         QFETCH(bool, paste);
+        QFETCH(QString, refusal);
         TB::DocumentItemList items;
         items.append(candles(100));
         Model model(&items, nullptr, true);
@@ -181,20 +196,30 @@ private slots:
         QVERIFY(qobject_cast<TB::NumberSpinBox*>(editor.get()));
         editor->show();
         delegate->setEditorData(editor.get(), cell);
-        const TypedInto typed = typeInto(editor.get(), keys, paste);
+        const TypedInto typed = typeInto(editor.get(), keys, paste, Then::Leave);
+        // Every key of a text that is no number stays where it was typed, the cell's editor marked
+        // with the sentence; a number is shown as the cell shows numbers.
+        if (!refusal.isEmpty())
+            QVERIFY2(typed.shown.startsWith(keys + QLatin1Char(' ')), qPrintable(typed.shown));
+        QCOMPARE(typed.refusal, refusal);
         delegate->setModelData(editor.get(), &model, cell);
-        QFETCH(QString, refusal);
-        const bool atClose = typed.refusals.isEmpty() && !refusal.isEmpty();
-        QCOMPARE(typed.refusals.isEmpty() ? QString() : typed.refusals.last(), atClose ? QString() : refusal);
-        QCOMPARE(TB::shownRefusal(), refusal);
         QFETCH(double, newPrice);
         QFETCH(double, newQuantity);
         QFETCH(double, newDiscount);
         QCOMPARE(items.at(0).price(), newPrice);
         QCOMPARE(items.at(0).quantity(), newQuantity);
         QCOMPARE(items.at(0).discountPercent(), newDiscount);
-        // Held for the save until the cell is typed again.
-        QCOMPARE(model.refusal(), atClose ? QStringLiteral("Line 1: ") + refusal : QString());
+        // Held for the save, the cell showing what was typed, until it is typed again.
+        QCOMPARE(model.refusal(), refusal.isEmpty() ? QString() : QStringLiteral("Line 1: ") + refusal);
+        if (refusal.isEmpty())
+            return;
+        QCOMPARE(model.data(cell).toString(), keys);
+        QCOMPARE(model.data(cell, Qt::BackgroundRole).value<QColor>(), Model::markColor());
+        std::unique_ptr<QWidget> again(delegate->createEditor(view.viewport(), QStyleOptionViewItem(), cell));
+        again->show();
+        delegate->setEditorData(again.get(), cell);
+        QCOMPARE(TB::typedTextOf(again.get()), keys);
+        QCOMPARE(TB::shownRefusal(again.get()), refusal);
     }
 };
 

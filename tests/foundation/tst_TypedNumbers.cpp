@@ -4,6 +4,8 @@
 #include "TB/foundation/TypedNumber.h"
 #include "TB/foundation/gui/NumberFields.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -24,10 +26,21 @@ NumberRule ruleNamed(const QString& kind)
         return Rules::discount().named(QStringLiteral("Discount"));
     if (kind == QLatin1String("rate"))
         return Rules::exchangeRateAmount().named(QStringLiteral("Rate"));
+    if (kind == QLatin1String("signed"))
+        return Rules::whole(-1000, 1000).named(QStringLiteral("Count"));
     return Rules::whole(1, 365).named(QStringLiteral("Days"));
 }
 
 const QString invoiceData = QStringLiteral(" The tax authority's invoice data takes no more.");
+
+// The line that says a field's refusal: under the field in its layout, or over the window.
+QLabel* sentenceLine(QWidget* field)
+{
+    for (QLabel* line : field->window()->findChildren<QLabel*>(QStringLiteral("tbRefusalLine")))
+        if (line->property("tbRefusalOf").value<QWidget*>() == field)
+            return line;
+    return nullptr;
+}
 
 // Sentences group digits as the Hungarian locale does, with no-break spaces.
 QString grouped(QString text)
@@ -108,6 +121,28 @@ private slots:
                                                << "1,5 5" << false << refused << 0.0
                                                << "Price: only digits, a minus sign in front and one decimal comma or point "
                                                   "can be typed.";
+        const QString byThree = QStringLiteral("Price: digits can only be grouped by three, as in 1 234 567,5.");
+        QTest::newRow("groups of three") << "price"
+                                         << "-1 234 567,5" << true << number << -1234567.5 << "";
+        QTest::newRow("group of one") << "price"
+                                      << "1 5" << true << refused << 0.0 << byThree;
+        QTest::newRow("group of one while typing") << "price"
+                                                   << "1 5" << false << incomplete << 0.0 << "";
+        QTest::newRow("group of two before the comma") << "price"
+                                                       << "12 34,5" << false << refused << 0.0 << byThree;
+        QTest::newRow("group of four") << "price"
+                                       << "1 2345" << false << refused << 0.0 << byThree;
+        QTest::newRow("first group of four") << "price"
+                                             << "1234 567" << false << refused << 0.0 << byThree;
+        QTest::newRow("exponent of a large number") << "price"
+                                                    << "1e308" << false << refused << 0.0
+                                                    << "Price: only digits, a minus sign in front and one decimal comma or "
+                                                       "point can be typed.";
+        QTest::newRow("twenty nines") << "price"
+                                      << "99999999999999999999" << false << refused << 0.0
+                                      << grouped("Price: a number from -999 999 999 999,99 to 999 999 999 999,99 can be "
+                                                 "typed.") +
+                                             invoiceData;
         QTest::newRow("0 while typing") << "price"
                                         << "0" << false << incomplete << 0.0 << "";
         QTest::newRow("0 finished") << "price"
@@ -140,6 +175,16 @@ private slots:
                                     << "30" << true << number << 30.0 << "";
         QTest::newRow("days with a point") << "days"
                                            << "1.5" << false << refused << 0.0 << "Days: only whole numbers can be typed.";
+        // A whole number speaks of no decimal comma.
+        QTest::newRow("days garbage") << "days"
+                                      << "abc" << false << refused << 0.0 << "Days: only digits can be typed.";
+        QTest::newRow("days exponent") << "days"
+                                       << "1e5" << false << refused << 0.0 << "Days: only digits can be typed.";
+        QTest::newRow("whole of both signs, garbage")
+            << "signed"
+            << "12a3" << false << refused << 0.0 << "Count: only digits and a minus sign in front can be typed.";
+        QTest::newRow("whole of both signs, negative") << "signed"
+                                                       << "-12" << true << number << -12.0 << "";
         QTest::newRow("days too many") << "days"
                                        << "400" << false << refused << 0.0 << "Days: at most 365 can be typed.";
         QTest::newRow("days below the least") << "days"
@@ -180,8 +225,9 @@ private slots:
         QCOMPARE(TB::typedNumberText(value, least), shown);
     }
 
-    // Typed key by key into each kind of field: a key that cannot be taken is not, and the field
-    // says why, under itself.
+    // Typed key by key into each kind of field, then the field left: every key stays where it was
+    // typed, and a text that is no number of the field is marked with the sentence beside it,
+    // for as long as it stands.
     void typing_data()
     {
         QTest::addColumn<QString>("field");
@@ -189,39 +235,84 @@ private slots:
         QTest::addColumn<bool>("paste");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("refusal");
+        QTest::addColumn<double>("value");
         const QString onlyDigits =
             QStringLiteral("Price: only digits, a minus sign in front and one decimal comma or point can be "
                            "typed.");
+        const QString byThree = QStringLiteral("Price: digits can only be grouped by three, as in 1 234 567,5.");
         QTest::newRow("line edit, point") << "line"
                                           << "1.5" << false << "1.5"
-                                          << "";
+                                          << "" << 1.5;
         QTest::newRow("line edit, eleventh decimal") << "line"
-                                                     << "0,12345678912" << false << "0,1234567891"
-                                                     << "Price: at most 10 decimals can be typed." + invoiceData;
+                                                     << "0,12345678912" << false << "0,12345678912"
+                                                     << "Price: at most 10 decimals can be typed." + invoiceData << 7.5;
         QTest::newRow("line edit, garbage") << "line"
-                                            << "abc" << false << "7,5" << onlyDigits;
+                                            << "abc" << false << "abc" << onlyDigits << 7.5;
+        QTest::newRow("line edit, exponent") << "line"
+                                             << "1e5" << false << "1e5" << onlyDigits << 7.5;
+        QTest::newRow("line edit, letter inside") << "line"
+                                                  << "12a3" << false << "12a3" << onlyDigits << 7.5;
+        QTest::newRow("line edit, group of one") << "line"
+                                                 << "1 5" << false << "1 5" << byThree << 7.5;
+        QTest::newRow("line edit, groups of three") << "line"
+                                                    << "1 234,5" << false << "1 234,5"
+                                                    << "" << 1234.5;
         QTest::newRow("line edit, too large pasted") << "line"
-                                                     << "1000000000000000" << true << "7,5"
+                                                     << "1000000000000000" << true << "1000000000000000"
                                                      << grouped("Price: a number from -999 999 999 999,99 to 999 999 "
                                                                 "999 999,99 can be typed.") +
-                                                            invoiceData;
+                                                            invoiceData
+                                                     << 7.5;
         QTest::newRow("spin box, comma") << "spin"
                                          << "12,25" << false << "12,25 EUR"
-                                         << "";
+                                         << "" << 12.25;
         QTest::newRow("spin box, point") << "spin"
-                                         << "0.123456789" << false << "0.123456789 EUR"
-                                         << "";
+                                         << "0.123456789" << false << "0,123456789 EUR"
+                                         << "" << 0.123456789;
         QTest::newRow("spin box, garbage") << "spin"
-                                           << "x" << false << "7,50 EUR" << onlyDigits;
+                                           << "x" << false << "x EUR" << onlyDigits << 7.5;
+        QTest::newRow("spin box, exponent") << "spin"
+                                            << "1e5" << false << "1e5 EUR" << onlyDigits << 7.5;
+        QTest::newRow("spin box, two separators") << "spin"
+                                                  << "1.234,5" << false << "1.234,5 EUR" << onlyDigits << 7.5;
+        QTest::newRow("spin box, group of two") << "spin"
+                                                << "12 34,5" << false << "12 34,5 EUR" << byThree << 7.5;
+        QTest::newRow("spin box, eleventh decimal") << "spin"
+                                                    << "1,12345678912" << false << "1,12345678912 EUR"
+                                                    << "Price: at most 10 decimals can be typed." + invoiceData << 7.5;
+        QTest::newRow("spin box, twenty nines") << "spin"
+                                                << "99999999999999999999" << false << "99999999999999999999 EUR"
+                                                << grouped("Price: a number from -999 999 999 999,99 to 999 999 999 "
+                                                           "999,99 can be typed.") +
+                                                       invoiceData
+                                                << 7.5;
+        QTest::newRow("spin box, comma alone") << "spin"
+                                               << "," << false << ", EUR"
+                                               << "Price: \",\" is not a number." << 7.5;
+        QTest::newRow("spin box, emptied") << "spin"
+                                           << "" << true << " EUR"
+                                           << "Price: type a number." << 7.5;
+        QTest::newRow("whole box, comma") << "whole"
+                                          << "1,5" << false << "1,5"
+                                          << "Days: only whole numbers can be typed." << 7.0;
         QTest::newRow("whole box, point") << "whole"
-                                          << "1.5" << false << "15"
-                                          << "Days: only whole numbers can be typed.";
+                                          << "1.5" << false << "1.5"
+                                          << "Days: only whole numbers can be typed." << 7.0;
         QTest::newRow("whole box, too large") << "whole"
-                                              << "400" << false << "40"
-                                              << "Days: at most 365 can be typed.";
+                                              << "400" << false << "400"
+                                              << "Days: at most 365 can be typed." << 7.0;
         QTest::newRow("whole box, negative") << "whole"
-                                             << "-3" << false << "3"
-                                             << "Days: negative numbers cannot be typed.";
+                                             << "-3" << false << "-3"
+                                             << "Days: negative numbers cannot be typed." << 7.0;
+        QTest::newRow("whole box, garbage") << "whole"
+                                            << "abc" << false << "abc"
+                                            << "Days: only digits can be typed." << 7.0;
+        QTest::newRow("whole box, below the least") << "whole"
+                                                    << "0" << false << "0"
+                                                    << "Days: at least 1 must be typed." << 7.0;
+        QTest::newRow("whole box, taken") << "whole"
+                                          << "30" << false << "30"
+                                          << "" << 30.0;
     }
     void typing()
     {
@@ -229,51 +320,145 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(bool, paste);
         QWidget window;
-        QLineEdit edit(&window);
-        TB::NumberSpinBox spin(&window);
-        TB::WholeSpinBox whole(&window);
-        TB::setNumberRule(&edit, ruleNamed(QStringLiteral("price")));
-        edit.setText(QStringLiteral("7,5"));
-        spin.setRule(ruleNamed(QStringLiteral("price")));
-        spin.setSuffix(QStringLiteral(" EUR"));
-        spin.showNumber(7.5);
-        whole.setRange(0, 365);
-        whole.setField(QStringLiteral("Days"));
-        whole.setValue(7);
+        auto* layout = new QVBoxLayout(&window);
+        auto* edit = new QLineEdit(&window);
+        auto* spin = new TB::NumberSpinBox(&window);
+        auto* whole = new TB::WholeSpinBox(&window);
+        for (QWidget* child : std::initializer_list<QWidget*>{edit, spin, whole})
+            layout->addWidget(child);
+        TB::setNumberRule(edit, ruleNamed(QStringLiteral("price")));
+        edit->setText(QStringLiteral("7,5"));
+        spin->setRule(ruleNamed(QStringLiteral("price")));
+        spin->setSuffix(QStringLiteral(" EUR"));
+        spin->showNumber(7.5);
+        whole->setRange(1, 365);
+        whole->setField(QStringLiteral("Days"));
+        whole->setValue(7);
         window.show();
-        QWidget* typedInto = field == QLatin1String("line")   ? static_cast<QWidget*>(&edit)
-                             : field == QLatin1String("spin") ? static_cast<QWidget*>(&spin)
-                                                              : static_cast<QWidget*>(&whole);
-        const TypedInto typed = typeInto(typedInto, keys, paste);
+        QWidget* typedInto = field == QLatin1String("line")   ? static_cast<QWidget*>(edit)
+                             : field == QLatin1String("spin") ? static_cast<QWidget*>(spin)
+                                                              : static_cast<QWidget*>(whole);
+        const TypedInto typed = typeInto(typedInto, keys, paste, Then::Leave);
         QFETCH(QString, shown);
         QFETCH(QString, refusal);
+        QFETCH(double, value);
         QCOMPARE(typed.shown, shown);
-        QCOMPARE(typed.refusals.isEmpty() ? QString() : typed.refusals.last(), refusal);
-        // Said where the user looks, until it has been read.
-        QCOMPARE(TB::shownRefusal(), refusal);
+        QCOMPARE(typed.refusal, refusal);
+        // Said beside the field in words, the field marked.
+        QLabel* line = sentenceLine(typedInto);
+        QCOMPARE(line != nullptr && line->isVisible(), !refusal.isEmpty());
+        if (line)
+            QCOMPARE(line->text(), refusal);
+        QCOMPARE(typedInto->palette().color(QPalette::Base) == TB::refusalTint(), !refusal.isEmpty());
+        QCOMPARE(TB::numberRefusal(typedInto), refusal);
+        // The number typed is taken; a text that cannot be is not, whatever number a part of it made.
+        if (!refusal.isEmpty())
+            return;
+        if (field == QLatin1String("line"))
+            QCOMPARE(TB::readTypedNumber(edit->text(), ruleNamed(QStringLiteral("price")), true).value, value);
+        else if (field == QLatin1String("spin"))
+            QCOMPARE(spin->typed().value, value);
+        else
+            QCOMPARE(whole->typed().value, value);
     }
 
-    // The bubble stays while the user types on, however fast the next key comes (1.5 typed into
-    // days shows 15 and says why), and goes when the focus leaves the field.
-    void bubbleStaysWhileTyping()
+    // Return, a hidden and shown window (another tab) and the arrow keys leave a text that is no
+    // number as it was typed, still refused. Typing a number takes the mark away.
+    void refusedTextStands()
     {
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
         auto* days = new TB::WholeSpinBox(&window);
-        auto* next = new QLineEdit(&window);
+        auto* price = new TB::NumberSpinBox(&window);
         layout->addWidget(days);
-        layout->addWidget(next);
-        days->setRange(0, 365);
+        layout->addWidget(price);
+        days->setRange(0, 99);
         days->setField(QStringLiteral("Days"));
+        days->setValue(7);
+        price->setRule(ruleNamed(QStringLiteral("price")));
+        price->showNumber(7.5);
         window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        days->setFocus();
-        const TypedInto typed = typeInto(days, QStringLiteral("1.5"));
-        QCOMPARE(typed.shown, QStringLiteral("15"));
-        QCOMPARE(TB::shownRefusal(), QStringLiteral("Days: only whole numbers can be typed."));
-        next->setFocus();
-        QCOMPARE(TB::shownRefusal(), QString());
+        for (QAbstractSpinBox* box : std::initializer_list<QAbstractSpinBox*>{days, price}) {
+            const TypedInto typed = typeInto(box, QStringLiteral("1e5"), false, Then::Return);
+            QCOMPARE(typed.shown, QStringLiteral("1e5"));
+            QVERIFY(!typed.refusal.isEmpty());
+            QTest::keyClick(box, Qt::Key_Up);
+            QTest::keyClick(box, Qt::Key_PageDown);
+            QCOMPARE(box->text(), QStringLiteral("1e5"));
+            window.hide();
+            window.show();
+            leaveField(box);
+            QCOMPARE(box->text(), QStringLiteral("1e5"));
+            QCOMPARE(TB::shownRefusal(box), typed.refusal);
+        }
+        QVERIFY(!days->typed().isNumber());
+        QVERIFY(!price->typed().isNumber());
+        typeInto(days, QStringLiteral("40"), false, Then::Leave);
+        QCOMPARE(days->value(), 40);
+        QCOMPARE(TB::shownRefusal(days), QString());
+        QVERIFY(!sentenceLine(days)->isVisible());
+        QCOMPARE(days->palette().color(QPalette::Base) == TB::refusalTint(), false);
+        // A window that marks the field with a style sheet of its own while the text stands, and
+        // takes it away after a number is typed, gets the field back untinted.
+        typeInto(days, QStringLiteral("x"), false, Then::Leave);
+        QCOMPARE(days->palette().color(QPalette::Base), TB::refusalTint());
+        days->setStyleSheet(QStringLiteral("border: 1px solid #c00000;"));
+        typeInto(days, QStringLiteral("41"), false, Then::Leave);
+        days->setStyleSheet(QString());
+        QVERIFY(days->palette().color(QPalette::Base) != TB::refusalTint());
+        typeInto(days, QStringLiteral("x"), false, Then::Leave);
+        days->setStyleSheet(QStringLiteral("border: 1px solid #c00000;"));
+        days->setStyleSheet(QString());
+        QCOMPARE(days->palette().color(QPalette::Base), TB::refusalTint());
+        // A value set by the program is no typing of the user's: the mark goes with the text.
+        price->showNumber(3);
+        QCOMPARE(price->text(), QStringLiteral("3,00"));
+        QCOMPARE(TB::shownRefusal(price), QString());
+    }
+
+    // The sentence is part of the form, under the field in its layout, so that it covers no
+    // other field; a field that has no layout (a cell editor) shows it over the window, under
+    // itself, until it goes.
+    void sentenceBesideTheField()
+    {
+        QWidget window;
+        auto* layout = new QGridLayout(&window);
+        auto* caption = new QLabel(QStringLiteral("Days"), &window);
+        auto* days = new TB::WholeSpinBox(&window);
+        auto* below = new QLineEdit(&window);
+        layout->addWidget(caption, 0, 0);
+        layout->addWidget(days, 0, 1);
+        layout->addWidget(below, 1, 1);
+        days->setRange(0, 99);
+        days->setField(QStringLiteral("Days"));
+        auto* loose = new TB::NumberSpinBox(&window);
+        loose->setRule(ruleNamed(QStringLiteral("price")));
+        loose->setGeometry(10, 10, 120, 24);
+        window.resize(400, 200);
+        window.show();
+        const int least = window.minimumSizeHint().height();
+        typeInto(days, QStringLiteral("1,5"), false, Then::Leave);
+        QLabel* line = sentenceLine(days);
+        QVERIFY(line);
+        QVERIFY(line->isVisible());
+        // The form grows by the sentence's line as the field is wide, not by a word a line.
+        QVERIFY2(window.minimumSizeHint().height() <= least + line->sizeHint().height() + layout->spacing(),
+                 qPrintable(QStringLiteral("%1 -> %2").arg(least).arg(window.minimumSizeHint().height())));
+        QCOMPARE(line->sizeHint().height(), line->fontMetrics().height());
+        // In the field's place of the layout, the field kept where it was.
+        QCOMPARE(days->parentWidget(), &window);
+        QCOMPARE(line->parentWidget(), &window);
+        QVERIFY(layout->indexOf(days) < 0);
+        QVERIFY(!line->geometry().intersects(below->geometry()));
+        QVERIFY(line->mapTo(&window, QPoint(0, 0)).y() >= days->mapTo(&window, QPoint(0, days->height())).y());
+        typeInto(loose, QStringLiteral("x"), false, Then::Leave);
+        QLabel* over = sentenceLine(loose);
+        QVERIFY(over);
+        QCOMPARE(over->parentWidget(), &window);
+        QVERIFY(over->isVisible());
+        QCOMPARE(over->y(), loose->geometry().bottom() + 2);
+        delete loose;
+        QVERIFY(!window.findChildren<QLabel*>(QStringLiteral("tbRefusalLine")).contains(over));
     }
 
     // A spin box shows a stored number as it was given and gives it back exactly while the user
@@ -289,6 +474,7 @@ private slots:
         QCOMPARE(box.typed().value, 12.345);
         typeInto(&box, QStringLiteral("7,5"));
         QVERIFY(box.isTouched());
+        QCOMPARE(TB::shownRefusal(&box), QString());
         QCOMPARE(box.typed().value, 7.5);
         QCOMPARE(box.number(), 7.5);
     }

@@ -232,16 +232,16 @@ private Q_SLOTS:
         QCOMPARE(Items::value(QStringLiteral("SELECT FDEFELADAR FROM TTORZS")).toDouble(), stored);
     }
 
-    // Each number field as the user types into it: a decimal comma or point, more decimals than
-    // it keeps, what is no number, a number too large, a minus sign where none is taken. What
-    // the field shows is stored exactly; every key or paste it refuses is told in a sentence and
-    // leaves the stored value as it was.
+    // Each number field of the item window as the user types into it key by key: a decimal comma
+    // or point, more decimals than it keeps, what is no number, a number too large, a minus sign
+    // where none is taken. The number typed is stored exactly; a text that is no number stays in
+    // the field as typed, marked with the sentence beside it, and the save refuses it, naming the
+    // field, leaving the stored value as it was.
     void typedNumbersKeptOrRefused_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<bool>("paste");
-        QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<double>("stored");
         const QString priceWhy = QStringLiteral(
@@ -256,21 +256,23 @@ private Q_SLOTS:
         } prices[] = {{"edNetPrice", "Purchasing price", 100}, {"edTotal", "Nettó eladási ár", 150.5}};
         for (const auto& price : prices) {
             const QString caption = QString::fromUtf8(price.caption);
+            const QString digits = caption + ": only digits and one decimal comma or point can be typed.";
             const auto row = [&](const char* name) -> QTestData& {
                 return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(price.field, name)));
             };
-            row("comma") << price.field << "0,123456789" << false << "0,123456789"
-                         << "" << 0.123456789;
-            row("point") << price.field << "0.123456789" << false << "0.123456789"
-                         << "" << 0.123456789;
-            row("eleventh decimal") << price.field << "1,12345678912" << false << "1,1234567891"
-                                    << caption + ": at most 10 decimals can be typed." + priceWhy << 1.1234567891;
-            row("garbage pasted") << price.field << "abc-5e3" << true << ""
-                                  << caption + ": only digits and one decimal comma or point can be typed." << price.before;
-            row("too large pasted") << price.field << "1000000000000000" << true << ""
+            row("comma") << price.field << "0,123456789" << false << "" << 0.123456789;
+            row("point") << price.field << "0.123456789" << false << "" << 0.123456789;
+            row("groups of three") << price.field << "12 345,5" << false << "" << 12345.5;
+            row("eleventh decimal") << price.field << "1,12345678912" << false
+                                    << caption + ": at most 10 decimals can be typed." + priceWhy << price.before;
+            row("garbage pasted") << price.field << "abc-5e3" << true << digits << price.before;
+            row("exponent") << price.field << "1e5" << false << digits << price.before;
+            row("letter inside") << price.field << "12a3" << false << digits << price.before;
+            row("group of one") << price.field << "1 5" << false
+                                << caption + ": digits can only be grouped by three, as in 1 234 567,5." << price.before;
+            row("too large pasted") << price.field << "1000000000000000" << true
                                     << caption + ": at most " + largest + " can be typed." + priceWhy << price.before;
-            row("negative") << price.field << "-5" << true << "" << caption + ": negative numbers cannot be typed."
-                            << price.before;
+            row("negative") << price.field << "-5" << false << caption + ": negative numbers cannot be typed." << price.before;
         }
         const struct
         {
@@ -279,23 +281,20 @@ private Q_SLOTS:
             const char* largest;
             const char* tooLarge;
             double before;
-        } wholes[] = {{"edAcquisitionTime", "Acquisition time (day)", "365", "366", 3},
+        } wholes[] = {{"edAcquisitionTime", "Acquisition time (day)", "365", "400", 3},
                       {"edMinimumStock", "Minimum stock", "9\u00A0999\u00A0999", "10000000", 2}};
         for (const auto& whole : wholes) {
             const QString caption = QString::fromUtf8(whole.caption);
             const auto row = [&](const char* name) -> QTestData& {
                 return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(whole.field, name)));
             };
-            row("whole") << whole.field << "12" << false << "12"
-                         << "" << 12.0;
-            row("comma") << whole.field << "1,5" << false << "15" << caption + ": only whole numbers can be typed." << 15.0;
-            row("point") << whole.field << "2.5" << false << "25" << caption + ": only whole numbers can be typed." << 25.0;
-            row("garbage pasted") << whole.field << "abc" << true << ""
-                                  << caption + ": only digits and one decimal comma or point can be typed." << whole.before;
-            row("too large pasted") << whole.field << whole.tooLarge << true << ""
-                                    << caption + ": at most " + QString::fromUtf8(whole.largest) + " can be typed."
-                                    << whole.before;
-            row("negative") << whole.field << "-1" << false << "1" << caption + ": negative numbers cannot be typed." << 1.0;
+            row("whole") << whole.field << "12" << false << "" << 12.0;
+            row("comma") << whole.field << "1,5" << false << caption + ": only whole numbers can be typed." << whole.before;
+            row("point") << whole.field << "2.5" << false << caption + ": only whole numbers can be typed." << whole.before;
+            row("garbage pasted") << whole.field << "abc" << true << caption + ": only digits can be typed." << whole.before;
+            row("too large") << whole.field << whole.tooLarge << false
+                             << caption + ": at most " + QString::fromUtf8(whole.largest) + " can be typed." << whole.before;
+            row("negative") << whole.field << "-1" << false << caption + ": negative numbers cannot be typed." << whole.before;
         }
     }
     void typedNumbersKeptOrRefused()
@@ -323,18 +322,20 @@ private Q_SLOTS:
         typeStorageCode(window, QStringLiteral("NUM"));
         auto* edit = window.findChild<QLineEdit*>(field);
         QVERIFY(edit);
-        const QString opened = edit->text();
-        const TypedInto typed = typeInto(edit, keys, paste);
-        QFETCH(QString, shown);
+        const TypedInto typed = typeInto(edit, keys, paste, Then::Leave);
         QFETCH(QString, refusal);
-        QCOMPARE(typed.shown, shown.isEmpty() ? opened : shown);
-        QCOMPARE(typed.refusals.isEmpty() ? QString() : typed.refusals.last(), refusal);
-        QCOMPARE(TB::shownRefusal(), refusal);
+        // Every key stays where it was typed; a text that is no number says why beside the field.
+        QCOMPARE(typed.shown, keys);
+        QCOMPARE(typed.refusal, refusal);
+        messages.messages.clear();
         window.onBtnSave();
-        QVERIFY2(messages.contains(QStringLiteral("Saved successfully")), qPrintable(messages.all()));
+        // The save takes the number typed, or refuses naming the field.
+        QCOMPARE(messages.contains(QStringLiteral("Saved successfully")), refusal.isEmpty());
+        QCOMPARE(messages.contains(refusal) && !refusal.isEmpty(), !refusal.isEmpty());
+        QCOMPARE(edit->text(), keys);
         QFETCH(double, stored);
         QCOMPARE(Items::value(QStringLiteral("SELECT %1 FROM TTORZS").arg(column)).toDouble(), stored);
-        if (shown.isEmpty())
+        if (!refusal.isEmpty())
             QCOMPARE(columnsOf(QStringLiteral("NUM")), before);
     }
 
@@ -618,10 +619,10 @@ private Q_SLOTS:
         QCOMPARE(Items::value(QStringLiteral("SELECT COUNT(*) FROM TTULAJERTEK")).toInt(), 0);
     }
 
-    // A number property's value as the user types it: a decimal comma or point, more decimals
-    // than kept, what is no number, a number too large for a double to hold. The value is what
-    // the field shows; a refusal is told and changes nothing, and one standing when the field
-    // closes refuses the save, so that the value before is not saved as if chosen.
+    // A number property's value as the user types it key by key: a decimal comma or point, more
+    // decimals than kept, what is no number, a number too large for a double to hold. The value is
+    // the number typed; a text that is no number stays as typed, changes nothing and refuses the
+    // save, so that the value before is not saved as if chosen.
     void propertyNumbersKeptOrRefused_data()
     {
         QTest::addColumn<int>("type");
@@ -630,16 +631,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<QString>("stored"); // FSTRING after the save; empty: nothing saved
         const int number = TrunkProperty::Double, whole = TrunkProperty::Integer;
+        const QString digits =
+            QStringLiteral("Súly: only digits, a minus sign in front and one decimal comma or point can be typed.");
         QTest::newRow("number, comma") << number << "2,5" << false << ""
                                        << "2.5";
         QTest::newRow("number, point") << number << "0.1234567891" << false << ""
                                        << "0.1234567891";
         QTest::newRow("number, eleventh decimal")
             << number << "0,12345678912" << false << "Súly: at most 10 decimals can be typed."
-            << "0.1234567891";
-        QTest::newRow("number, garbage pasted")
-            << number << "abc" << true << "Súly: only digits, a minus sign in front and one decimal comma or point can be typed."
             << "";
+        QTest::newRow("number, garbage pasted") << number << "abc" << true << digits << "";
+        QTest::newRow("number, exponent") << number << "1e5" << false << digits << "";
         QTest::newRow("number, sixteen digits pasted")
             << number << "1234567890123456" << true
             << "Súly: a number from -999\u00A0999\u00A0999\u00A0999\u00A0999 to 999\u00A0999\u00A0999\u00A0999\u00A0999 can be "
@@ -650,7 +652,11 @@ private Q_SLOTS:
         QTest::newRow("number, minus alone at the save") << number << "-" << false << "Súly: \"-\" is not a number."
                                                          << "";
         QTest::newRow("whole, point") << whole << "1.5" << false << "Súly: only whole numbers can be typed."
-                                      << "15";
+                                      << "";
+        QTest::newRow("whole, garbage") << whole << "abc" << false << "Súly: only digits and a minus sign in front can be typed."
+                                        << "";
+        QTest::newRow("whole, negative taken") << whole << "-12" << false << ""
+                                               << "-12";
     }
     void propertyNumbersKeptOrRefused()
     {
@@ -673,14 +679,18 @@ private Q_SLOTS:
             delegate->createEditor(window.tvProperties->viewport(), QStyleOptionViewItem(), values->index(0, 0)));
         editor->show();
         delegate->setEditorData(editor.get(), values->index(0, 0));
-        const TypedInto typed = typeInto(editor.get(), keys, paste);
+        const TypedInto typed = typeInto(editor.get(), keys, paste, Then::Leave);
+        // Every key of a text that is no number stays where it was typed.
+        if (!refusal.isEmpty())
+            QCOMPARE(typed.shown, keys);
+        QCOMPARE(typed.refusal, refusal);
         delegate->setModelData(editor.get(), values, values->index(0, 0));
-        const bool atSave = typed.refusals.isEmpty() && !refusal.isEmpty();
-        QCOMPARE(typed.refusals.isEmpty() ? QString() : typed.refusals.last(), atSave ? QString() : refusal);
-        QCOMPARE(TB::shownRefusal(), refusal);
+        // Said under the values while it stands, and by the save, which it refuses.
+        QCOMPARE(TB::shownRefusal(window.tvProperties), refusal);
         window.onBtnSave();
-        QCOMPARE(messages.all().contains(refusal) && !refusal.isEmpty(), atSave);
-        QCOMPARE(Items::value(QStringLiteral("SELECT COUNT(*) FROM TTORZS")).toInt(), atSave ? 0 : 1);
+        const bool refused = !refusal.isEmpty();
+        QCOMPARE(messages.all().contains(refusal) && refused, refused);
+        QCOMPARE(Items::value(QStringLiteral("SELECT COUNT(*) FROM TTORZS")).toInt(), refused ? 0 : 1);
         QCOMPARE(Items::rows(QStringLiteral("SELECT FSTRING FROM TTULAJERTEK")),
                  stored.isEmpty() ? QStringList() : QStringList{stored});
     }
@@ -808,6 +818,64 @@ private Q_SLOTS:
         QCOMPARE(chosen.getName(), QStringLiteral("Körte"));
         QCOMPARE(chosen.salesPrice(), 150.5);
         QVERIFY(messages.messages.size() >= 3);
+    }
+
+    // A number bound of the item search typed key by key: a number is searched; a text that is
+    // no number stays in its cell, says why under the conditions, and the search refuses it
+    // rather than search the bound before.
+    void searchBoundTypedAsNumber_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("refusal");
+        const QString digits =
+            QStringLiteral("Súly (>=): only digits, a minus sign in front and one decimal comma or point can be typed.");
+        QTest::newRow("comma") << "2,5"
+                               << "";
+        QTest::newRow("exponent") << "1e5" << digits;
+        QTest::newRow("letter inside") << "12a3" << digits;
+        QTest::newRow("minus alone") << "-"
+                                     << "Súly (>=): \"-\" is not a number.";
+    }
+    void searchBoundTypedAsNumber()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, refusal);
+        if (!Items::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        const References r = makeReferences();
+        Items::property(QStringLiteral("Súly"), TrunkProperty::Double);
+        MessageRecorder messages;
+        TrunkItemEditorDlg window(&TB::mainDbConnection);
+        window.show();
+        fillValidForm(window, r, QStringLiteral("SULY"));
+        window.onBtnSave();
+        messages.messages.clear();
+        TB::TrunkSearchWidget* panel = window.searchPanel();
+        QTableWidget* grid = panel->twProperties;
+        const QModelIndex lower = grid->model()->index(TB::TrunkSearchWidget::FixedRows, 1);
+        QCOMPARE(grid->item(lower.row(), 0)->text(), QStringLiteral("Súly (>=)"));
+        grid->setCurrentIndex(lower);
+        grid->edit(lower);
+        QWidget* editor = grid->indexWidget(lower);
+        QVERIFY(editor);
+        const TypedInto typed = typeInto(editor, keys, false, Then::Leave);
+        QCOMPARE(typed.refusal, refusal);
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+        QCOMPARE(panel->refusal(), refusal);
+        QCOMPARE(TB::shownRefusal(grid), refusal);
+        panel->onClickRefresh();
+        QCOMPARE(messages.all(), refusal);
+        if (refusal.isEmpty()) {
+            QCOMPARE(grid->item(lower.row(), 1)->text(), QStringLiteral("2,50"));
+            QCOMPARE(grid->item(lower.row(), 0)->checkState(), Qt::Checked);
+            return;
+        }
+        // Opened again, the bound shows what was typed.
+        grid->setCurrentIndex(lower);
+        grid->edit(lower);
+        QWidget* again = grid->indexWidget(lower);
+        QVERIFY(again);
+        QCOMPARE(TB::typedTextOf(again), keys);
     }
 
     void pickersOpenInTheWorkspace()

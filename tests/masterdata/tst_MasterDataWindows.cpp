@@ -441,10 +441,11 @@ private Q_SLOTS:
         QCOMPARE(type.groupId(), 4);
     }
 
-    // The numbers of the VAT rate and payment method editors as the user types them: a decimal
-    // comma or point, more decimals than kept, what is no number, a number too large, a minus
-    // sign. The record gets what the field shows; a refusal is told in a sentence and leaves the
-    // record as it was, and one standing at the OK refuses the OK.
+    // The numbers of the VAT rate and payment method editors as the user types them key by key:
+    // a decimal comma or point, more decimals than kept, what is no number, a number too large, a
+    // minus sign. The record gets the number typed; a text that is no number stays in the field
+    // as typed, leaves the record as it was, and refuses the OK, which says why, as the line under
+    // the table does.
     void typedNumbersKeptOrRefused_data()
     {
         QTest::addColumn<QString>("editor");
@@ -454,34 +455,42 @@ private Q_SLOTS:
         QTest::addColumn<double>("stored");
         const QString why =
             QStringLiteral(" The tax authority's invoice data takes a VAT rate below 100 % with at most two decimals.");
+        const QString rateDigits = QStringLiteral("Persentage: only digits and one decimal comma or point can be typed.");
         QTest::newRow("rate, comma") << "vat"
                                      << "12,5" << false << "" << 12.5;
         QTest::newRow("rate, point") << "vat"
                                      << "12.5" << false << "" << 12.5;
+        QTest::newRow("rate, groups of three") << "vat"
+                                               << "0 018,5" << false << "" << 18.5;
         QTest::newRow("rate, third decimal") << "vat"
-                                             << "5,125" << false << "Persentage: at most 2 decimals can be typed." + why << 5.12;
-        QTest::newRow("rate, garbage pasted")
-            << "vat"
-            << "abc" << true << "Persentage: only digits and one decimal comma or point can be typed." << 27.0;
+                                             << "5,125" << false << "Persentage: at most 2 decimals can be typed." + why << 27.0;
+        QTest::newRow("rate, garbage pasted") << "vat"
+                                              << "abc" << true << rateDigits << 27.0;
+        QTest::newRow("rate, exponent") << "vat"
+                                        << "1e5" << false << rateDigits << 27.0;
         QTest::newRow("rate, 100") << "vat"
-                                   << "100" << false << "Persentage: at most 99,99 can be typed." + why << 10.0;
+                                   << "100" << false << "Persentage: at most 99,99 can be typed." + why << 27.0;
         QTest::newRow("rate, negative") << "vat"
-                                        << "-5" << false << "Persentage: negative numbers cannot be typed." << 5.0;
+                                        << "-5" << false << "Persentage: negative numbers cannot be typed." << 27.0;
         QTest::newRow("rate, comma alone at the OK") << "vat"
                                                      << "," << false << "Persentage: \",\" is not a number." << 27.0;
+        QTest::newRow("rate, group of one") << "vat"
+                                            << "1 5" << false
+                                            << "Persentage: digits can only be grouped by three, as in 1 234 567,5." << 27.0;
         QTest::newRow("days, whole") << "days"
                                      << "30" << false << "" << 30.0;
         QTest::newRow("days, comma") << "days"
-                                     << "1,5" << false << "Prompt: only whole numbers can be typed." << 15.0;
+                                     << "1,5" << false << "Prompt: only whole numbers can be typed." << 8.0;
         QTest::newRow("days, point") << "days"
-                                     << "2.5" << false << "Prompt: only whole numbers can be typed." << 25.0;
-        QTest::newRow("days, garbage pasted")
-            << "days"
-            << "abc" << true << "Prompt: only digits and one decimal comma or point can be typed." << 8.0;
+                                     << "2.5" << false << "Prompt: only whole numbers can be typed." << 8.0;
+        QTest::newRow("days, garbage pasted") << "days"
+                                              << "abc" << true << "Prompt: only digits can be typed." << 8.0;
+        QTest::newRow("days, letter inside") << "days"
+                                             << "12a3" << false << "Prompt: only digits can be typed." << 8.0;
         QTest::newRow("days, too many") << "days"
-                                        << "400" << false << "Prompt: at most 365 can be typed." << 40.0;
+                                        << "400" << false << "Prompt: at most 365 can be typed." << 8.0;
         QTest::newRow("days, negative") << "days"
-                                        << "-3" << false << "Prompt: negative numbers cannot be typed." << 3.0;
+                                        << "-3" << false << "Prompt: negative numbers cannot be typed." << 8.0;
         QTest::newRow("days, emptied at the OK") << "days"
                                                  << "" << true << "Prompt: type a number." << 8.0;
     }
@@ -509,11 +518,16 @@ private Q_SLOTS:
         }
         dialog->show();
         const TypedAtOk typed = typeIntoRowAndOk(dialog.get(), 1, keys, paste);
-        // Said while typing, or at the OK, which the dialog then refuses.
-        const bool atOk = typed.typed.refusals.isEmpty() && !refusal.isEmpty();
-        QCOMPARE(typed.typed.refusals.isEmpty() ? QString() : typed.typed.refusals.last(), atOk ? QString() : refusal);
-        QCOMPARE(typed.accepted, !atOk);
-        QCOMPARE(messages.all(), atOk ? refusal : QString());
+        // Every key stays where it was typed.
+        QCOMPARE(typed.typed.shown, keys);
+        QCOMPARE(typed.accepted, refusal.isEmpty());
+        QCOMPARE(messages.all(), refusal);
+        QCOMPARE(typed.underTable, refusal);
+        // The cell holds the text for the user to type on; closing the window would drop it, so
+        // the window asks first.
+        QCOMPARE(typed.reopened, refusal.isEmpty() ? QString() : keys);
+        if (!refusal.isEmpty())
+            QVERIFY(dialog->hasUnsavedWork());
         QCOMPARE(editor == QLatin1String("vat") ? vat.percentage() : double(method.deadlineDays()), stored);
     }
 

@@ -78,6 +78,33 @@ Partner validPartner()
                        TB::Currency(1, QStringLiteral("Ft"), QStringLiteral("HUF")));
 }
 
+// The partner editor shown on a valid partner of 12,5 % discount, 15 days' deadline and 2 copies,
+// as the partner list opens it.
+struct ShownPartnerEditor
+{
+    ShownPartnerEditor() : partner(numbered()), model(&partner, &currencies)
+    {
+        checker.answer(dialog);
+        dialog.setModel(&model);
+        dialog.tviewItemEditor->setItemDelegate(new TB::PartnerItemEditorDelegate(&countries, &currencies, &dialog));
+        dialog.show();
+    }
+    static Partner numbered()
+    {
+        Partner partner = validPartner();
+        partner.setDiscount(12.5);
+        partner.setPaymentDeadline(15);
+        partner.setCopies(2);
+        return partner;
+    }
+    CheckerStub checker;
+    TB::CountryList countries;
+    TB::CurrencyList currencies;
+    Partner partner;
+    TB::PartnerItemTableModel model;
+    TB::PartnerItemEditorDlg dialog;
+};
+
 void clickRow(TB::AbstractItemListDlg& window, int row)
 {
     QTableView* view = window.tviewItemList;
@@ -629,10 +656,10 @@ private Q_SLOTS:
         QVERIFY(window.findChildren<QDialog*>().isEmpty());
     }
 
-    // The partner's numbers as the user types them: a decimal comma or point, more decimals
-    // than kept, what is no number, a number too large, a minus sign. The partner gets what the
-    // field shows; a refusal is told in a sentence and leaves the partner as it was, and one
-    // standing when the field closes is held for the OK.
+    // The partner's numbers as the user types them key by key in the partner editor: a decimal
+    // comma or point, more decimals than kept, what is no number, a number too large, a minus
+    // sign. The partner gets the number typed; a text that is no number stays in the field as
+    // typed, leaves the partner as it was and refuses the OK, saying why under the table too.
     void typedNumbersKeptOrRefused_data()
     {
         QTest::addColumn<int>("row");
@@ -643,53 +670,66 @@ private Q_SLOTS:
         const int discount = Row::DiscountRow, deadline = Row::DeadlineRow, copies = Row::CopiesRow;
         const QString why =
             QStringLiteral(" The tax authority's invoice data takes a discount below 100 % with at most two decimals.");
+        const QString digits = QStringLiteral("Preference: only digits and one decimal comma or point can be typed.");
         QTest::newRow("discount, comma") << discount << "7,5" << false << "" << 7.5;
         QTest::newRow("discount, point") << discount << "7.5" << false << "" << 7.5;
         QTest::newRow("discount, third decimal")
-            << discount << "1,125" << false << "Preference: at most 2 decimals can be typed." + why << 1.12;
-        QTest::newRow("discount, garbage pasted")
-            << discount << "abc" << true << "Preference: only digits and one decimal comma or point can be typed." << 12.5;
-        QTest::newRow("discount, 100") << discount << "100" << false << "Preference: at most 99,99 can be typed." + why << 10.0;
+            << discount << "1,125" << false << "Preference: at most 2 decimals can be typed." + why << 12.5;
+        QTest::newRow("discount, garbage pasted") << discount << "abc" << true << digits << 12.5;
+        QTest::newRow("discount, exponent") << discount << "1e5" << false << digits << 12.5;
+        QTest::newRow("discount, 100") << discount << "100" << false << "Preference: at most 99,99 can be typed." + why << 12.5;
+        QTest::newRow("discount, 2000") << discount << "2000" << false << "Preference: at most 99,99 can be typed." + why << 12.5;
         QTest::newRow("discount, negative") << discount << "-5" << false << "Preference: negative numbers cannot be typed."
-                                            << 5.0;
-        QTest::newRow("deadline, point") << deadline << "2.5" << false << "Def. prompt: only whole numbers can be typed." << 25.0;
-        QTest::newRow("deadline, too many") << deadline << "400" << false << "Def. prompt: at most 365 can be typed." << 40.0;
+                                            << 12.5;
+        QTest::newRow("deadline, whole") << deadline << "30" << false << "" << 30.0;
+        QTest::newRow("deadline, point") << deadline << "2.5" << false << "Def. prompt: only whole numbers can be typed." << 15.0;
+        QTest::newRow("deadline, garbage") << deadline << "abc" << false << "Def. prompt: only digits can be typed." << 15.0;
+        QTest::newRow("deadline, too many") << deadline << "400" << false << "Def. prompt: at most 365 can be typed." << 15.0;
         QTest::newRow("deadline, emptied when it closes") << deadline << "" << true << "Def. prompt: type a number." << 15.0;
-        QTest::newRow("copies, comma") << copies << "1,5" << false << "Def. copy: only whole numbers can be typed." << 15.0;
+        QTest::newRow("copies, comma") << copies << "1,5" << false << "Def. copy: only whole numbers can be typed." << 2.0;
         QTest::newRow("copies, too many") << copies << "25" << false << "Def. copy: at most 20 can be typed." << 2.0;
-        QTest::newRow("copies, negative") << copies << "-3" << false << "Def. copy: negative numbers cannot be typed." << 3.0;
+        QTest::newRow("copies, negative") << copies << "-3" << false << "Def. copy: negative numbers cannot be typed." << 2.0;
     }
     void typedNumbersKeptOrRefused()
     {
         QFETCH(int, row);
         QFETCH(QString, keys);
         QFETCH(bool, paste);
-        TB::CountryList countries;
-        TB::CurrencyList currencies;
-        Partner partner = validPartner();
-        partner.setDiscount(12.5);
-        partner.setPaymentDeadline(15);
-        partner.setCopies(2);
-        TB::PartnerItemTableModel model(&partner, &currencies);
-        TB::PartnerItemEditorDelegate delegate(&countries, &currencies);
-        QWidget parent;
-        parent.show();
-        const QModelIndex cell = model.index(row, 0);
-        std::unique_ptr<QWidget> editor(delegate.createEditor(&parent, QStyleOptionViewItem(), cell));
-        editor->show();
-        delegate.setEditorData(editor.get(), cell);
-        const TypedInto typed = typeInto(editor.get(), keys, paste);
-        delegate.setModelData(editor.get(), &model, cell);
         QFETCH(QString, refusal);
-        const bool atClose = typed.refusals.isEmpty() && !refusal.isEmpty();
-        QCOMPARE(typed.refusals.isEmpty() ? QString() : typed.refusals.last(), atClose ? QString() : refusal);
-        QCOMPARE(TB::shownRefusal(), refusal);
-        QCOMPARE(delegate.refusal(), atClose ? refusal : QString());
         QFETCH(double, stored);
+        MessageRecorder messages;
+        ShownPartnerEditor shown;
+        const Partner& partner = shown.partner;
+        const TypedAtOk typed = typeIntoRowAndOk(&shown.dialog, row, keys, paste);
+        // Every key stays where it was typed.
+        QCOMPARE(typed.typed.shown, keys);
+        QCOMPARE(typed.accepted, refusal.isEmpty());
+        QCOMPARE(messages.all(), refusal);
+        QCOMPARE(typed.underTable, refusal);
+        QCOMPARE(typed.reopened, refusal.isEmpty() ? QString() : keys);
         const double value = row == Row::DiscountRow   ? partner.getDiscount()
                              : row == Row::DeadlineRow ? double(partner.getPaymentDeadline())
                                                        : double(partner.getCopies());
         QCOMPARE(value, stored);
+    }
+
+    // Two rows holding a text that was not taken: each says why under the table and at the OK,
+    // not only the first.
+    void everyRefusedRowSaid()
+    {
+        MessageRecorder messages;
+        ShownPartnerEditor shown;
+        const Partner& partner = shown.partner;
+        QVERIFY(!typeIntoRowAndOk(&shown.dialog, Row::DeadlineRow, QStringLiteral("400"), false).accepted);
+        messages.messages.clear();
+        const TypedAtOk second = typeIntoRowAndOk(&shown.dialog, Row::DiscountRow, QStringLiteral("1e5"), false);
+        QVERIFY(!second.accepted);
+        const QString said = QStringLiteral("Preference: only digits and one decimal comma or point can be typed.\n"
+                                            "Def. prompt: at most 365 can be typed.");
+        QCOMPARE(second.underTable, said);
+        QCOMPARE(messages.all(), said);
+        QCOMPARE(partner.getDiscount(), 12.5);
+        QCOMPARE(int(partner.getPaymentDeadline()), 15);
     }
 
     // The editor of each row: what it offers and what it writes back.

@@ -63,11 +63,14 @@ inline void pressOk(TB::AbstractItemEditorDlg* dialog)
 
 // Opens the editor of a row as a click on it does, types into it as a user does (everything
 // selected, then the keys, or the text pasted at once) and presses OK: what the number field
-// said while typing, what it showed, and whether the dialog was accepted.
+// showed and said, whether the dialog was accepted, and, when it was not, what the table says
+// under itself and what the row's editor shows when it is opened again.
 struct TypedAtOk
 {
     TypedInto typed;
     bool accepted = false;
+    QString underTable;
+    QString reopened;
 };
 inline TypedAtOk typeIntoRowAndOk(TB::AbstractItemEditorDlg* dialog, int row, const QString& keys, bool paste)
 {
@@ -82,5 +85,11 @@ inline TypedAtOk typeIntoRowAndOk(TB::AbstractItemEditorDlg* dialog, int row, co
     result.typed = typeInto(editor, keys, paste);
     pressOk(dialog);
     result.accepted = dialog->result() == QDialog::Accepted;
+    if (result.accepted)
+        return result;
+    result.underTable = TB::shownRefusal(view);
+    view->setCurrentIndex(cell);
+    if (QWidget* again = view->indexWidget(cell))
+        result.reopened = TB::typedTextOf(again);
     return result;
 }

@@ -130,6 +130,13 @@ SettingsDlg::SettingsDlg(QSettings* settingsFile, QWidget* parent, Qt::WindowFla
     shownOnly.setColor(QPalette::Base, shownOnly.color(QPalette::Window));
     ui.edNAVOnlineShortTAXNumber->setPalette(shownOnly);
     ui.edNAVOnlineShortTAXNumber->setFocusPolicy(Qt::NoFocus);
+    // So is the deadline: the chosen payment method's, which is set with the method.
+    ui.edPromptDays->setPalette(shownOnly);
+    ui.edPromptDays->setFocusPolicy(Qt::NoFocus);
+    ui.edPromptDays->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    ui.edPromptDays->setSuffix(tr(" (set with the payment method)"));
+    ui.edPromptDays->setToolTip(tr("The deadline of the payment method chosen above. It is set with the payment method in the "
+                                   "Basics menu, Payment Methods (close the settings first)."));
     // Numbers are kept as typed or refused as they are typed, the field saying why.
     ui.edRabat->setRule(NumberRules::discount().named(ui.labelRabat->text()));
     ui.edCopy->setField(ui.labelCopy->text());

@@ -64,12 +64,14 @@ void prepareCopy(Document& document, int type)
     }
 }
 
+bool isEmptyLine(const DocumentItem& item) { return item.getName().isEmpty() && item.itemCode().isEmpty(); }
+
 bool removeEmptyItems(DocumentItemList& items)
 {
     if (items.size() < 2)
         return false;
     const qsizetype before = items.size();
-    items.removeIf([](const DocumentItem& item) { return item.getName().isEmpty() && item.itemCode().isEmpty(); });
+    items.removeIf(isEmptyLine);
     return items.size() != before;
 }
 

@@ -29,7 +29,9 @@ void takeCustomer(Document& document, const Partner* partner);
 // A stored document turned into a new, unnumbered one of the type, dated today.
 void prepareCopy(Document& document, int type);
 
-// Drops the lines without name and item code, unless it is the only line.
+// A line without name and item code: a line started and left.
+bool isEmptyLine(const DocumentItem& item);
+// Drops the empty lines, unless it is the only line.
 bool removeEmptyItems(DocumentItemList& items);
 
 // The subtype the registered format serves (0 for an unknown format).

@@ -1,6 +1,7 @@
 #include "TB/editor/DocumentItemListTableModel.h"
 
 #include "TB/document/DocumentItemList.h"
+#include "TB/editor/DocumentEditing.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/items/Trunk.h"
 #include "TB/listframework/Numbers.h"
@@ -55,8 +56,18 @@ QVariant DocumentItemListTableModel::data(const QModelIndex& index, int role) co
         return QString();
     const DocumentItem& item = items->at(index.row());
     const double discounted = item.price() * (1.0 - item.discountPercent() / 100.0);
+    const auto refused = refusals.constFind({index.row(), index.column()});
+    const bool holds = refused != refusals.cend();
     switch (role) {
+    case TypedTextRole:
+        return holds ? QVariant(refused->typed) : QVariant();
+    case Qt::ToolTipRole:
+        return holds ? QVariant(refused->sentence) : QVariant();
     case Qt::DisplayRole:
+        // What was typed and not taken stays in sight, as it was typed.
+        if (holds)
+            return refused->typed;
+        [[fallthrough]];
     case Qt::EditRole: {
         const bool edit = role == Qt::EditRole;
         switch (index.column()) {
@@ -91,6 +102,8 @@ QVariant DocumentItemListTableModel::data(const QModelIndex& index, int role) co
     case CurrencyRole:
         return item.currency();
     case Qt::BackgroundRole: {
+        if (holds)
+            return markColor();
         if (!markInvalid)
             return QVariant();
         bool marked = false;
@@ -158,25 +171,27 @@ bool DocumentItemListTableModel::setData(const QModelIndex& index, const QVarian
     bool edited = false;
     bool totals = false;
     if (role == Qt::EditRole) {
-        // A text is read as it is typed, with a decimal comma or point; one that is no number
-        // changes nothing and is held as refused.
+        // A text is read as it is typed, with a decimal comma or point; one that is no number, or
+        // that the line cannot take, changes nothing and is held as refused, saying why.
         bool number = false;
         double v = 0;
         const NumberRule rule = numberRule(index.column());
-        if (value.typeId() == QMetaType::QString && !rule.field.isEmpty()) {
-            const TypedNumber typed = readTypedNumber(value.toString(), rule, true);
-            if (!typed.isNumber()) {
-                refuseCell(index, typed.refusal);
-                return false;
-            }
-            forgetRefusal(index);
+        const bool typed = value.typeId() == QMetaType::QString && !rule.field.isEmpty();
+        const QString text = typed ? value.toString() : QString();
+        if (typed) {
+            const TypedNumber read = readTypedNumber(text, rule, true);
+            if (!read.isNumber())
+                return refuse(index, text, read.refusal);
             number = true;
-            v = typed.value;
+            v = read.value;
         } else {
             v = value.toDouble(&number);
         }
         // Infinity and NaN convert "successfully"; no line may carry them.
         number = number && std::isfinite(v);
+        // A number given by the program rather than typed is only not taken.
+        const auto notTaken = [&](const QString& sentence) { return typed ? refuse(index, text, sentence) : false; };
+        const auto caption = [this](int column) { return headerData(column, Qt::Horizontal).toString(); };
         switch (index.column()) {
         case ItemCode: {
             // Storage codes are stored upper-case.
@@ -208,17 +223,40 @@ bool DocumentItemListTableModel::setData(const QModelIndex& index, const QVarian
             item.setQuantity(v);
             edited = totals = true;
             break;
-        case UnitPrice:
+        case UnitPrice: {
             if (!number)
                 return false;
-            // Without a unit price there is no discount to work out; the price it already has
-            // leaves the discount as it is.
-            if (item.price() != 0 && item.price() >= v && v != item.price() * (1.0 - item.discountPercent() / 100.0)) {
-                item.setDiscountPercent((1.0 - v / item.price()) * 100.0);
+            const double price = item.price();
+            if (price == 0) {
+                // Without a net unit price there is no discount to work out: the price typed is
+                // the price itself.
+                if (v != 0) {
+                    item.setPrice(v);
+                    totals = true;
+                }
+            } else if (v != price * (1.0 - item.discountPercent() / 100.0)) {
+                // The price it already has leaves the discount as it is; another one is reached
+                // by a discount of the line, which takes two decimals.
+                if (v > price)
+                    return notTaken(trModel(QT_TRANSLATE_NOOP("TB::DocumentItemListTableModel",
+                                                              "%1: at most the line's %2 (%3) can be typed, as %1 is the "
+                                                              "price after the line's discount. For a higher price, raise "
+                                                              "%2 first."))
+                                        .arg(caption(UnitPrice), caption(NetItemPrice), carriedText(price)));
+                const double discount = roundTo(2, (1.0 - v / price) * 100.0);
+                if (roundTo(maxQuantityDecimals, price * (1.0 - discount / 100.0)) != roundTo(maxQuantityDecimals, v))
+                    return notTaken(trModel(QT_TRANSLATE_NOOP("TB::DocumentItemListTableModel",
+                                                              "%1: %2 cannot be reached from the line's %3 (%4) with a "
+                                                              "discount of at most two decimals. Type the discount into %5 "
+                                                              "instead."))
+                                        .arg(caption(UnitPrice), text.trimmed(), caption(NetItemPrice), carriedText(price),
+                                             caption(Preference)));
+                item.setDiscountPercent(discount);
                 totals = true;
             }
             edited = true;
             break;
+        }
         case Preference:
             if (!number || v < 0 || v > 100)
                 return false;
@@ -232,10 +270,13 @@ bool DocumentItemListTableModel::setData(const QModelIndex& index, const QVarian
             edited = totals = true;
             break;
         case ItemTotal: {
+            if (!number)
+                return false;
             // No unit price gives that total without a quantity or with the whole price discounted.
             const double remaining = 1.0 - item.discountPercent() / 100.0;
-            if (!number || item.quantity() == 0 || remaining == 0)
-                return false;
+            if (item.quantity() == 0 || remaining == 0)
+                return notTaken(trModel(QT_TRANSLATE_NOOP("TB::DocumentItemListTableModel", "%1: set the line's %2 first."))
+                                    .arg(caption(ItemTotal), caption(item.quantity() == 0 ? Amount : Preference)));
             // The total it already has leaves the price as it is.
             if (v != item.price() * remaining * item.quantity())
                 item.setPrice((v / item.quantity()) / remaining);
@@ -246,7 +287,12 @@ bool DocumentItemListTableModel::setData(const QModelIndex& index, const QVarian
             return false;
         }
         if (totals && !fitsAmounts(item))
-            return false;
+            return notTaken(trModel(QT_TRANSLATE_NOOP("TB::DocumentItemListTableModel",
+                                                      "%1: the line's amounts would go beyond %2, the most the tax "
+                                                      "authority's invoice data takes."))
+                                .arg(caption(index.column()), moneyText(maxAmount)));
+        if (typed)
+            forgetRefusal(index);
     } else if (role == Qt::CheckStateRole && index.column() == MediatedService) {
         item.setIntermediatedService(value.toBool());
     } else if (role == StorageCodeLoadRole && index.column() == ItemCode) {
@@ -267,36 +313,71 @@ bool DocumentItemListTableModel::setData(const QModelIndex& index, const QVarian
     return true;
 }
 
+bool DocumentItemListTableModel::refuse(const QModelIndex& index, const QString& typed, const QString& sentence)
+{
+    refuseCell(index, typed, sentence);
+    emit dataChanged(index, index);
+    return false;
+}
+
 NumberRule DocumentItemListTableModel::numberRule(int column) const
 {
     const QString caption = headerData(column, Qt::Horizontal).toString();
+    const auto positive = [&caption](NumberRule rule) {
+        rule.minimum = 0;
+        return rule.named(caption);
+    };
     switch (column) {
     case Amount:
-        return NumberRules::lineQuantity().named(caption);
+        return positive(NumberRules::lineQuantity());
     case UnitPrice:
     case NetItemPrice:
-        return NumberRules::lineUnitPrice().named(caption);
+        return positive(NumberRules::lineUnitPrice());
     case Preference:
         return NumberRules::discount().named(caption);
     case ItemTotal:
-        return NumberRules::lineTotal().named(caption);
+        return positive(NumberRules::lineTotal());
     }
     return NumberRule();
 }
 
-void DocumentItemListTableModel::refuseCell(const QModelIndex& index, const QString& sentence)
+void DocumentItemListTableModel::refuseCell(const QModelIndex& index, const QString& typed, const QString& sentence)
 {
-    refusals.insert({index.row(), index.column()}, sentence);
+    refusals.insert({index.row(), index.column()}, {typed, sentence});
 }
 
 void DocumentItemListTableModel::forgetRefusal(const QModelIndex& index) { refusals.remove({index.row(), index.column()}); }
 
 QString DocumentItemListTableModel::refusal() const
 {
-    return refusals.isEmpty() ? QString()
-                              : trModel(QT_TRANSLATE_NOOP("TB::DocumentItemListTableModel", "Line %1: %2"))
-                                    .arg(refusals.firstKey().first + 1)
-                                    .arg(refusals.first());
+    QStringList lines;
+    for (auto held = refusals.cbegin(); held != refusals.cend(); ++held)
+        lines << trModel(QT_TRANSLATE_NOOP("TB::DocumentItemListTableModel", "Line %1: %2"))
+                     .arg(held.key().first + 1)
+                     .arg(held->sentence);
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool DocumentItemListTableModel::holdsRefusal(int row) const
+{
+    const auto next = refusals.lowerBound({row, 0});
+    return next != refusals.cend() && next.key().first == row;
+}
+
+bool DocumentItemListTableModel::removeEmptyLines()
+{
+    if (!items || items->size() < 2)
+        return false;
+    bool removed = false;
+    for (int row = int(items->size()) - 1; row >= 0; --row) {
+        if (DocumentEditing::isEmptyLine(items->at(row)) && !holdsRefusal(row)) {
+            removeItem(row);
+            removed = true;
+        }
+    }
+    if (removed)
+        refresh();
+    return removed;
 }
 
 void DocumentItemListTableModel::refresh()
@@ -313,7 +394,7 @@ bool DocumentItemListTableModel::removeItem(int row)
         return false;
     items->removeAt(row);
     // The refusals of the line go with it; those of the lines below move up.
-    QMap<QPair<int, int>, QString> kept;
+    QMap<QPair<int, int>, Refused> kept;
     for (auto it = refusals.cbegin(); it != refusals.cend(); ++it)
         if (it.key().first != row)
             kept.insert({it.key().first > row ? it.key().first - 1 : it.key().first, it.key().second}, it.value());

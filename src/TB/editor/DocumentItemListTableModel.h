@@ -18,8 +18,10 @@ Q_DECLARE_LOGGING_CATEGORY(itemEditorTableLog)
 
 // The lines of the document being edited, one row per line in ten columns. Editing a derived
 // column (discounted price, line total) works the discount or the unit price back out; an
-// item code typed into the first column fills the line from the item master. The lines belong
-// to the document; the model never touches the database except to read one article.
+// item code typed into the first column fills the line from the item master. A number typed
+// into a cell is taken as typed or refused with a sentence: the cell then shows the text typed,
+// marked, the line keeps its value and the save refuses. The lines belong to the document; the
+// model never touches the database except to read one article.
 class DocumentItemListTableModel : public AbstractListTableModel
 {
     Q_OBJECT
@@ -38,7 +40,13 @@ public:
         MediatedService,
         ColumnCount
     };
-    enum Role { UnitRole = Qt::UserRole + 1, StorageCodeLoadRole = Qt::UserRole + 2, CurrencyRole = Qt::UserRole + 3 };
+    enum Role {
+        UnitRole = Qt::UserRole + 1,
+        StorageCodeLoadRole = Qt::UserRole + 2,
+        CurrencyRole = Qt::UserRole + 3,
+        // The text typed into a cell that was not taken; invalid for a cell that holds none.
+        TypedTextRole = Qt::UserRole + 4
+    };
 
     // The largest amount a line may carry: what the document's save accepts.
     static constexpr double maxAmount = DocumentItem::maxAmount;
@@ -61,13 +69,18 @@ public:
     QList<int> invalidColumns() const { return invalidColumnList; }
     int firstInvalidRow() const { return firstInvalidRowIndex; }
 
-    // What a number column takes, named with its caption; other columns have no rule (no name).
+    // What a number column takes, named with its caption (none negative: a return is typed in
+    // the line editor); other columns have no rule (no name).
     NumberRule numberRule(int column) const;
-    // A number typed into a cell that was not taken: the line keeps its value and a save refuses
-    // the document, naming the line, until the cell is typed again or left as shown.
-    void refuseCell(const QModelIndex& index, const QString& sentence);
+    // A text typed into a cell that was not taken: the line keeps its value, the cell shows the
+    // text, and a save refuses the document, naming the line, until the cell is typed again.
+    void refuseCell(const QModelIndex& index, const QString& typed, const QString& sentence);
     void forgetRefusal(const QModelIndex& index);
+    // Every cell's text not taken, a line each, naming its line; empty when none is held.
     QString refusal() const;
+    // Removes the lines without a name and an item code, as long as some line stays; a line
+    // holding a typed text that was not taken stays, the save says why. True when one went.
+    bool removeEmptyLines();
 
     bool isEditable() const { return editable; }
     void setEditable(bool value) { editable = value; }
@@ -85,6 +98,9 @@ signals:
 
 private:
     bool fitsAmounts(const DocumentItem& item) const;
+    // Holds the refused text of the cell and tells the view; false, as the edit was not taken.
+    bool refuse(const QModelIndex& index, const QString& typed, const QString& sentence);
+    bool holdsRefusal(int row) const;
 
     DocumentItemList* items;
     bool markInvalid = false;
@@ -92,7 +108,12 @@ private:
     int firstInvalidRowIndex = -1;
     bool itemLoaded = false;
     bool editable;
-    QMap<QPair<int, int>, QString> refusals; // by row and column
+    struct Refused
+    {
+        QString typed;
+        QString sentence;
+    };
+    QMap<QPair<int, int>, Refused> refusals; // by row and column
 };
 
 } // namespace TB

@@ -1,6 +1,7 @@
 #include "TB/editor/DocumentItemTableModel.h"
 
 #include "TB/document/DocumentItem.h"
+#include "TB/editor/DocumentItemListTableModel.h"
 #include "TB/foundation/Money.h"
 #include "TB/masterdata/Vat.h"
 
@@ -32,7 +33,19 @@ int DocumentItemTableModel::columnCount(const QModelIndex& parent) const { retur
 
 QVariant DocumentItemTableModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::UserRole))
+    if (!index.isValid())
+        return QVariant();
+    const auto refused = index.column() == 0 ? refusals.constFind(index.row()) : refusals.cend();
+    if (refused != refusals.cend()) {
+        // What was typed and not taken stays in sight, as it was typed.
+        if (role == Qt::DisplayRole)
+            return refused->typed;
+        if (role == Qt::BackgroundRole)
+            return DocumentItemListTableModel::markColor();
+        if (role == Qt::ToolTipRole)
+            return refused->sentence;
+    }
+    if (role != Qt::DisplayRole && role != Qt::UserRole)
         return QVariant();
     if (index.column() != 0 || index.row() >= RowCount || !item)
         return QString();
@@ -70,16 +83,19 @@ bool DocumentItemTableModel::setData(const QModelIndex& index, const QVariant& v
     if (!index.isValid() || index.row() >= RowCount || !item ||
         (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::UserRole))
         return false;
-    // A number that cannot be read or kept leaves the line as it was and says why.
+    // A number that cannot be read or kept leaves the line as it was and says why; the row
+    // shows either at once.
     const auto number = [&](void (DocumentItem::*store)(double)) {
         const TypedNumber typed = readTypedNumber(value.toString(), numberRule(index.row()), true);
-        if (!typed.isNumber()) {
-            refusals.insert(index.row(), typed.refusal);
-            return false;
+        const bool taken = typed.isNumber();
+        if (taken) {
+            refusals.remove(index.row());
+            (item->*store)(typed.value);
+        } else {
+            refusals.insert(index.row(), {value.toString(), typed.refusal});
         }
-        refusals.remove(index.row());
-        (item->*store)(typed.value);
-        return true;
+        emit dataChanged(index, index);
+        return taken;
     };
     bool ok = true;
     switch (index.row()) {
@@ -148,6 +164,14 @@ QVariant DocumentItemTableModel::headerData(int section, Qt::Orientation orienta
     if (section == NetPrice && item)
         caption += QStringLiteral(" (") + item->currency() + QLatin1Char(')');
     return caption;
+}
+
+QString DocumentItemTableModel::refusal() const
+{
+    QStringList lines;
+    for (const Refused& held : refusals)
+        lines << held.sentence;
+    return lines.join(QLatin1Char('\n'));
 }
 
 NumberRule DocumentItemTableModel::numberRule(int row) const

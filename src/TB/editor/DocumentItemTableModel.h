@@ -14,9 +14,9 @@ class VatList;
 
 // One document line as ten property rows (value in column 0) for the line editor dialog.
 // Numbers are shown in the application's locale (Hungarian: decimal comma) with every decimal
-// they carry, and read with a decimal comma or point; one that cannot be read or kept is refused
-// and the line keeps its value. The line is the caller's copy; it is adopted only when the
-// dialog is accepted.
+// they carry, and read with a decimal comma or point; a text that cannot be read or kept is
+// refused: the line keeps its value and the row shows the text typed, marked, until a number is
+// typed. The line is the caller's copy; it is adopted only when the dialog is accepted.
 class DocumentItemTableModel : public AbstractListTableModel
 {
     Q_OBJECT
@@ -37,9 +37,11 @@ public:
     // What a number row (amount, price, discount) takes, named with its caption; a row of another
     // kind has no rule (no field name).
     NumberRule numberRule(int row) const;
-    // Why the last number given to a row was not taken; empty once every number was taken.
-    QString refusal() const { return refusals.isEmpty() ? QString() : refusals.first(); }
-    QString refusal(int row) const { return refusals.value(row); }
+    // Why the texts given to the rows were not taken, a line each by row; empty once every number
+    // was taken.
+    QString refusal() const;
+    QString refusal(int row) const { return refusals.value(row).sentence; }
+    bool holdsRefusal(int row) const { return refusals.contains(row); }
     // The user left the row's number as shown: it is kept.
     void forgetRefusal(int row) { refusals.remove(row); }
     const VatList* vats() const { return vatList.get(); }
@@ -54,8 +56,13 @@ private:
     DocumentItem* item;
     std::shared_ptr<const VatList> vatList;
     QLocale locale;
-    // By row: a refused number leaves the line as it was and stops the dialog's OK.
-    QMap<int, QString> refusals;
+    // By row: a refused text leaves the line as it was and stops the dialog's OK.
+    struct Refused
+    {
+        QString typed;
+        QString sentence;
+    };
+    QMap<int, Refused> refusals;
 };
 
 } // namespace TB

@@ -61,7 +61,14 @@ TypedNumber readTypedNumber(const QString& text, const NumberRule& rule, bool fi
 {
     const QString typed = text.trimmed();
     const bool negativesTaken = rule.minimum < 0;
+    // A whole number is not told of a decimal comma it cannot take.
     const auto unreadable = [&]() {
+        if (rule.decimals <= 0)
+            return refused(
+                negativesTaken
+                    ? trNumber(QT_TRANSLATE_NOOP("TB::TypedNumber", "%1: only digits and a minus sign in front can be typed."))
+                          .arg(rule.field)
+                    : trNumber(QT_TRANSLATE_NOOP("TB::TypedNumber", "%1: only digits can be typed.")).arg(rule.field));
         return refused(negativesTaken ? trNumber(QT_TRANSLATE_NOOP("TB::TypedNumber", "%1: only digits, a minus sign in front "
                                                                                       "and one decimal comma or point can be "
                                                                                       "typed."))
@@ -70,18 +77,31 @@ TypedNumber readTypedNumber(const QString& text, const NumberRule& rule, bool fi
                                                                                       "point can be typed."))
                                             .arg(rule.field));
     };
+    const auto badGroups = [&]() {
+        return refused(
+            trNumber(QT_TRANSLATE_NOOP("TB::TypedNumber", "%1: digits can only be grouped by three, as in 1 234 567,5."))
+                .arg(rule.field));
+    };
 
     bool negative = false;
     bool separator = false;
     QString whole;
     QString fraction;
+    // Blanks group the digits before the decimal separator by three ("1 234 567,5"), the first
+    // group of one to three.
+    bool grouped = false;
+    int groupDigits = 0;
     for (qsizetype i = 0; i < typed.size(); ++i) {
         const QChar c = typed.at(i);
         if (isDigit(c)) {
             (separator ? fraction : whole).append(c);
+            if (!separator)
+                ++groupDigits;
         } else if (c == QLatin1Char(',') || c == QLatin1Char('.')) {
             if (separator)
                 return unreadable();
+            if (grouped && groupDigits != 3)
+                return badGroups();
             separator = true;
         } else if (c == QLatin1Char('-') && i == 0) {
             if (!negativesTaken)
@@ -90,10 +110,19 @@ TypedNumber readTypedNumber(const QString& text, const NumberRule& rule, bool fi
             negative = true;
         } else if (isBlank(c) && !separator && i > 0 && isDigit(typed.at(i - 1)) && i + 1 < typed.size() &&
                    isDigit(typed.at(i + 1))) {
-            // A group separator of a pasted number.
+            if (grouped ? groupDigits != 3 : groupDigits > 3)
+                return badGroups();
+            grouped = true;
+            groupDigits = 0;
         } else {
             return unreadable();
         }
+    }
+    if (grouped && !separator && groupDigits != 3) {
+        // The last group may still be typed on.
+        if (finished || groupDigits > 3)
+            return badGroups();
+        return {};
     }
 
     if (separator && rule.decimals <= 0)
@@ -262,30 +291,9 @@ NumberValidator::NumberValidator(const NumberRule& rule, QObject* parent) : QVal
 
 QValidator::State NumberValidator::validate(QString& input, int&) const
 {
-    const TypedNumber typed = readTypedNumber(input, numberRule, false);
-    switch (typed.state) {
-    case TypedNumber::Number:
-        return Acceptable;
-    case TypedNumber::Incomplete:
-        return Intermediate;
-    case TypedNumber::Refused:
-        break;
-    }
-    tell(typed.refusal);
-    return Invalid;
-}
-
-void NumberValidator::fixup(QString& input) const
-{
-    const TypedNumber typed = readTypedNumber(input, numberRule, true);
-    if (!typed.isNumber())
-        tell(typed.refusal);
-}
-
-void NumberValidator::tell(const QString& sentence) const
-{
-    // validate and fixup are const in QValidator; telling changes nothing of the validator.
-    emit const_cast<NumberValidator*>(this)->refused(sentence);
+    // Never Invalid: the line edit would drop the key and keep the keys around it, making a
+    // number nobody typed.
+    return readTypedNumber(input, numberRule, false).isNumber() ? Acceptable : Intermediate;
 }
 
 } // namespace TB

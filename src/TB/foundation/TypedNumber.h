@@ -46,8 +46,8 @@ struct TypedNumber
 };
 
 // Reads digits with one decimal comma or point (either is taken), a minus sign in front where the
-// range goes below 0, and blanks between the digits before the decimal separator (a pasted
-// "1 234,50"). Anything else, more decimals or digits than the rule and the database hold, or a
+// range goes below 0, and blanks that group the digits before the decimal separator by three
+// ("1 234,50"). Anything else, more decimals or digits than the rule and the database hold, or a
 // value outside the range is refused with a sentence.
 TypedNumber readTypedNumber(const QString& text, const NumberRule& rule, bool finished);
 
@@ -80,9 +80,8 @@ NumberRule whole(int minimum, int maximum);
 NumberRule anyNumber();
 } // namespace NumberRules
 
-// The validator of a line edit of numbers: a keystroke that would make the text unreadable or
-// unholdable is not taken, and refused() says why; so does a text left unfinished (fixup, which
-// an item view and the line edit call when the field is left or Return is pressed).
+// The validator of a line edit of numbers: every key stays as typed, and only a number of the
+// rule is acceptable; the field says why another text is not (setNumberRule).
 class NumberValidator : public QValidator
 {
     Q_OBJECT
@@ -92,14 +91,8 @@ public:
 
     const NumberRule& rule() const { return numberRule; }
     State validate(QString& input, int& pos) const override;
-    void fixup(QString& input) const override;
-
-signals:
-    void refused(const QString& sentence);
 
 private:
-    void tell(const QString& sentence) const;
-
     NumberRule numberRule;
 };
 

@@ -181,6 +181,7 @@ DocumentEditorDlg::DocumentEditorDlg(Unbound, QWidget* parent, Qt::WindowFlags f
     edCopy->setField(lbCopy->text());
     for (NumberSpinBox* amount : {edRatioDefCur, edRatioSelCur})
         amount->setRule(NumberRules::exchangeRateAmount().named(tr("Exchange rate")));
+    prepareRefusalLine(tableItems);
 
     deleteTableItem = new QAction(tr("&Delete item"), this);
     deleteTableItem->setObjectName(QStringLiteral("deleteTableItem"));
@@ -224,6 +225,11 @@ DocumentEditorDlg::DocumentEditorDlg(Unbound, QWidget* parent, Qt::WindowFlags f
     connect(itemModel, &DocumentItemListTableModel::refreshTotals, this, &DocumentEditorDlg::refreshCalcValues);
     connect(itemModel, &DocumentItemListTableModel::itemEdited, tableItems, &DocumentItemListTableView::modelDataSet);
     tableItems->setItemDelegate(new DocumentItemCompletingDelegate(tableItems));
+    // A text a cell did not take is said under the grid while it stands.
+    const auto showGridRefusal = [this] { showRefusal(tableItems, itemModel->refusal(), Tint::None); };
+    connect(itemModel, &QAbstractItemModel::dataChanged, this, showGridRefusal);
+    connect(itemModel, &QAbstractItemModel::modelReset, this, showGridRefusal);
+    connect(itemModel, &QAbstractItemModel::rowsRemoved, this, showGridRefusal);
 
     connect(cboCustomer, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &DocumentEditorDlg::onCurrentIndexChangedCboCustomer);
@@ -691,10 +697,32 @@ DocumentItem DocumentEditorDlg::newLine() const
     return item;
 }
 
-void DocumentEditorDlg::addNewItem() { itemModel->addItem(newLine()); }
+QWidget* DocumentEditorDlg::refusedHeadNumber(QString& sentence) const
+{
+    return firstRefusedNumber({edPreference, edCopy, edRatioDefCur, edRatioSelCur}, sentence);
+}
+
+bool DocumentEditorDlg::headTakenForNewLine()
+{
+    QString sentence;
+    QWidget* field = firstRefusedNumber({edPreference, edRatioDefCur, edRatioSelCur}, sentence);
+    if (!field)
+        return true;
+    warning(tr("Invalid input data"), sentence);
+    field->setFocus();
+    return false;
+}
+
+void DocumentEditorDlg::addNewItem()
+{
+    if (headTakenForNewLine())
+        itemModel->addItem(newLine());
+}
 
 void DocumentEditorDlg::onClickBtnNewItem()
 {
+    if (!headTakenForNewLine())
+        return;
     // The rates offered are those stored now.
     TableChanges::instance().check();
     DocumentItem item = newLine();
@@ -1105,15 +1133,29 @@ void DocumentEditorDlg::fillDocumentFromForm()
     }
 }
 
-bool DocumentEditorDlg::validate(QString& error)
+QWidget* DocumentEditorDlg::refusedNumber(QString& error) const
 {
     // A number typed into the grid that was not taken: the line holds the one before, which the
     // user did not choose.
     error = itemModel->refusal();
-    if (!error.isEmpty()) {
-        tableItems->setFocus();
+    if (!error.isEmpty())
+        return tableItems;
+    // Nor is a head's number saved as the one before a text typed over it.
+    return refusedHeadNumber(error);
+}
+
+bool DocumentEditorDlg::numbersTaken(QString& error)
+{
+    QWidget* field = refusedNumber(error);
+    if (field)
+        field->setFocus();
+    return !field;
+}
+
+bool DocumentEditorDlg::validate(QString& error)
+{
+    if (!numbersTaken(error))
         return false;
-    }
     if (cboCustomer->currentIndex() < 0)
         error = tr("You must select a customer!");
     else if (cboPaymentMethod->currentIndex() < 0)
@@ -1167,11 +1209,7 @@ bool DocumentEditorDlg::checkPartnerAddress()
     return false;
 }
 
-void DocumentEditorDlg::removeEmptyItems()
-{
-    if (DocumentEditing::removeEmptyItems(document.items()))
-        itemModel->refresh();
-}
+void DocumentEditorDlg::removeEmptyItems() { itemModel->removeEmptyLines(); }
 
 DocumentEditing::SaveRequest DocumentEditorDlg::saveRequest(bool forContinue) const
 {
@@ -1321,6 +1359,11 @@ bool DocumentEditorDlg::isAcceptable(bool forContinue)
 void DocumentEditorDlg::onClickBtnSave()
 {
     removeEmptyItems();
+    // What was typed and not taken is said as it is, before the marks of what is missing.
+    if (!numbersTaken(errorText)) {
+        warning(tr("Invalid input data"), errorText);
+        return;
+    }
     if (!itemModel->validateItems()) {
         const QList<int> columns = itemModel->invalidColumns();
         for (int column : columns) {
@@ -1503,6 +1546,10 @@ bool DocumentEditorDlg::hasUnsavedChanges()
     if (readOnly)
         return false;
     if (copyNotStored && document.getId() < 1)
+        return true;
+    // A text typed that was not taken is typed work too, which no value shows.
+    QString refused;
+    if (refusedNumber(refused))
         return true;
     return formState() != cleanState || linesState(document.items()) != linesState(cleanLines);
 }

@@ -72,6 +72,9 @@ public:
     void fillDocumentFromForm();
 
     bool validate(QString& error);
+    // False with why when the grid or the head holds a text typed that was not taken, which then
+    // has the focus.
+    bool numbersTaken(QString& error);
     bool checkItemCount();
     bool checkPartnerAddress();
     void removeEmptyItems();
@@ -187,6 +190,13 @@ private:
     // A new line: quantity 1, the customer's discount, the document's currency and rate, the
     // general VAT rate.
     DocumentItem newLine() const;
+    // The first number field of the head whose text was not taken, with why; none when every
+    // one holds a number.
+    QWidget* refusedHeadNumber(QString& sentence) const;
+    // The grid, or the head's field, that holds a text typed that was not taken, with why.
+    QWidget* refusedNumber(QString& error) const;
+    // A new line takes the head's discount and rate: not while one of them is a text not taken.
+    bool headTakenForNewLine();
 
     bool fromDeliveryNotes = false;
     // The last refusal of sourcesUnchanged was a change elsewhere, not a read that failed.

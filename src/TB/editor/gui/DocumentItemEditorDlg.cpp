@@ -73,6 +73,8 @@ QPushButton* DocumentItemEditorDlg::itemPickerButton() const
     return model ? qobject_cast<QPushButton*>(tviewItemEditor->indexWidget(model->index(Row::ItemCode, 1))) : nullptr;
 }
 
+QString DocumentItemEditorDlg::heldRefusal() const { return model ? model->refusal() : QString(); }
+
 bool DocumentItemEditorDlg::validate(QString& error)
 {
     if (!model)
@@ -231,6 +233,10 @@ void DocumentItemEditorDelegate::setEditorData(QWidget* editor, const QModelInde
     default:
         static_cast<QLineEdit*>(editor)->setText(text);
         editor->setProperty(openedText, text);
+        // A text typed before and not taken is typed on, refused as it was.
+        if (const auto* lineModel = qobject_cast<const DocumentItemTableModel*>(index.model());
+            lineModel && lineModel->holdsRefusal(index.row()))
+            showTypedText(editor, text);
         break;
     }
 }
@@ -259,9 +265,9 @@ void DocumentItemEditorDelegate::setModelData(QWidget* editor, QAbstractItemMode
     default: {
         const QString text = static_cast<QLineEdit*>(editor)->text();
         auto* lineModel = qobject_cast<DocumentItemTableModel*>(model);
-        if (lineModel && isNumberRow(index.row()) && text == editor->property(openedText).toString()) {
+        if (lineModel && isNumberRow(index.row()) && text == editor->property(openedText).toString() &&
+            !lineModel->holdsRefusal(index.row())) {
             // Left as it was shown: the line keeps its number, as the user saw it.
-            lineModel->forgetRefusal(index.row());
             break;
         }
         if (!model->setData(index, text, Qt::EditRole) && lineModel)

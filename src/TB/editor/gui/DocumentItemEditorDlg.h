@@ -29,6 +29,7 @@ public:
     // Shows the line (the caller's copy), with the item picker button beside the item code.
     void editLine(DocumentItem* line, bool isNew);
     bool validate(QString& error) override;
+    QString heldRefusal() const override;
     DocumentItemTableModel* lineModel() const { return model.get(); }
     // The "..." beside the item code that opens the item window as picker.
     QPushButton* itemPickerButton() const;

@@ -6,20 +6,13 @@
 namespace TB {
 
 namespace {
-// The grid takes no negative number: a return is typed in the line editor.
-NumberRule positive(NumberRule rule)
-{
-    rule.minimum = 0;
-    return rule;
-}
-
 QString afterNumber(const QModelIndex& index, int role) { return QLatin1Char(' ') + index.data(role).toString(); }
 QString unit(const QModelIndex& index) { return afterNumber(index, DocumentItemListTableModel::UnitRole); }
 QString currency(const QModelIndex& index) { return afterNumber(index, DocumentItemListTableModel::CurrencyRole); }
 } // namespace
 
-DocumentItemListNumberDelegate::DocumentItemListNumberDelegate(const NumberRule& rule, Suffix suffix, QObject* parent)
-    : QStyledItemDelegate(parent), rule(rule), suffix(std::move(suffix))
+DocumentItemListNumberDelegate::DocumentItemListNumberDelegate(Suffix suffix, QObject* parent)
+    : QStyledItemDelegate(parent), suffix(std::move(suffix))
 {
 }
 
@@ -27,14 +20,20 @@ QWidget* DocumentItemListNumberDelegate::createEditor(QWidget* parent, const QSt
                                                       const QModelIndex& index) const
 {
     auto* box = new NumberSpinBox(parent);
-    box->setRule(rule.named(index.model()->headerData(index.column(), Qt::Horizontal).toString()));
+    if (const auto* lines = qobject_cast<const DocumentItemListTableModel*>(index.model()))
+        box->setRule(lines->numberRule(index.column()));
     box->setSuffix(suffix(index));
     return box;
 }
 
 void DocumentItemListNumberDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
-    static_cast<NumberSpinBox*>(editor)->showNumber(index.data(Qt::EditRole).toDouble());
+    auto* box = static_cast<NumberSpinBox*>(editor);
+    box->showNumber(index.data(Qt::EditRole).toDouble());
+    // A text typed before and not taken is typed on, not replaced by the number it did not change.
+    const QVariant typed = index.data(DocumentItemListTableModel::TypedTextRole);
+    if (typed.isValid())
+        box->showTyped(typed.toString());
 }
 
 void DocumentItemListNumberDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
@@ -48,16 +47,9 @@ void DocumentItemListNumberDelegate::setModelData(QWidget* editor, QAbstractItem
         model->setData(index, index.data(Qt::EditRole), Qt::EditRole);
         return;
     }
-    const TypedNumber typed = box->typed();
-    if (!typed.isNumber()) {
-        if (lines)
-            lines->refuseCell(index, typed.refusal);
-        showRefusal(box, typed.refusal);
-        return;
-    }
-    if (lines)
-        lines->forgetRefusal(index);
-    model->setData(index, typed.value, Qt::EditRole);
+    // The model reads what was typed with the column's rule and takes it or says why not.
+    if (!model->setData(index, box->typedText(), Qt::EditRole) && lines)
+        showRefusal(box, index.data(Qt::ToolTipRole).toString());
 }
 
 void DocumentItemListNumberDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
@@ -66,24 +58,18 @@ void DocumentItemListNumberDelegate::updateEditorGeometry(QWidget* editor, const
     editor->setGeometry(option.rect);
 }
 
-DocumentItemListAmountDelegate::DocumentItemListAmountDelegate(QObject* parent)
-    : DocumentItemListNumberDelegate(positive(NumberRules::lineQuantity()), unit, parent)
-{
-}
+DocumentItemListAmountDelegate::DocumentItemListAmountDelegate(QObject* parent) : DocumentItemListNumberDelegate(unit, parent) {}
 
 DocumentItemListPercentageDelegate::DocumentItemListPercentageDelegate(QObject* parent)
-    : DocumentItemListNumberDelegate(
-          NumberRules::discount(), [](const QModelIndex&) { return QStringLiteral(" %"); }, parent)
+    : DocumentItemListNumberDelegate([](const QModelIndex&) { return QStringLiteral(" %"); }, parent)
 {
 }
 
-DocumentItemListPriceDelegate::DocumentItemListPriceDelegate(QObject* parent)
-    : DocumentItemListNumberDelegate(positive(NumberRules::lineUnitPrice()), currency, parent)
+DocumentItemListPriceDelegate::DocumentItemListPriceDelegate(QObject* parent) : DocumentItemListNumberDelegate(currency, parent)
 {
 }
 
-DocumentItemListTotalDelegate::DocumentItemListTotalDelegate(QObject* parent)
-    : DocumentItemListNumberDelegate(positive(NumberRules::lineTotal()), currency, parent)
+DocumentItemListTotalDelegate::DocumentItemListTotalDelegate(QObject* parent) : DocumentItemListNumberDelegate(currency, parent)
 {
 }
 

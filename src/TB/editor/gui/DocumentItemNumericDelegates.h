@@ -1,24 +1,22 @@
 #pragma once
 
-#include "TB/foundation/TypedNumber.h"
-
 #include <QStyledItemDelegate>
 #include <functional>
 
 namespace TB {
 
-// The number cells of the grid: a spin box of the column's rule, with the line's unit or
-// currency after the number, typed with a decimal comma or point. A number left as it was shown
-// goes back as it is stored, every decimal kept, and is still reported to the view; one that
-// cannot be read or kept is refused under the cell and written nowhere, and the model holds the
-// refusal until the cell is typed again.
+// The number cells of the grid: a spin box of the column's rule (the model's), with the line's
+// unit or currency after the number, typed with a decimal comma or point. A number left as it
+// was shown goes back as it is stored, every decimal kept, and is still reported to the view;
+// what was typed goes to the model as typed, which takes it or holds it as refused, the cell
+// showing it, until the cell is typed again. A cell opened again shows the text refused.
 class DocumentItemListNumberDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 
 public:
     using Suffix = std::function<QString(const QModelIndex& index)>;
-    DocumentItemListNumberDelegate(const NumberRule& rule, Suffix suffix, QObject* parent);
+    DocumentItemListNumberDelegate(Suffix suffix, QObject* parent);
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
@@ -26,7 +24,6 @@ public:
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    NumberRule rule;
     Suffix suffix;
 };
 

@@ -1,91 +1,367 @@
 #include "TB/foundation/gui/NumberFields.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
-#include <QScreen>
-#include <QTimer>
+#include <QStyleOptionViewItem>
 #include <QToolTip>
+#include <QVBoxLayout>
+#include <functional>
 
 namespace TB {
 
 namespace {
-// A tool tip goes at the release of the very key it speaks of; this stays to be read.
-class RefusalBubble : public QLabel
+const char* const markName = "tbRefusalMark";
+const char* const watchName = "tbNumberWatch";
+
+// The sentence in the form, as wide as the field above it and as high as the sentence then
+// wraps. Not a height-for-width item of the layout: the window's least height would be the
+// sentence's at the least width, one word a line.
+class RefusalLine : public QLabel
 {
 public:
-    explicit RefusalBubble(QWidget* window) : QLabel(window, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+    RefusalLine(QWidget* parent, const QWidget* field) : QLabel(parent), field(field)
     {
-        setObjectName(QStringLiteral("tbRefusalBubble"));
-        setAttribute(Qt::WA_ShowWithoutActivating);
+        setObjectName(QLatin1String("tbRefusalLine"));
+        setProperty("tbRefusalOf", QVariant::fromValue(const_cast<QWidget*>(field)));
         setWordWrap(true);
-        setPalette(QToolTip::palette());
-        setFont(QToolTip::font());
-        setAutoFillBackground(true);
-        setFrameStyle(QFrame::Box | QFrame::Plain);
-        setMargin(4);
-        expiry.setSingleShot(true);
-        connect(&expiry, &QTimer::timeout, this, &QWidget::hide);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        QPalette red = palette();
+        red.setColor(QPalette::WindowText, QColor(QStringLiteral("#a00000")));
+        setPalette(red);
     }
 
-    // Shows the sentence under the area (global coordinates). While the user types on in the
-    // field it stays, however fast the next key comes; it goes when the focus leaves the field.
-    void say(const QString& sentence, const QRect& under, QWidget* field)
+    QSize sizeHint() const override { return {0, heightForWidth(qMax(field->width(), 120))}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    // A label with word wrap says it is one again with every text it is given.
+    bool hasHeightForWidth() const override { return false; }
+
+private:
+    const QWidget* field;
+};
+
+// The sentence of a refused field and the tint, kept on the field (a child of it, gone with it).
+class RefusalMark : public QObject
+{
+public:
+    explicit RefusalMark(QWidget* field) : QObject(field), field(field)
     {
-        setText(sentence);
-        const int natural = fontMetrics().horizontalAdvance(sentence) + 2 * (margin() + frameWidth()) + 8;
-        setFixedWidth(qMin(natural, widest));
-        setFixedHeight(heightForWidth(width()));
-        QPoint at = under.bottomLeft() + QPoint(0, 2);
-        if (const QScreen* screen = QApplication::screenAt(under.center())) {
-            const QRect room = screen->availableGeometry();
-            at.setX(qBound(room.left(), at.x(), qMax(room.left(), room.right() - width())));
-            if (at.y() + height() > room.bottom())
-                at.setY(under.top() - height() - 2);
+        setObjectName(QLatin1String(markName));
+        field->installEventFilter(this);
+    }
+    // The line is the window's child, or the field's parent's: it goes with the field.
+    ~RefusalMark() override { delete line.data(); }
+
+    static RefusalMark* of(const QWidget* field)
+    {
+        return field ? static_cast<RefusalMark*>(field->findChild<QObject*>(QLatin1String(markName), Qt::FindDirectChildrenOnly))
+                     : nullptr;
+    }
+
+    // Puts the field and the line under it into the field's place of its grid or box layout;
+    // false when the field is in no such layout. The field keeps its parent, so its focus, its
+    // tab order and what finds it by its layout stay as they were.
+    bool placeInLayout()
+    {
+        if (inLayout)
+            return true;
+        QWidget* parent = field->parentWidget();
+        QLayout* holder = parent ? layoutHolding(parent->layout()) : nullptr;
+        auto* grid = qobject_cast<QGridLayout*>(holder);
+        auto* box = qobject_cast<QBoxLayout*>(holder);
+        if (!grid && !box)
+            return false;
+        const int index = holder->indexOf(field);
+        auto* column = new QVBoxLayout;
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(1);
+        if (grid) {
+            int row = 0, at = 0, rows = 0, columns = 0;
+            grid->getItemPosition(index, &row, &at, &rows, &columns);
+            QLayoutItem* item = grid->takeAt(index);
+            const Qt::Alignment alignment = item->alignment();
+            delete item;
+            grid->addLayout(column, row, at, rows, columns, alignment);
+        } else {
+            const int stretch = box->stretch(index);
+            delete box->takeAt(index);
+            box->insertLayout(index, column, stretch);
         }
-        move(at);
-        show();
-        expiry.start(qBound(5000, 3000 + 60 * int(sentence.size()), 15000));
-        disconnect(focusLeft);
-        // A refusal said as the field closes (its focus already gone) stays its time.
-        if (holdsFocus(field))
-            focusLeft = connect(qApp, &QApplication::focusChanged, this, [this, watched = QPointer<QWidget>(field)] {
-                if (!holdsFocus(watched))
-                    hide();
+        column->addWidget(field);
+        delete line.data();
+        line = new RefusalLine(parent, field);
+        line->hide();
+        column->addWidget(line);
+        inLayout = true;
+        say();
+        return true;
+    }
+
+    void setSentence(const QString& text, Tint tint)
+    {
+        sentence = text;
+        const bool tinting = !text.isEmpty() && tint == Tint::Field;
+        if (tinting && !tinted) {
+            withoutStyleSheet([this] {
+                ownPalette = field->testAttribute(Qt::WA_SetPalette);
+                palette = field->palette();
+                QPalette marked = field->palette();
+                marked.setColor(QPalette::Base, refusalTint());
+                field->setPalette(marked);
             });
+            ownToolTip = field->toolTip();
+            tinted = true;
+        } else if (!tinting && tinted) {
+            withoutStyleSheet([this] { field->setPalette(ownPalette ? palette : QPalette()); });
+            field->setToolTip(ownToolTip);
+            tinted = false;
+        }
+        if (tinted)
+            field->setToolTip(text);
+        say();
+    }
+
+    QString sentence;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            say();
+            break;
+        default:
+            break;
+        }
+        return false;
     }
 
 private:
-    static bool holdsFocus(const QWidget* field)
+    // A style sheet keeps the palette the field had when it got the sheet and gives it back when
+    // the sheet goes (a window marking the field with a border): the palette is changed with the
+    // sheet set aside, so that the one kept is the one meant now.
+    template <typename Change>
+    void withoutStyleSheet(Change change)
     {
-        const QWidget* focus = QApplication::focusWidget();
-        return field && focus && (focus == field || field->isAncestorOf(focus));
+        const QString sheet = field->styleSheet();
+        if (!sheet.isEmpty())
+            field->setStyleSheet(QString());
+        change();
+        if (!sheet.isEmpty())
+            field->setStyleSheet(sheet);
     }
 
-    static constexpr int widest = 440;
-    QTimer expiry;
-    QMetaObject::Connection focusLeft;
-};
+    QLayout* layoutHolding(QLayout* layout) const
+    {
+        if (!layout)
+            return nullptr;
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            if (item->widget() == field)
+                return layout;
+            if (QLayout* inner = layoutHolding(item->layout()))
+                return inner;
+        }
+        return nullptr;
+    }
 
-QPointer<RefusalBubble> currentBubble;
+    // Shows the sentence where it belongs, or hides it.
+    void say()
+    {
+        const bool shown = !sentence.isEmpty() && field->isVisible();
+        if (inLayout) {
+            line->setText(sentence);
+            line->setVisible(!sentence.isEmpty() && !field->isHidden());
+            // Wrapped anew at the field's width.
+            line->updateGeometry();
+            return;
+        }
+        if (!shown) {
+            if (line)
+                line->hide();
+            return;
+        }
+        QWidget* window = field->window();
+        if (!line || line->parentWidget() != window) {
+            delete line.data();
+            line = new QLabel(window);
+            line->setObjectName(QLatin1String("tbRefusalLine"));
+            line->setProperty("tbRefusalOf", QVariant::fromValue(field));
+            line->setWordWrap(true);
+            line->setPalette(QToolTip::palette());
+            line->setAutoFillBackground(true);
+            line->setFrameStyle(QFrame::Box | QFrame::Plain);
+            line->setMargin(3);
+            line->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+        line->setText(sentence);
+        // Under the field, at least wide enough to read, within the window.
+        const int width = qMin(qMax(field->width(), 260), qMax(120, window->width()));
+        line->setFixedWidth(width);
+        line->setFixedHeight(line->heightForWidth(width));
+        QPoint at = field->mapTo(window, QPoint(0, field->height() + 1));
+        at.setX(qBound(0, at.x(), qMax(0, window->width() - width)));
+        if (at.y() + line->height() > window->height())
+            at.setY(field->mapTo(window, QPoint(0, 0)).y() - line->height() - 1);
+        line->move(at);
+        line->show();
+        line->raise();
+    }
+
+    QWidget* field;
+    QPointer<QLabel> line;
+    bool inLayout = false;
+    bool tinted = false;
+    bool ownPalette = false;
+    QPalette palette;
+    QString ownToolTip;
+};
 } // namespace
 
-void showRefusal(QWidget* anchor, const QString& sentence)
+// Follows what the user types into a number field: a text that no more keys can make a number of
+// the field is marked at once, one left unfinished when the field is left or Return is pressed
+// too. A spin box is kept from putting its value's text back over a text that is no number when
+// it is left, hidden, shown again or Return is pressed: the text stays as typed.
+class TypedNumberWatch : public QObject
 {
-    if (!anchor || sentence.isEmpty() || !anchor->isVisible())
+public:
+    using Reader = std::function<TypedNumber(bool finished)>;
+
+    TypedNumberWatch(QWidget* field, QLineEdit* edit, Reader read)
+        : QObject(field), field(field), edit(edit), read(std::move(read)), box(qobject_cast<QAbstractSpinBox*>(field))
+    {
+        setObjectName(QLatin1String(watchName));
+        connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+            edited = text;
+            judge(false);
+        });
+        connect(edit, &QLineEdit::textChanged, this, &TypedNumberWatch::textSet);
+        field->installEventFilter(this);
+        // A spin box puts its value's text in with the line edit's signals blocked; the line
+        // edit repaints whatever put the text in.
+        if (box)
+            edit->installEventFilter(this);
+    }
+
+    // A text set by the program (a value shown) is no typing of the user's.
+    void textSet(const QString& text)
+    {
+        if (text == edited || (edited.isNull() && shownRefusal(field).isEmpty()))
+            return;
+        edited = QString();
+        showRefusal(field, QString());
+    }
+
+    static TypedNumberWatch* of(const QWidget* field)
+    {
+        return field ? static_cast<TypedNumberWatch*>(
+                           field->findChild<QObject*>(QLatin1String(watchName), Qt::FindDirectChildrenOnly))
+                     : nullptr;
+    }
+
+    // The text stands as the user's (typed, or shown again as typed before).
+    bool isTyped() const { return !edited.isNull() && edit->text() == edited; }
+    void adopt() { edited = edit->text(); }
+    // A text of the user's that is no number of the field.
+    bool holds() const { return isTyped() && !read(true).isNumber(); }
+
+    void judge(bool finished)
+    {
+        if (!isTyped())
+            return;
+        const TypedNumber typed = read(finished);
+        showRefusal(field, typed.state == TypedNumber::Refused || (finished && !typed.isNumber()) ? typed.refusal : QString());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == edit && watched != field) {
+            // Not while painting: the mark changes the palette.
+            if (event->type() == QEvent::Paint && !edited.isNull() && edit->text() != edited)
+                QMetaObject::invokeMethod(
+                    this, [this] { textSet(edit->text()); }, Qt::QueuedConnection);
+            return false;
+        }
+        switch (event->type()) {
+        case QEvent::FocusOut:
+            judge(true);
+            if (box && holds()) {
+                QCoreApplication::sendEvent(edit, event);
+                box->update();
+                emit box->editingFinished();
+                return true;
+            }
+            break;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key != Qt::Key_Return && key != Qt::Key_Enter)
+                break;
+            judge(true);
+            if (box && holds()) {
+                emit box->editingFinished();
+                return true;
+            }
+            break;
+        }
+        case QEvent::Hide:
+        case QEvent::Show:
+            return box && holds();
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* field;
+    QLineEdit* edit;
+    Reader read;
+    QAbstractSpinBox* box;
+    QString edited;
+};
+
+void showRefusal(QWidget* field, const QString& sentence, Tint tint)
+{
+    if (!field)
         return;
-    QWidget* window = anchor->window();
-    auto* bubble = window->findChild<RefusalBubble*>(QStringLiteral("tbRefusalBubble"), Qt::FindDirectChildrenOnly);
-    if (!bubble)
-        bubble = new RefusalBubble(window);
-    if (currentBubble && currentBubble != bubble)
-        currentBubble->hide();
-    currentBubble = bubble;
-    bubble->say(sentence, QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size()), anchor);
+    RefusalMark* mark = RefusalMark::of(field);
+    if (!mark && sentence.isEmpty())
+        return;
+    if (!mark)
+        mark = new RefusalMark(field);
+    mark->setSentence(sentence, tint);
 }
 
-QString shownRefusal() { return currentBubble && currentBubble->isVisible() ? currentBubble->text() : QString(); }
+QString shownRefusal(const QWidget* field)
+{
+    const RefusalMark* mark = RefusalMark::of(field);
+    return mark ? mark->sentence : QString();
+}
+
+void prepareRefusalLine(QWidget* field)
+{
+    if (!field)
+        return;
+    RefusalMark* mark = RefusalMark::of(field);
+    if (!mark)
+        mark = new RefusalMark(field);
+    mark->placeInLayout();
+}
+
+QColor refusalTint()
+{
+    static const QColor tint(QStringLiteral("#f8cfcf"));
+    return tint;
+}
 
 QString numberRefusal(const QWidget* editor)
 {
@@ -93,21 +369,84 @@ QString numberRefusal(const QWidget* editor)
         return whole->typed().refusal;
     if (const auto* number = qobject_cast<const NumberSpinBox*>(editor))
         return number->typed().refusal;
-    if (const auto* edit = qobject_cast<const QLineEdit*>(editor))
-        if (const auto* validator = qobject_cast<const NumberValidator*>(edit->validator()))
+    if (const auto* edit = qobject_cast<const QLineEdit*>(editor)) {
+        const auto* validator = qobject_cast<const NumberValidator*>(edit->validator());
+        const TypedNumberWatch* watch = TypedNumberWatch::of(edit);
+        if (validator && watch && watch->isTyped())
             return readTypedNumber(edit->text(), validator->rule(), true).refusal;
+    }
     return QString();
+}
+
+QWidget* firstRefusedNumber(std::initializer_list<QWidget*> fields, QString& sentence)
+{
+    for (QWidget* field : fields) {
+        sentence = numberRefusal(field);
+        if (!sentence.isEmpty())
+            return field;
+    }
+    return nullptr;
+}
+
+QString typedTextOf(const QWidget* editor)
+{
+    if (const auto* whole = qobject_cast<const WholeSpinBox*>(editor))
+        return whole->typedText();
+    if (const auto* number = qobject_cast<const NumberSpinBox*>(editor))
+        return number->typedText();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(editor))
+        return edit->text();
+    return QString();
+}
+
+void showTypedText(QWidget* editor, const QString& text)
+{
+    if (auto* whole = qobject_cast<WholeSpinBox*>(editor)) {
+        whole->showTyped(text);
+    } else if (auto* number = qobject_cast<NumberSpinBox*>(editor)) {
+        number->showTyped(text);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        edit->setText(text);
+        if (TypedNumberWatch* watch = TypedNumberWatch::of(edit)) {
+            watch->adopt();
+            watch->judge(true);
+        }
+    }
+}
+
+QString HeldRefusals::sentences() const
+{
+    QStringList lines;
+    for (const Held& one : held)
+        lines << one.sentence;
+    return lines.join(QLatin1Char('\n'));
 }
 
 bool HeldRefusals::refuse(QWidget* editor, int row)
 {
     const QString refused = numberRefusal(editor);
     if (refused.isEmpty()) {
-        refusals.remove(row);
+        held.remove(row);
         return false;
     }
-    refusals.insert(row, refused);
+    held.insert(row, {typedTextOf(editor), refused});
     showRefusal(editor, refused);
+    return true;
+}
+
+bool HeldRefusals::paint(QPainter* painter, const QStyleOptionViewItem& option, int row) const
+{
+    const auto it = held.constFind(row);
+    if (it == held.cend())
+        return false;
+    painter->save();
+    painter->fillRect(option.rect, refusalTint());
+    painter->setPen(option.palette.color(QPalette::Text));
+    painter->setFont(option.font);
+    const QRect area = option.rect.adjusted(3, 0, -3, 0);
+    painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                      option.fontMetrics.elidedText(it->text, Qt::ElideRight, area.width()));
+    painter->restore();
     return true;
 }
 
@@ -115,8 +454,10 @@ NumberValidator* setNumberRule(QLineEdit* edit, const NumberRule& rule)
 {
     auto* validator = new NumberValidator(rule, edit);
     edit->setValidator(validator);
-    QObject::connect(validator, &NumberValidator::refused, edit,
-                     [edit](const QString& sentence) { showRefusal(edit, sentence); });
+    delete TypedNumberWatch::of(edit);
+    new TypedNumberWatch(edit, edit,
+                         [edit, validator](bool finished) { return readTypedNumber(edit->text(), validator->rule(), finished); });
+    prepareRefusalLine(edit);
     return validator;
 }
 
@@ -131,24 +472,21 @@ QString withoutAffixes(const QString& text, const QString& prefix, const QString
     return bare.trimmed();
 }
 
+// Never Invalid: the box would drop the key and keep the keys around it.
 QValidator::State stateOf(const TypedNumber& typed)
 {
-    switch (typed.state) {
-    case TypedNumber::Number:
-        return QValidator::Acceptable;
-    case TypedNumber::Incomplete:
-        return QValidator::Intermediate;
-    case TypedNumber::Refused:
-        break;
-    }
-    return QValidator::Invalid;
+    return typed.isNumber() ? QValidator::Acceptable : QValidator::Intermediate;
 }
 } // namespace
 
 NumberSpinBox::NumberSpinBox(QWidget* parent) : QDoubleSpinBox(parent)
 {
+    watch = new TypedNumberWatch(this, lineEdit(), [this](bool finished) {
+        return isTouched() ? readTypedNumber(bare(text()), numberRule, finished)
+                           : TypedNumber{TypedNumber::Number, shownValue, {}};
+    });
+    connect(this, &QDoubleSpinBox::textChanged, watch, &TypedNumberWatch::textSet);
     setRule(NumberRules::anyNumber());
-    connect(this, &NumberSpinBox::refused, this, [this](const QString& sentence) { showRefusal(this, sentence); });
 }
 
 void NumberSpinBox::setRule(const NumberRule& rule)
@@ -156,13 +494,24 @@ void NumberSpinBox::setRule(const NumberRule& rule)
     numberRule = rule;
     setDecimals(rule.decimals);
     setRange(rule.minimum, rule.maximum);
+    prepareRefusalLine(this);
 }
 
 void NumberSpinBox::showNumber(double value)
 {
     shownValue = value;
+    // A stored number beyond what can be typed (a return's negative quantity) shows as it is.
+    if (value < minimum() || value > maximum())
+        setRange(qMin(minimum(), value), qMax(maximum(), value));
     setValue(value);
     shownText = text();
+}
+
+void NumberSpinBox::showTyped(const QString& text)
+{
+    lineEdit()->setText(prefix() + text + suffix());
+    watch->adopt();
+    watch->judge(true);
 }
 
 bool NumberSpinBox::isTouched() const { return shownText.isNull() || text() != shownText; }
@@ -174,19 +523,16 @@ TypedNumber NumberSpinBox::typed() const
     return readTypedNumber(bare(text()), numberRule, true);
 }
 
+QString NumberSpinBox::typedText() const { return bare(text()); }
+
 QValidator::State NumberSpinBox::validate(QString& text, int&) const
 {
-    const TypedNumber typed = readTypedNumber(bare(text), numberRule, false);
-    if (typed.state == TypedNumber::Refused)
-        tell(typed.refusal);
-    return stateOf(typed);
+    return stateOf(readTypedNumber(bare(text), numberRule, false));
 }
 
-void NumberSpinBox::fixup(QString& input) const
+void NumberSpinBox::fixup(QString&) const
 {
-    const TypedNumber typed = readTypedNumber(bare(input), numberRule, true);
-    if (!typed.isNumber())
-        tell(typed.refusal);
+    // Nothing is taken out of what was typed (the base drops group separators).
 }
 
 double NumberSpinBox::valueFromText(const QString& text) const
@@ -200,38 +546,48 @@ QString NumberSpinBox::textFromValue(double value) const
     return typedNumberText(value, qMin(numberRule.shownDecimals, numberRule.decimals));
 }
 
-QString NumberSpinBox::bare(const QString& text) const { return withoutAffixes(text, prefix(), suffix()); }
-
-void NumberSpinBox::tell(const QString& sentence) const
+QAbstractSpinBox::StepEnabled NumberSpinBox::stepEnabled() const
 {
-    // validate and fixup are const in the spin box; telling changes nothing of it.
-    emit const_cast<NumberSpinBox*>(this)->refused(sentence);
+    // Stepping would put a number over the text typed.
+    return watch->holds() ? StepNone : QDoubleSpinBox::stepEnabled();
 }
+
+QString NumberSpinBox::bare(const QString& text) const { return withoutAffixes(text, prefix(), suffix()); }
 
 WholeSpinBox::WholeSpinBox(QWidget* parent) : QSpinBox(parent)
 {
-    connect(this, &WholeSpinBox::refused, this, [this](const QString& sentence) { showRefusal(this, sentence); });
+    watch =
+        new TypedNumberWatch(this, lineEdit(), [this](bool finished) { return readTypedNumber(bare(text()), rule(), finished); });
+    connect(this, &QSpinBox::textChanged, watch, &TypedNumberWatch::textSet);
 }
 
-void WholeSpinBox::setField(const QString& caption) { field = caption; }
+void WholeSpinBox::setField(const QString& caption)
+{
+    field = caption;
+    prepareRefusalLine(this);
+}
 
 NumberRule WholeSpinBox::rule() const { return NumberRules::whole(minimum(), maximum()).named(field); }
 
+void WholeSpinBox::showTyped(const QString& text)
+{
+    lineEdit()->setText(prefix() + text + suffix());
+    watch->adopt();
+    watch->judge(true);
+}
+
 TypedNumber WholeSpinBox::typed() const { return readTypedNumber(bare(text()), rule(), true); }
+
+QString WholeSpinBox::typedText() const { return bare(text()); }
 
 QValidator::State WholeSpinBox::validate(QString& text, int&) const
 {
-    const TypedNumber typed = readTypedNumber(bare(text), rule(), false);
-    if (typed.state == TypedNumber::Refused)
-        tell(typed.refusal);
-    return stateOf(typed);
+    return stateOf(readTypedNumber(bare(text), rule(), false));
 }
 
-void WholeSpinBox::fixup(QString& input) const
+void WholeSpinBox::fixup(QString&) const
 {
-    const TypedNumber typed = readTypedNumber(bare(input), rule(), true);
-    if (!typed.isNumber())
-        tell(typed.refusal);
+    // Nothing is taken out of what was typed (the base drops group separators).
 }
 
 int WholeSpinBox::valueFromText(const QString& text) const
@@ -240,8 +596,8 @@ int WholeSpinBox::valueFromText(const QString& text) const
     return typed.isNumber() ? int(typed.value) : value();
 }
 
-QString WholeSpinBox::bare(const QString& text) const { return withoutAffixes(text, prefix(), suffix()); }
+QAbstractSpinBox::StepEnabled WholeSpinBox::stepEnabled() const { return watch->holds() ? StepNone : QSpinBox::stepEnabled(); }
 
-void WholeSpinBox::tell(const QString& sentence) const { emit const_cast<WholeSpinBox*>(this)->refused(sentence); }
+QString WholeSpinBox::bare(const QString& text) const { return withoutAffixes(text, prefix(), suffix()); }
 
 } // namespace TB

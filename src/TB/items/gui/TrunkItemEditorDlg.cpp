@@ -112,6 +112,7 @@ TrunkItemEditorDlg::TrunkItemEditorDlg(DBConnection* connection, QWidget* parent
     searchWidget->twResult->setSelectionBehavior(QAbstractItemView::SelectRows);
     searchWidget->twResult->setSelectionMode(QAbstractItemView::SingleSelection);
     tvProperties->setContextMenuPolicy(Qt::CustomContextMenu);
+    prepareRefusalLine(tvProperties);
 
     initControls();
     connect(&TableChanges::instance(), &TableChanges::changed, this, &TrunkItemEditorDlg::followChange);
@@ -265,6 +266,10 @@ void TrunkItemEditorDlg::resetPropertyValueModel()
     valueDelegate = std::make_unique<TrunkPropertyValueListEditorDelegate>(&item.propertyValues());
     tvProperties->setModel(valueModel.get());
     tvProperties->setItemDelegate(valueDelegate.get());
+    // A value typed that is no number is said under the table while it stands.
+    showRefusal(tvProperties, QString(), Tint::None);
+    connect(valueDelegate.get(), &TrunkPropertyValueListEditorDelegate::refusalsChanged, this,
+            [this] { showRefusal(tvProperties, valueDelegate ? valueDelegate->refusal() : QString(), Tint::None); });
 }
 
 void TrunkItemEditorDlg::showImage() { showPicture(item.image(), gvImage); }
@@ -988,6 +993,11 @@ void TrunkItemEditorDlg::bindSearchValues(QSqlQuery& query)
 
 void TrunkItemEditorDlg::onRefreshResultTable()
 {
+    // A bound typed that is no number is not searched as the one before.
+    if (const QString refused = searchWidget->refusal(); !refused.isEmpty()) {
+        warning(tr("Invalid field"), refused);
+        return;
+    }
     const QSqlDatabase db = database();
     TrunkSearchQuery query(db);
     searchWidget->addConditionsTo(query);

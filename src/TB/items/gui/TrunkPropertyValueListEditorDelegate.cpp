@@ -50,6 +50,9 @@ void TrunkPropertyValueListEditorDelegate::setEditorData(QWidget* editor, const 
         value = QTime(QTime::currentTime().hour(), QTime::currentTime().minute());
     setPropertyEditorValue(editor, type, value);
     editor->setProperty(shownValueProperty, propertyEditorValue(editor, type));
+    // A text typed before and not taken is typed on, refused as it was.
+    if (refusals.holds(index.row()))
+        showTypedText(editor, refusals.typedText(index.row()));
 }
 
 void TrunkPropertyValueListEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
@@ -62,12 +65,25 @@ void TrunkPropertyValueListEditorDelegate::setModelData(QWidget* editor, QAbstra
     if (type < TrunkProperty::Text || type > TrunkProperty::Time)
         return;
     // A number that cannot be read or kept leaves the value as it was, and the save refuses.
-    if (refusals.refuse(editor, index.row()))
+    const bool held = refusals.holds(index.row());
+    const bool refused = refusals.refuse(editor, index.row());
+    if (held || refused)
+        emit const_cast<TrunkPropertyValueListEditorDelegate*>(this)->refusalsChanged();
+    if (refused)
         return;
     const QVariant value = propertyEditorValue(editor, type);
     if (value == editor->property(shownValueProperty))
         return;
     model->setData(index, value, Qt::EditRole);
+}
+
+void TrunkPropertyValueListEditorDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                                 const QModelIndex& index) const
+{
+    // The text typed and not taken, as the value holds it for the user to type on.
+    if (index.column() == 0 && refusals.paint(painter, option, index.row()))
+        return;
+    QItemDelegate::paint(painter, option, index);
 }
 
 void TrunkPropertyValueListEditorDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

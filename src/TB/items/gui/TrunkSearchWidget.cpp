@@ -51,7 +51,12 @@ TrunkSearchWidget::TrunkSearchWidget(PartnerList* partners, GroupList* groups, G
     setupProperties();
     delegate = std::make_unique<TrunkSearchPropertyDelegate>(&properties, partners, groups, groupTypes);
     twProperties->setItemDelegateForColumn(ValueColumn, delegate.get());
+    prepareRefusalLine(twProperties);
+    connect(delegate.get(), &TrunkSearchPropertyDelegate::refusalsChanged, this,
+            [this] { showRefusal(twProperties, refusal(), Tint::None); });
 }
+
+QString TrunkSearchWidget::refusal() const { return delegate->refusal(); }
 
 TrunkSearchWidget::~TrunkSearchWidget() { twProperties->setItemDelegateForColumn(ValueColumn, nullptr); }
 
@@ -196,7 +201,7 @@ QWidget* TrunkSearchPropertyDelegate::createEditor(QWidget* parent, const QStyle
     }
     const int type = propertyType(index);
     if (type >= TrunkProperty::Integer && type <= TrunkProperty::Time) {
-        QWidget* editor = createPropertyValueEditor(type, parent);
+        QWidget* editor = createPropertyValueEditor(type, parent, nullptr, conditionAt(index)->getName());
         if (type == TrunkProperty::Date)
             setPropertyEditorValue(editor, type, QDate::currentDate());
         else if (type == TrunkProperty::Time)
@@ -224,6 +229,9 @@ void TrunkSearchPropertyDelegate::setEditorData(QWidget* editor, const QModelInd
         // A bound not given yet keeps the editor's start (today, now, 0).
         if (!condition->value.toString().isEmpty())
             setPropertyEditorValue(editor, type, condition->value);
+        // A text typed before and not taken is typed on, refused as it was.
+        if (refusals.holds(index.row()))
+            showTypedText(editor, refusals.typedText(index.row()));
         return;
     }
     if (auto* edit = qobject_cast<QLineEdit*>(editor))
@@ -252,6 +260,13 @@ void TrunkSearchPropertyDelegate::setModelData(QWidget* editor, QAbstractItemMod
     }
     const int type = propertyType(index);
     if (type >= TrunkProperty::Integer && type <= TrunkProperty::Time) {
+        // A bound that is no number leaves the condition as it was; the search refuses it.
+        const bool held = refusals.holds(row);
+        const bool refused = refusals.refuse(editor, row);
+        if (held || refused)
+            emit const_cast<TrunkSearchPropertyDelegate*>(this)->refusalsChanged();
+        if (refused)
+            return;
         condition->value = propertyEditorValue(editor, type);
         model->setData(index, shownValue(type, condition->value), Qt::EditRole);
         return;
@@ -260,6 +275,14 @@ void TrunkSearchPropertyDelegate::setModelData(QWidget* editor, QAbstractItemMod
         condition->value = edit->text();
         model->setData(index, edit->text(), Qt::EditRole);
     }
+}
+
+void TrunkSearchPropertyDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    // The text typed and not taken, as the bound holds it for the user to type on.
+    if (index.column() == SearchWidget::ValueColumn && refusals.paint(painter, option, index.row()))
+        return;
+    QItemDelegate::paint(painter, option, index);
 }
 
 bool TrunkSearchPropertyDelegate::describe(int row, int id, QString& description) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TB/foundation/gui/NumberFields.h"
 #include "TB/items/TrunkProperty.h"
 #include "TB/listframework/gui/SearchWidget.h"
 
@@ -32,6 +33,9 @@ public:
 
     // Adds the ticked conditions, in grid order.
     void addConditionsTo(TrunkSearchQuery& query) const;
+    // Why a bound typed into the grid is no number, the first by row; empty when none is. The
+    // search refuses while one stands.
+    QString refusal() const;
 
 protected:
     void initProperties() override;
@@ -41,7 +45,7 @@ private:
 
     TrunkPropertyList definitions;
     QHash<const SearchWidgetProperty*, Bound> bounds;
-    std::unique_ptr<QItemDelegate> delegate;
+    std::unique_ptr<class TrunkSearchPropertyDelegate> delegate;
 };
 
 // The editors of the search grid's Value column.
@@ -56,7 +60,15 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // Why the bounds typed are no numbers, a line each by row; empty when none is.
+    QString refusal() const { return refusals.sentences(); }
+
+signals:
+    // A bound's text was refused, or a number typed over it.
+    void refusalsChanged();
 
 private:
     SearchWidgetProperty* conditionAt(const QModelIndex& index) const;
@@ -70,6 +82,8 @@ private:
     PartnerList* partners;
     GroupList* groups;
     GroupTypeList* groupTypes;
+    // A bound typed that is no number: the condition keeps what it had, the cell shows the text.
+    mutable HeldRefusals refusals;
 };
 
 } // namespace TB

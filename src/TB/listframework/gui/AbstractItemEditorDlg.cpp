@@ -1,6 +1,7 @@
 #include "TB/listframework/gui/AbstractItemEditorDlg.h"
 
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/gui/NumberFields.h"
 #include "TB/listframework/gui/FieldEditorDelegate.h"
 
 #include <QChildEvent>
@@ -14,6 +15,7 @@ AbstractItemEditorDlg::AbstractItemEditorDlg(QWidget* parent, Qt::WindowFlags fl
 {
     setupUi(this);
     buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
+    prepareRefusalLine(tviewItemEditor);
     tviewItemEditor->viewport()->installEventFilter(this);
 }
 
@@ -59,8 +61,25 @@ void AbstractItemEditorDlg::showEvent(QShowEvent* event)
         shownOnce = true;
         shownAtStart = shownValues();
     }
+    // A text a cell did not take is said under the table as soon as its editor closes: the
+    // fields' delegate holds it, or the model.
+    disconnect(followedDelegate);
+    disconnect(followedModel);
+    if (const auto* fields = qobject_cast<const FieldEditorDelegate*>(tviewItemEditor->itemDelegate()))
+        followedDelegate = connect(fields, &FieldEditorDelegate::refusalsChanged, this, &AbstractItemEditorDlg::showHeldRefusal);
+    if (const QAbstractItemModel* model = tviewItemEditor->model())
+        followedModel = connect(model, &QAbstractItemModel::dataChanged, this, &AbstractItemEditorDlg::showHeldRefusal);
+    showHeldRefusal();
     QDialog::showEvent(event);
 }
+
+QString AbstractItemEditorDlg::heldRefusal() const
+{
+    const auto* fields = qobject_cast<const FieldEditorDelegate*>(tviewItemEditor->itemDelegate());
+    return fields ? fields->refusal() : QString();
+}
+
+void AbstractItemEditorDlg::showHeldRefusal() { showRefusal(tviewItemEditor, heldRefusal(), Tint::None); }
 
 bool AbstractItemEditorDlg::hasUnsavedWork()
 {
@@ -69,7 +88,8 @@ bool AbstractItemEditorDlg::hasUnsavedWork()
     bool typing = false;
     for (const QWidget* child : tviewItemEditor->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         typing = typing || (child->isVisible() && cellEditorChanged(child));
-    return isModified() && (typing || shownValues() != shownAtStart);
+    // A text typed that was not taken is typed work too, which no value shows.
+    return isModified() && (typing || !heldRefusal().isEmpty() || shownValues() != shownAtStart);
 }
 
 bool AbstractItemEditorDlg::askToDropUnsavedWork()
@@ -96,8 +116,8 @@ void AbstractItemEditorDlg::accept()
     tviewItemEditor->setCurrentIndex(QModelIndex());
     tviewItemEditor->selectRow(0);
     // A number that was not taken leaves the record as it was, which the user did not choose.
-    const auto* fields = qobject_cast<const FieldEditorDelegate*>(tviewItemEditor->itemDelegate());
-    QString error = fields ? fields->refusal() : QString();
+    showHeldRefusal();
+    QString error = heldRefusal();
     if (!error.isEmpty() || !validate(error)) {
         // Input to correct: a warning, as the title says; nothing went wrong.
         if (!error.isEmpty())

@@ -34,6 +34,10 @@ public:
 
     void setModel(QAbstractItemModel* model);
 
+    // Why a text typed into a field was not taken, the first; empty when every one was (the
+    // fields' delegate holds them). The sentence shows under the table while it stands.
+    virtual QString heldRefusal() const;
+
 public Q_SLOTS:
     // Commits a cell still being edited, then closes only when validate agrees.
     void accept() override;
@@ -48,7 +52,10 @@ protected:
 private:
     // What the fields show, to compare.
     QVariantList shownValues() const;
+    void showHeldRefusal();
 
+    QMetaObject::Connection followedDelegate;
+    QMetaObject::Connection followedModel;
     bool modified = false;
     bool shownOnce = false;
     QVariantList shownAtStart;

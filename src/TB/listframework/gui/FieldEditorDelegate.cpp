@@ -173,24 +173,36 @@ void FieldEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& inde
         row->load(editor, index);
     else if (auto* edit = qobject_cast<QLineEdit*>(editor))
         edit->setText(index.data(Qt::DisplayRole).toString());
+    // A text typed before and not taken is typed on, refused as it was.
+    if (refusals.holds(index.row()))
+        showTypedText(editor, refusals.typedText(index.row()));
     editor->setProperty(openedState, editorState(editor));
 }
 
 void FieldEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     const QVariant opened = editor->property(openedState);
-    if (opened.isValid() && opened == editorState(editor)) {
-        // Left as it was shown: what is stored stays, as the user saw it.
-        refusals.forget(index.row());
-        return;
-    }
-    if (refusals.refuse(editor, index.row()))
+    if (opened.isValid() && opened == editorState(editor) && !refusals.holds(index.row()))
+        return; // Left as it was shown: what is stored stays, as the user saw it.
+    const bool held = refusals.holds(index.row());
+    const bool refused = refusals.refuse(editor, index.row());
+    if (held || refused)
+        emit const_cast<FieldEditorDelegate*>(this)->refusalsChanged();
+    if (refused)
         return;
     const RowEditor* row = rowEditor(index);
     if (row && row->store)
         row->store(editor, model, index);
     else if (auto* edit = qobject_cast<QLineEdit*>(editor))
         model->setData(index, edit->text(), Qt::EditRole);
+}
+
+void FieldEditorDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    // The text typed and not taken, as the cell holds it for the user to type on.
+    if (index.column() == 0 && refusals.paint(painter, option, index.row()))
+        return;
+    QItemDelegate::paint(painter, option, index);
 }
 
 void FieldEditorDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const

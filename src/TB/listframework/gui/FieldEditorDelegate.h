@@ -49,9 +49,9 @@ void rememberCellEditorOpening(QWidget* editor);
 // Item-table delegate whose rows are declared as a table of row editors; rows beyond the
 // table and columns other than 0 get a plain line edit. A cell editor that the user left as it
 // was opened writes nothing back, so a value the editor cannot show as stored (a code without
-// text, a number beyond a spin box's range or decimals) stays as stored. A number that cannot be
-// read or kept is stored nowhere: the refusal shows under the box and the dialog's OK refuses
-// until the number is typed again or left as shown.
+// text, a number beyond a spin box's range or decimals) stays as stored. A text typed into a
+// number row that cannot be read or kept is stored nowhere: the cell shows it, marked, the
+// dialog says why under the table and its OK refuses until a number is typed.
 class FieldEditorDelegate : public QItemDelegate
 {
     Q_OBJECT
@@ -63,10 +63,15 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    // Why a row's editor was not stored, the first by row; empty when everything typed was.
-    QString refusal() const { return refusals.first(); }
+    // Why the rows' editors were not stored, a line each by row; empty when everything typed was.
+    QString refusal() const { return refusals.sentences(); }
+
+signals:
+    // A row's text was refused, or a number typed over it.
+    void refusalsChanged();
 
 protected:
     void setRows(QList<RowEditor> rowEditors) { rows = std::move(rowEditors); }
