@@ -1,8 +1,11 @@
-# The targets that compile sources (libraries and executables) in every folder of the project,
-# for settings applied once all of them are defined.
+# The targets that compile sources (libraries and executables) in every folder of the project (or
+# below the folder given), for settings applied or checks made once all of them are defined.
 function(tb_compiled_targets out)
   set(result)
   set(dirs ${CMAKE_SOURCE_DIR})
+  if(ARGC GREATER 1)
+    set(dirs ${ARGV1})
+  endif()
   while(dirs)
     list(POP_FRONT dirs dir)
     get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)

@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 
 #include "DocumentFixture.h"
+#include "Measures.h"
 #include "ShortMode.h"
 #include "TB/document/Document.h"
 #include "TB/document/NAVOnlineInvoice.h"
@@ -26,7 +27,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -37,7 +37,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <sys/vfs.h>
 
 namespace {
 
@@ -213,38 +212,9 @@ void report(const char* what, const Timing& model, const Timing& bare, double go
                 ratio <= goal ? "" : "  OVER");
 }
 
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2)
-                                          : QStringLiteral("unknown");
-}
-
-// Whether the folder is on a memory file system (tmpfs).
-bool inMemory(const QString& folder)
-{
-    struct statfs info
-    {
-    };
-    return statfs(QFile::encodeName(folder).constData(), &info) == 0 && info.f_type == 0x01021994;
-}
-
-// Where SQLite's test files are made while the guard lives: the folder given, or the system's.
-class TemporaryFolder
-{
-public:
-    explicit TemporaryFolder(const QString& folder) : before(qgetenv("TMPDIR"))
-    {
-        if (!folder.isEmpty())
-            qputenv("TMPDIR", QFile::encodeName(folder));
-    }
-    ~TemporaryFolder() { qputenv("TMPDIR", before); }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-private:
-    QByteArray before;
-};
+using Bench::inMemory;
+using Bench::loadAverage;
+using Bench::TemporaryFolder;
 
 // where: the folder of a SQLite file (empty: the system's temporary folder); firstSaveGoal: the
 // goal of the first final save there.

@@ -15,6 +15,7 @@
 #include "TestSupport.h"
 
 #include "DocumentFixture.h"
+#include "Measures.h"
 #include "SharedDatabases.h"
 #include "ShortMode.h"
 #include "TB/document/Document.h"
@@ -26,7 +27,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLoggingCategory>
 #include <QMdiSubWindow>
 #include <QSqlError>
@@ -46,17 +46,8 @@ int manyPartners = 50000;
 int laterStamp = 0;
 constexpr int lineCount = 100;
 
-struct Series
+struct Series : Bench::Series
 {
-    QList<double> values;
-    double median() const
-    {
-        QList<double> sorted = values;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted.isEmpty() ? 0 : sorted.at(sorted.size() / 2);
-    }
-    double min() const { return values.isEmpty() ? 0 : *std::min_element(values.begin(), values.end()); }
-    double max() const { return values.isEmpty() ? 0 : *std::max_element(values.begin(), values.end()); }
     QString text(const char* unit = " ms") const
     {
         return QStringLiteral("%1%4 (range %2 - %3)")
@@ -78,13 +69,7 @@ double timeMs(const std::function<bool()>& run, bool& ok)
     return timer.nsecsElapsed() / 1e6;
 }
 
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
-}
+using Bench::loadAverage;
 
 // Partners stored in one transaction, every third one a supplier.
 bool storePartners(int from, int to)

@@ -14,6 +14,7 @@
 
 #include "TestSupport.h"
 
+#include "Measures.h"
 #include "ShortMode.h"
 #include "TB/foundation/DBConnection.h"
 
@@ -21,7 +22,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLoggingCategory>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -29,7 +29,6 @@
 #include <cstdio>
 #include <functional>
 #include <map>
-#include <sys/vfs.h>
 
 namespace {
 
@@ -39,17 +38,8 @@ constexpr double writeGoal = 3.0;
 constexpr double growthGoal = 2.2;
 constexpr int keptNumbers = 1000;
 
-struct Series
+struct Series : Bench::Series
 {
-    QList<double> values;
-    double median() const
-    {
-        QList<double> sorted = values;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted.isEmpty() ? 0 : sorted.at(sorted.size() / 2);
-    }
-    double min() const { return values.isEmpty() ? 0 : *std::min_element(values.begin(), values.end()); }
-    double max() const { return values.isEmpty() ? 0 : *std::max_element(values.begin(), values.end()); }
     QString text() const
     {
         return QStringLiteral("%1 ms (%2-%3)").arg(median(), 9, 'f', 1).arg(min(), 0, 'f', 1).arg(max(), 0, 'f', 1);
@@ -63,37 +53,9 @@ bool ok(bool result, const QSqlQuery& query, const char* what)
     return result;
 }
 
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2)
-                                          : QStringLiteral("unknown");
-}
-
-bool inMemory(const QString& folder)
-{
-    struct statfs info
-    {
-    };
-    return statfs(QFile::encodeName(folder).constData(), &info) == 0 && info.f_type == 0x01021994;
-}
-
-// Where SQLite's test files are made while the guard lives.
-class TemporaryFolder
-{
-public:
-    explicit TemporaryFolder(const QString& folder) : before(qgetenv("TMPDIR"))
-    {
-        if (!folder.isEmpty())
-            qputenv("TMPDIR", QFile::encodeName(folder));
-    }
-    ~TemporaryFolder() { qputenv("TMPDIR", before); }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-private:
-    QByteArray before;
-};
+using Bench::inMemory;
+using Bench::loadAverage;
+using Bench::TemporaryFolder;
 
 // A partner's columns as the program writes them, the key left to the database.
 const QStringList columns{QStringLiteral("FNEV"),       QStringLiteral("FTIPUS"),       QStringLiteral("FORSZAG"),
