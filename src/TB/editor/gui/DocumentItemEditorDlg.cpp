@@ -135,11 +135,16 @@ void DocumentItemEditorDlg::takeTypedItemCode(const QString& typed)
     Trunk article;
     QString error;
     if (article.loadFromDB(code, mainDatabase(), error, false)) {
-        // Filling resets the table: the cell the Tab or Return moved to stays the current one.
+        // Filling resets the table: the cell the Tab or Return moved to stays the current one,
+        // without opening its editor again (the table edits on every change of the current cell).
         const QModelIndex current = tviewItemEditor->currentIndex();
         onItemSelectInTrunkDlg(article);
-        if (current.isValid() && model)
+        if (current.isValid() && model) {
+            const QAbstractItemView::EditTriggers triggers = tviewItemEditor->editTriggers();
+            tviewItemEditor->setEditTriggers(triggers & ~QAbstractItemView::CurrentChanged);
             tviewItemEditor->setCurrentIndex(model->index(current.row(), current.column()));
+            tviewItemEditor->setEditTriggers(triggers);
+        }
         return;
     }
     if (!error.isEmpty()) {
