@@ -269,7 +269,13 @@ public:
 
     // The text stands as the user's (typed, or shown again as typed before).
     bool isTyped() const { return !edited.isNull() && edit->text() == edited; }
-    void adopt() { edited = edit->text(); }
+    // Puts a text the user typed before back, as the user's, refused as it was.
+    void showTyped(const QString& text)
+    {
+        edit->setText(text);
+        edited = edit->text();
+        judge(true);
+    }
     // A text of the user's that is no number of the field.
     bool holds() const { return isTyped() && !read(true).isNumber(); }
 
@@ -406,11 +412,10 @@ void showTypedText(QWidget* editor, const QString& text)
     } else if (auto* number = qobject_cast<NumberSpinBox*>(editor)) {
         number->showTyped(text);
     } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-        edit->setText(text);
-        if (TypedNumberWatch* watch = TypedNumberWatch::of(edit)) {
-            watch->adopt();
-            watch->judge(true);
-        }
+        if (TypedNumberWatch* watch = TypedNumberWatch::of(edit))
+            watch->showTyped(text);
+        else
+            edit->setText(text);
     }
 }
 
@@ -507,12 +512,7 @@ void NumberSpinBox::showNumber(double value)
     shownText = text();
 }
 
-void NumberSpinBox::showTyped(const QString& text)
-{
-    lineEdit()->setText(prefix() + text + suffix());
-    watch->adopt();
-    watch->judge(true);
-}
+void NumberSpinBox::showTyped(const QString& text) { watch->showTyped(prefix() + text + suffix()); }
 
 bool NumberSpinBox::isTouched() const { return shownText.isNull() || text() != shownText; }
 
@@ -569,12 +569,7 @@ void WholeSpinBox::setField(const QString& caption)
 
 NumberRule WholeSpinBox::rule() const { return NumberRules::whole(minimum(), maximum()).named(field); }
 
-void WholeSpinBox::showTyped(const QString& text)
-{
-    lineEdit()->setText(prefix() + text + suffix());
-    watch->adopt();
-    watch->judge(true);
-}
+void WholeSpinBox::showTyped(const QString& text) { watch->showTyped(prefix() + text + suffix()); }
 
 TypedNumber WholeSpinBox::typed() const { return readTypedNumber(bare(text()), rule(), true); }
 
