@@ -156,9 +156,6 @@ bool keepDatabaseKey(const DatabaseKeyRecord& record, QString& errorText)
                         .arg(QDir::toNativeSeparators(path), file.errorString());
         return false;
     }
-    // Made its owner's only on the file itself, never through a link put in its place.
-    QByteArray unread;
-    readOwnerOnlyFile(path, 0, unread);
     return true;
 }
 
