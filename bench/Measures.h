@@ -16,12 +16,14 @@ namespace Bench {
 struct Series
 {
     QList<double> values;
-    double median() const
+    // The value at a share (0 to 1) of the rounds in sorted order: 0.5 the median, 0.9 the p90.
+    double at(double share) const
     {
         QList<double> sorted = values;
         std::sort(sorted.begin(), sorted.end());
-        return sorted.isEmpty() ? 0 : sorted.at(sorted.size() / 2);
+        return sorted.isEmpty() ? 0 : sorted.at(std::min(sorted.size() - 1, qsizetype(share * double(sorted.size()))));
     }
+    double median() const { return at(0.5); }
     double min() const { return values.isEmpty() ? 0 : *std::min_element(values.begin(), values.end()); }
     double max() const { return values.isEmpty() ? 0 : *std::max_element(values.begin(), values.end()); }
 };

@@ -7,6 +7,7 @@
 // Usage: taskset -c 2,3 bench_invoicedata [--short] [iterations]
 
 #include "BuilderFixture.h"
+#include "Measures.h"
 #include "ShortMode.h"
 #include "TB/document/Document.h"
 #include "TB/foundation/Settings.h"
@@ -120,18 +121,11 @@ QString written(const std::vector<Token>& tokens)
     return text;
 }
 
-struct Series
+struct Series : Bench::Series
 {
-    std::vector<double> ms;
-    double at(double share) const
-    {
-        std::vector<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted[std::min(sorted.size() - 1, size_t(share * double(sorted.size())))];
-    }
     void print(const char* what) const
     {
-        std::printf("%-40s median %6.3f ms (%.3f - %.3f), p90 %6.3f ms\n", what, at(0.5), at(0), at(1), at(0.9));
+        std::printf("%-40s median %6.3f ms (%.3f - %.3f), p90 %6.3f ms\n", what, median(), min(), max(), at(0.9));
     }
 };
 
@@ -168,13 +162,13 @@ int main(int argc, char** argv)
             QElapsedTimer timer;
             timer.start();
             TB::NAVOnlineInvoiceXML().doExport(QString(), document, text, error);
-            built.ms.push_back(timer.nsecsElapsed() / 1e6);
+            built.values.push_back(timer.nsecsElapsed() / 1e6);
         };
         const auto write = [&] {
             QElapsedTimer timer;
             timer.start();
             const QString text = written(tokens);
-            baseline.ms.push_back(timer.nsecsElapsed() / 1e6);
+            baseline.values.push_back(timer.nsecsElapsed() / 1e6);
         };
         if (i % 2) {
             write();
@@ -187,10 +181,8 @@ int main(int argc, char** argv)
     std::printf("100 lines, %lld bytes of XML, %d alternating runs\n", static_cast<long long>(xml.toUtf8().size()), iterations);
     built.print("doExport");
     baseline.print("bare QXmlStreamWriter, the same document");
-    const double ratio = built.at(0.5) / baseline.at(0.5);
+    const double ratio = built.median() / baseline.median();
     std::printf("%-40s %6.2f (goal <= %.1f)%s\n", "ratio of the medians", ratio, goal, ratio <= goal ? "" : "  OVER");
-    double load[3] = {0, 0, 0};
-    if (getloadavg(load, 3) == 3)
-        std::printf("load average: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+    std::printf("load average: %s\n", qPrintable(Bench::loadAverage()));
     return 0;
 }

@@ -567,29 +567,20 @@ bool Issuer::checkReferences(const Document& document, bool lines, bool ownPayme
                           .arg(document.d.currencyCode),
                       stored("FVALUTAKOD"));
     if (lines) {
-        // A rate or an article is looked at once, for the first line that names it: its refusal
-        // would come first either way. The sentences are made only for a refusal.
-        QSet<int> rates;
-        QSet<QPair<QString, bool>> items;
+        // A key that several lines name is read once (References); the sentences are made only
+        // for a refusal.
         for (int i = 0; i < document.d.items.size(); ++i) {
             const DocumentItem& line = document.d.items.at(i);
-            if (!rates.contains(line.vat().getId())) {
-                rates.insert(line.vat().getId());
-                pointedAt.require(References::vatRate, line.vat().getId(), References::Refusal([&line, i] {
-                                      return trDocument(QT_TRANSLATE_NOOP("Document", "The VAT rate %1 of line %2 was deleted "
-                                                                                      "on another workstation, so the document "
-                                                                                      "was not saved. Choose the rate of the "
-                                                                                      "line again."))
-                                          .arg(line.vat().getName())
-                                          .arg(i + 1);
-                                  }));
-            }
+            pointedAt.require(References::vatRate, line.vat().getId(), References::Refusal([&line, i] {
+                                  return trDocument(QT_TRANSLATE_NOOP("Document", "The VAT rate %1 of line %2 was deleted "
+                                                                                  "on another workstation, so the document "
+                                                                                  "was not saved. Choose the rate of the "
+                                                                                  "line again."))
+                                      .arg(line.vat().getName())
+                                      .arg(i + 1);
+                              }));
             // A code of the line's own names no article: only one taken from the item master is
             // refused once it is gone; an article that exists is held either way.
-            const QPair<QString, bool> item(line.itemCode(), line.isFromItemMaster());
-            if (items.contains(item))
-                continue;
-            items.insert(item);
             References::Refusal refusal;
             if (line.isFromItemMaster())
                 refusal = [&line, i] {
