@@ -17,6 +17,7 @@
 #include "Measures.h"
 #include "ShortMode.h"
 #include "TB/foundation/DBConnection.h"
+#include "TB/foundation/TableChanges.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -188,28 +189,29 @@ bool dropLog(QSqlDatabase& db)
     return !triggers.isEmpty();
 }
 
-// The log after a round: the last 1000 numbers up to the counter (of a fresh database), each once (a partner given
-// another id would name two ids under one number; the benchmark writes none).
+// The log after a round: the last 1000 numbers up to the counter (of a fresh database), one by one
+// (a file's log keeps up to 1499 of them: it takes those before the last 1000 away 500 at a time).
 bool logKept(QSqlDatabase& db)
 {
-    QSqlQuery query(db);
-    if (!ok(query.exec(QStringLiteral("SELECT FSORSZAM FROM TVALTOZASOK WHERE FTABLA = 'TPARTNEREK'")), query, "counter") ||
-        !query.next())
+    std::optional<TB::ChangeCounter> read;
+    QString error;
+    if (!TB::TableChanges::read(db, QStringLiteral("TPARTNEREK"), read, error) || !read) {
+        std::fprintf(stderr, "counter: %s\n", qPrintable(error));
         return false;
-    const qint64 counter = query.value(0).toLongLong();
-    if (!ok(query.exec(QStringLiteral("SELECT COUNT(*), MIN(FSORSZAM), MAX(FSORSZAM), COUNT(DISTINCT FSORSZAM) "
-                                      "FROM TPARTNERVALTOZASOK")),
+    }
+    const qint64 counter = read->number;
+    QSqlQuery query(db);
+    if (!ok(query.exec(QStringLiteral("SELECT COUNT(DISTINCT FSORSZAM), MIN(FSORSZAM), MAX(FSORSZAM) FROM TPARTNERVALTOZASOK")),
             query, "log") ||
         !query.next())
         return false;
-    const qint64 rows = query.value(0).toLongLong();
+    const qint64 numbers = query.value(0).toLongLong();
     const qint64 lowest = query.value(1).toLongLong();
     const qint64 highest = query.value(2).toLongLong();
-    const qint64 kept = qMin<qint64>(keptNumbers, counter);
-    if (rows == kept && query.value(3).toLongLong() == kept && highest == counter && lowest == counter - kept + 1)
+    if (numbers >= qMin<qint64>(keptNumbers, counter) && numbers < keptNumbers + 500 && highest == counter &&
+        lowest == counter - numbers + 1)
         return true;
-    std::fprintf(stderr, "the log holds %lld rows, numbers %lld to %lld, the counter is at %lld\n", rows, lowest, highest,
-                 counter);
+    std::fprintf(stderr, "the log holds %lld numbers, %lld to %lld, the counter is at %lld\n", numbers, lowest, highest, counter);
     return false;
 }
 

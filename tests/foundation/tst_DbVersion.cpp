@@ -804,7 +804,10 @@ private Q_SLOTS:
     // From 1.26 each change of a partner takes the counter's next number and logs the partner
     // under it: the partners stored before keep the counter where it was, a statement that writes
     // two partners moves it by two and logs both, and a deletion is logged as well. From 1.27 each
-    // number carries a token of its own, which the counter keeps with its last number.
+    // number carries a token of its own, which the counter keeps with its last number. From 1.28 a
+    // file's counter is its log's last number (begun after the counter's last one), and on MariaDB
+    // a statement takes one number, which the partners it writes keep, the log naming the move
+    // (id 0) and the partners deleted under it.
     void partnerChangesLoggedAfterUpgrade_data() { addDriverRows(); }
     void partnerChangesLoggedAfterUpgrade()
     {
@@ -818,49 +821,64 @@ private Q_SLOTS:
             QSqlQuery query(TB::mainDatabase());
             return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
         };
-        const auto counter = [&number] {
-            return number(QStringLiteral("SELECT FSORSZAM FROM TVALTOZASOK WHERE FTABLA = 'TPARTNEREK'"));
+        const auto counter = [] {
+            std::optional<TB::ChangeCounter> read;
+            QString ignored;
+            return TB::TableChanges::read(TB::mainDatabase(), QStringLiteral("TPARTNEREK"), read, ignored) && read
+                       ? *read
+                       : TB::ChangeCounter{-1, 0};
         };
         const int zsolt = number(QStringLiteral("SELECT FAZONOSITO FROM TPARTNEREK WHERE FNEV = 'Zsolt Bt'"));
         const int csaba = number(QStringLiteral("SELECT FAZONOSITO FROM TPARTNEREK WHERE FNEV = 'Csaba Zrt'"));
-        const int before = counter();
-        QVERIFY(zsolt > 0 && csaba > 0 && before > 0);
+        const qint64 stored = number(QStringLiteral("SELECT FSORSZAM FROM TVALTOZASOK WHERE FTABLA = 'TPARTNEREK'"));
+        QVERIFY(zsolt > 0 && csaba > 0 && stored > 0);
 
         MessageRecorder messages;
         messages.answers << TB::Button::Yes;
         DbVersion version(TB::documentDataSteps());
         QVERIFY2(version.checkDbVersion(), qPrintable(messages.all()));
         QCOMPARE(storedVersion(), qMakePair(int(TB::schemaMajor), int(TB::schemaMinor)));
-        QCOMPARE(counter(), before);
-        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM TPARTNERVALTOZASOK")), 0);
+        const bool byLog = TB::TableChanges::partnersCountedByLog(TB::mainDatabase());
+        const bool stamped = TB::TableChanges::partnersStamped(TB::mainDatabase());
+        const qint64 before = counter().number;
+        QCOMPARE(before, byLog ? stored + 1 : stored);
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM TPARTNERVALTOZASOK")), byLog ? 1 : 0);
 
         QVERIFY(exec(QStringLiteral("UPDATE TPARTNEREK SET FNEV = 'Zsuzsa Bt' WHERE FNEV = 'Zsolt Bt'")));
         QVERIFY(exec(QStringLiteral("UPDATE TPARTNEREK SET FTIPUS = 1")));
         QVERIFY(exec(QStringLiteral("DELETE FROM TPARTNEREK WHERE FNEV = 'Zsuzsa Bt'")));
-        QCOMPARE(counter(), before + 4);
+        const TB::ChangeCounter now = counter();
         QSqlQuery query(TB::mainDatabase());
-        QVERIFY(query.exec(QStringLiteral("SELECT FSORSZAM, FAZONOSITO FROM TPARTNERVALTOZASOK ORDER BY FSORSZAM")));
+        QVERIFY(query.exec(QStringLiteral("SELECT FSORSZAM, FAZONOSITO, FJEGY FROM TPARTNERVALTOZASOK WHERE FSORSZAM > %1 "
+                                          "ORDER BY FSORSZAM, FAZONOSITO")
+                               .arg(before)));
         QList<int> numbers, ids;
+        QSet<qint64> tokens;
         while (query.next()) {
             numbers << query.value(0).toInt();
             ids << query.value(1).toInt();
+            QVERIFY(!query.value(2).isNull());
+            tokens << query.value(2).toLongLong();
         }
-        QCOMPARE(numbers, (QList<int>{before + 1, before + 2, before + 3, before + 4}));
-        QCOMPARE(ids.first(), zsolt);
-        QCOMPARE(ids.last(), zsolt);
-        QCOMPARE(QSet<int>(ids.begin() + 1, ids.end() - 1), (QSet<int>{zsolt, csaba}));
-        QVERIFY(query.exec(QStringLiteral("SELECT FJEGY FROM TPARTNERVALTOZASOK ORDER BY FSORSZAM")));
-        QSet<qint64> tokens;
-        while (query.next())
-            if (!query.value(0).isNull())
-                tokens << query.value(0).toLongLong();
-        QCOMPARE(tokens.size(), 4);
-        QVERIFY(query.exec(QStringLiteral("SELECT FJEGY FROM TVALTOZASOK WHERE FTABLA = 'TPARTNEREK'")) && query.next());
-        QVERIFY(!query.value(0).isNull());
-        const qint64 counterToken = query.value(0).toLongLong();
-        QVERIFY(query.exec(QStringLiteral("SELECT FJEGY FROM TPARTNERVALTOZASOK WHERE FSORSZAM = %1").arg(before + 4)) &&
+        if (stamped) {
+            // The moves of the three statements, and the partner deleted by the last.
+            QCOMPARE(now.number, before + 3);
+            QCOMPARE(numbers, (QList<int>{int(before) + 1, int(before) + 2, int(before) + 3, int(before) + 3}));
+            QCOMPARE(ids, (QList<int>{0, 0, 0, zsolt}));
+            QCOMPARE(tokens.size(), 3);
+            QCOMPARE(number(QStringLiteral("SELECT FNAPLOSZAM FROM TPARTNEREK WHERE FAZONOSITO = %1").arg(csaba)),
+                     int(before) + 2);
+        } else {
+            QCOMPARE(now.number, before + 4);
+            QCOMPARE(numbers, (QList<int>{int(before) + 1, int(before) + 2, int(before) + 3, int(before) + 4}));
+            QCOMPARE(ids.first(), zsolt);
+            QCOMPARE(ids.last(), zsolt);
+            QCOMPARE(QSet<int>(ids.begin() + 1, ids.end() - 1), (QSet<int>{zsolt, csaba}));
+            QCOMPARE(tokens.size(), 4);
+        }
+        QVERIFY(query.exec(QStringLiteral("SELECT FJEGY FROM TPARTNERVALTOZASOK WHERE FSORSZAM = %1").arg(now.number)) &&
                 query.next());
-        QCOMPARE(query.value(0).toLongLong(), counterToken);
+        QCOMPARE(query.value(0).toLongLong(), now.token);
     }
 
     void missingScriptIsReported()

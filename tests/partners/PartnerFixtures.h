@@ -117,7 +117,7 @@ inline QStringList fields(const TB::Partner& p)
 }
 
 // The stored row of a partner, column name to value (names in upper case), without the stamps
-// and the change number that every save writes.
+// and the change numbers that every save writes (the row's own, and the log's where a partner keeps it).
 inline QMap<QString, QVariant> storedRow(int id)
 {
     QMap<QString, QVariant> row;
@@ -129,7 +129,8 @@ inline QMap<QString, QVariant> storedRow(int id)
     const QSqlRecord record = query.record();
     for (int i = 0; i < record.count(); ++i) {
         const QString name = record.fieldName(i).toUpper();
-        if (name != QLatin1String("FIDO") && name != QLatin1String("FUSER") && name != QLatin1String("FVALTOZAT"))
+        if (name != QLatin1String("FIDO") && name != QLatin1String("FUSER") && name != QLatin1String("FVALTOZAT") &&
+            name != QLatin1String("FNAPLOSZAM"))
             row.insert(name, query.value(i));
     }
     return row;

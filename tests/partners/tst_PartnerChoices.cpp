@@ -6,6 +6,7 @@
 #include "TB/foundation/Collation.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/TableChanges.h"
 #include "TB/partners/AddressSeparation.h"
 #include "TB/partners/Partner.h"
 #include "TB/partners/PartnerChoiceModel.h"
@@ -14,6 +15,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
+#include <QRandomGenerator>
 #include <QSemaphore>
 #include <QThread>
 #include <QUuid>
@@ -52,8 +54,14 @@ class PartnerChoicesTest : public QObject
 
     static int counter()
     {
-        return SharedDatabases::value(QStringLiteral("SELECT FSORSZAM FROM TVALTOZASOK WHERE FTABLA = 'TPARTNEREK'")).toInt();
+        std::optional<TB::ChangeCounter> read;
+        QString error;
+        return TB::TableChanges::read(TB::mainDatabase(), QStringLiteral("TPARTNEREK"), read, error) && read ? int(read->number)
+                                                                                                             : 0;
     }
+
+    // A file's partners are counted by their log's last number.
+    static bool countedByLog() { return TB::TableChanges::partnersCountedByLog(TB::mainDatabase()); }
 
     // The partners of the types as a read of every partner shows them now, with its id index.
     static PartnerChoices::List readAfresh(const QList<int>& types)
@@ -303,6 +311,8 @@ private slots:
         QFETCH(QString, driver);
         if (!SharedDatabases::use(driver, {QStringLiteral("TPARTNEREK"), QStringLiteral("TVALTOZASOK")}))
             return;
+        if (countedByLog())
+            QSKIP("a file's partners are counted by their log, which has no row of its own");
         const int zsolt = partner(QStringLiteral("Zsolt Bt"), 0);
         QVERIFY(zsolt > 0);
         QVERIFY(SharedDatabases::exec(QStringLiteral("DELETE FROM TVALTOZASOK")));
@@ -570,7 +580,12 @@ private slots:
             for (int change = 0; change < changes; ++change)
                 QVERIFY(SharedDatabases::exec(otherDb, rename, {QStringLiteral("Zsolt %1 Bt").arg(change), zsolt}));
             QVERIFY(otherDb.commit());
-            QCOMPARE(SharedDatabases::value(QStringLiteral("SELECT COUNT(*) FROM TPARTNERVALTOZASOK")).toInt(), 1000);
+            // A file's log takes the numbers before the last 1000 away 500 at a time.
+            const int logged = SharedDatabases::value(QStringLiteral("SELECT COUNT(*) FROM TPARTNERVALTOZASOK")).toInt();
+            if (countedByLog())
+                QVERIFY2(logged >= 1000 && logged < 1500, qPrintable(QString::number(logged)));
+            else
+                QCOMPARE(logged, 1000);
         } else if (what == QLatin1String("many partners added")) {
             QVERIFY(otherDb.transaction());
             changes = 250;
@@ -582,7 +597,8 @@ private slots:
             QVERIFY(SharedDatabases::exec(otherDb, QStringLiteral("DELETE FROM TVALTOZASOK")));
             QVERIFY(SharedDatabases::exec(otherDb, rename, {QStringLiteral("Zsuzsa Bt"), zsolt}));
         }
-        QCOMPARE(counter(), counted + changes);
+        // A file's log emptied begins its numbers again.
+        QCOMPARE(counter(), what == QLatin1String("log pruned") && countedByLog() ? 1 : counted + changes);
 
         PartnerChoices::List next;
         QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), next, error), qPrintable(error));
@@ -696,21 +712,24 @@ private slots:
 
     // Bulk writes, as an upgrade step, a repair or an import makes them: however many partners a
     // statement or a transaction writes (a part of it rolled back to a savepoint), each is logged
-    // under a number of its own, the log keeps the last 1000 numbers one by one up to the counter,
-    // and the next open shows what a read of every partner shows.
+    // under a number of its own (where the partners keep their numbers, each statement takes one),
+    // the log keeps the last 1000 numbers one by one up to the counter, and the next open shows
+    // what a read of every partner shows.
     void bulkWritesKeepTheLog_data()
     {
         QTest::addColumn<QString>("driver");
         QTest::addColumn<QString>("bulk");
-        QTest::addColumn<int>("numbers"); // taken by the bulk write
+        QTest::addColumn<int>("numbers");    // taken by the bulk write, a number per partner written
+        QTest::addColumn<int>("statements"); // taken where a statement takes one
         for (const QString& driver : TestDatabase::drivers()) {
             QTest::newRow(qPrintable(driver + QStringLiteral(" one UPDATE of every partner")))
-                << driver << "update every partner" << 1202;
-            QTest::newRow(qPrintable(driver + QStringLiteral(" INSERTs in one transaction"))) << driver << "insert" << 1200;
+                << driver << "update every partner" << 1202 << 1;
+            QTest::newRow(qPrintable(driver + QStringLiteral(" INSERTs in one transaction")))
+                << driver << "insert" << 1200 << 1200;
             QTest::newRow(qPrintable(driver + QStringLiteral(" INSERTs and UPDATEs, some rolled back to a savepoint")))
-                << driver << "savepoint" << 1200 + 600;
+                << driver << "savepoint" << 1200 + 600 << 1200 + 1;
             QTest::newRow(qPrintable(driver + QStringLiteral(" one DELETE of every partner")))
-                << driver << "delete every partner" << 1202;
+                << driver << "delete every partner" << 1202 << 1;
         }
     }
     void bulkWritesKeepTheLog()
@@ -718,6 +737,7 @@ private slots:
         QFETCH(QString, driver);
         QFETCH(QString, bulk);
         QFETCH(int, numbers);
+        QFETCH(int, statements);
         if (!SharedDatabases::use(driver, {QStringLiteral("TPARTNEREK")}))
             return;
         QVERIFY(partner(QStringLiteral("Zsolt Bt"), 0) > 0 && partner(QStringLiteral("Csaba Zrt"), 2) > 0);
@@ -744,6 +764,7 @@ private slots:
                                                        ? QStringLiteral("UPDATE TPARTNEREK SET FTIPUS = 2 - FTIPUS")
                                                        : QStringLiteral("DELETE FROM TPARTNEREK")));
             numbers += 1200;
+            statements += 1200;
         } else {
             QVERIFY(otherDb.transaction());
             QVERIFY(addMany(600, QStringLiteral("Első %1 Kft")));
@@ -761,16 +782,116 @@ private slots:
             QVERIFY(otherDb.commit());
         }
         const int now = counter();
-        QCOMPARE(now, counted + numbers);
-        QCOMPARE(SharedDatabases::rows(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT FSORSZAM), MIN(FSORSZAM), MAX(FSORSZAM) "
-                                                      "FROM TPARTNERVALTOZASOK")),
-                 QStringList{QStringLiteral("1000|1000|%1|%2").arg(now - 999).arg(now)});
+        QCOMPARE(now, counted + (TB::TableChanges::partnersStamped(TB::mainDatabase()) ? statements : numbers));
+        // A file's log keeps 1000 to 1499 numbers: those before the last 1000 go 500 at a time.
+        const QStringList logged = SharedDatabases::rows(
+            QStringLiteral("SELECT COUNT(DISTINCT FSORSZAM), MIN(FSORSZAM), MAX(FSORSZAM) FROM TPARTNERVALTOZASOK"));
+        const int kept = countedByLog() ? logged.value(0).section(QLatin1Char('|'), 0, 0).toInt() : 1000;
+        QVERIFY2(kept >= 1000 && kept < 1500, qPrintable(logged.join(QLatin1Char(' '))));
+        QCOMPARE(logged, QStringList{QStringLiteral("%1|%2|%3").arg(kept).arg(now - kept + 1).arg(now)});
         // The counter carries the token of its last number.
-        QCOMPARE(SharedDatabases::value(QStringLiteral("SELECT FJEGY FROM TVALTOZASOK WHERE FTABLA = 'TPARTNEREK'")),
-                 SharedDatabases::value(QStringLiteral("SELECT FJEGY FROM TPARTNERVALTOZASOK WHERE FSORSZAM = ?"), {now}));
+        std::optional<TB::ChangeCounter> read;
+        QVERIFY2(TB::TableChanges::read(TB::mainDatabase(), QStringLiteral("TPARTNEREK"), read, error) && read,
+                 qPrintable(error));
+        QCOMPARE(read->token,
+                 SharedDatabases::value(QStringLiteral("SELECT FJEGY FROM TPARTNERVALTOZASOK WHERE FSORSZAM = ?"), {now})
+                     .toLongLong());
         PartnerChoices::List after;
         QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), after, error), qPrintable(error));
         compareWithAFreshRead(after, buyers());
+    }
+
+    // Three workstations write at once, each in transactions of one to three statements (adds,
+    // renames, a type set for a range of partners, deletes), some rolled back, some refused by the
+    // database for waiting on each other, while the program here keeps opening the list: however
+    // the writes interleave and commit, the list read through the log ends as a read of every
+    // partner shows it.
+    void concurrentWritersFollowed_data() { addDriverRows(); }
+    void concurrentWritersFollowed()
+    {
+        QFETCH(QString, driver);
+        if (!SharedDatabases::use(driver, {QStringLiteral("TPARTNEREK")}))
+            return;
+        for (int row = 0; row < 30; ++row)
+            QVERIFY(partner(QStringLiteral("Induló %1 Kft").arg(row, 2, 10, QLatin1Char('0')), row % 3) > 0);
+        const int firstId = SharedDatabases::value(QStringLiteral("SELECT MIN(FAZONOSITO) FROM TPARTNEREK")).toInt();
+        PartnerChoices::List list;
+        QString error;
+        QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), list, error), qPrintable(error));
+
+        const QString source = TB::mainDatabase().connectionName();
+        std::atomic<int> running{3};
+        std::atomic<int> committed{0};
+        QList<QThread*> writers;
+        for (int writer = 0; writer < 3; ++writer)
+            writers << QThread::create([&, writer] {
+                const QString name = QStringLiteral("writer_") + QUuid::createUuid().toString(QUuid::Id128);
+                {
+                    QSqlDatabase own = QSqlDatabase::cloneDatabase(source, name);
+                    QRandomGenerator random(quint32(17 + writer));
+                    if (own.open()) {
+                        for (int round = 0; round < 40; ++round) {
+                            if (!own.transaction())
+                                continue;
+                            bool good = true;
+                            const int statements = 1 + random.bounded(3);
+                            for (int statement = 0; statement < statements && good; ++statement) {
+                                const int id = firstId + random.bounded(40);
+                                QSqlQuery query(own);
+                                switch (random.bounded(4)) {
+                                case 0:
+                                    query.prepare(QStringLiteral("INSERT INTO TPARTNEREK (FNEV, FTIPUS) VALUES (?, ?)"));
+                                    query.addBindValue(QStringLiteral("Új %1-%2 Bt").arg(writer).arg(round));
+                                    query.addBindValue(random.bounded(3));
+                                    break;
+                                case 1:
+                                    query.prepare(QStringLiteral("UPDATE TPARTNEREK SET FNEV = ? WHERE FAZONOSITO = ?"));
+                                    query.addBindValue(QStringLiteral("Átnevezett %1-%2 Kft").arg(writer).arg(round));
+                                    query.addBindValue(id);
+                                    break;
+                                case 2:
+                                    query.prepare(QStringLiteral(
+                                        "UPDATE TPARTNEREK SET FTIPUS = ? WHERE FAZONOSITO >= ? AND FAZONOSITO < ?"));
+                                    query.addBindValue(random.bounded(3));
+                                    query.addBindValue(id);
+                                    query.addBindValue(id + 1 + random.bounded(10));
+                                    break;
+                                default:
+                                    query.prepare(QStringLiteral("DELETE FROM TPARTNEREK WHERE FAZONOSITO = ?"));
+                                    query.addBindValue(id);
+                                    break;
+                                }
+                                good = query.exec();
+                            }
+                            if (good && random.bounded(5) != 0 && own.commit())
+                                ++committed;
+                            else
+                                own.rollback();
+                        }
+                    }
+                    --running;
+                }
+                QSqlDatabase::removeDatabase(name);
+            });
+        for (QThread* writer : std::as_const(writers))
+            writer->start();
+        int opened = 0;
+        while (running > 0) {
+            QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), list, error), qPrintable(error));
+            ++opened;
+            QThread::msleep(2);
+        }
+        for (QThread* writer : std::as_const(writers)) {
+            writer->wait();
+            delete writer;
+        }
+        QVERIFY2(committed > 10, qPrintable(QString::number(committed)));
+        QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), list, error), qPrintable(error));
+        compareWithAFreshRead(list, buyers());
+        PartnerChoices::List everyone;
+        QVERIFY2(PartnerChoices::current(TB::mainDatabase(), {}, everyone, error), qPrintable(error));
+        compareWithAFreshRead(everyone, {});
+        QVERIFY(opened > 0);
     }
 
     // A box's model: the shared rows as they are, and the box's own additions, renames and

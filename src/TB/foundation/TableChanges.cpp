@@ -1,6 +1,7 @@
 #include "TB/foundation/TableChanges.h"
 
 #include "TB/foundation/DBConnection.h"
+#include "TB/foundation/DatabaseKind.h"
 #include "TB/foundation/Statement.h"
 
 #include <QRandomGenerator>
@@ -30,11 +31,35 @@ const QStringList& TableChanges::tables()
     return counted;
 }
 
+namespace {
+const QString partners = QStringLiteral("TPARTNEREK");
+
+DatabaseKind::Id kindOf(const QSqlDatabase& db)
+{
+    const DatabaseKind* kind = DatabaseKind::of(db.driverName());
+    return kind ? kind->id : DatabaseKind::Id::SQLite;
+}
+
+// The partners' counter where it is their log's last number.
+const QString partnersByLog = QStringLiteral("SELECT :PARTNEREK, FSORSZAM, FJEGY FROM TPARTNERVALTOZASOK "
+                                             "WHERE FSORSZAM = (SELECT MAX(FSORSZAM) FROM TPARTNERVALTOZASOK)");
+}
+
+bool TableChanges::partnersCountedByLog(const QSqlDatabase& db) { return kindOf(db) == DatabaseKind::Id::SQLite; }
+
+bool TableChanges::partnersStamped(const QSqlDatabase& db) { return kindOf(db) == DatabaseKind::Id::MySQL; }
+
 bool TableChanges::read(const QSqlDatabase& db, ChangeCounters& counters, QString& error)
 {
     error.clear();
     counters.clear();
-    Statement select(db, QStringLiteral("SELECT FTABLA, FSORSZAM, FJEGY FROM TVALTOZASOK"));
+    const bool byLog = partnersCountedByLog(db);
+    Statement select(db, byLog ? QStringLiteral("SELECT FTABLA, FSORSZAM, FJEGY FROM TVALTOZASOK WHERE FTABLA <> :TABLA "
+                                                "UNION ALL ") +
+                                     partnersByLog
+                               : QStringLiteral("SELECT FTABLA, FSORSZAM, FJEGY FROM TVALTOZASOK"));
+    if (byLog)
+        select.bind(QStringLiteral(":TABLA"), partners).bind(QStringLiteral(":PARTNEREK"), partners);
     select.sqlQuery().setForwardOnly(true);
     if (!select.exec(error))
         return false;
@@ -45,9 +70,24 @@ bool TableChanges::read(const QSqlDatabase& db, ChangeCounters& counters, QStrin
     return true;
 }
 
+bool TableChanges::read(const QSqlDatabase& db, const QString& table, std::optional<ChangeCounter>& counter, QString& error)
+{
+    error.clear();
+    counter.reset();
+    const bool byLog = table == partners && partnersCountedByLog(db);
+    Statement select(db, byLog ? partnersByLog
+                               : QStringLiteral("SELECT FTABLA, FSORSZAM, FJEGY FROM TVALTOZASOK WHERE FTABLA = :TABLA"));
+    select.bind(byLog ? QStringLiteral(":PARTNEREK") : QStringLiteral(":TABLA"), table);
+    if (!select.exec(error))
+        return false;
+    if (select.next())
+        counter = ChangeCounter{select.value(1).toLongLong(), select.value(2).toLongLong()};
+    return true;
+}
+
 void TableChanges::addCounter(const QSqlDatabase& db, const QString& table)
 {
-    if (DBConnection::holdsTransaction(db))
+    if (DBConnection::holdsTransaction(db) || (table == partners && partnersCountedByLog(db)))
         return;
     // Where the table's counter counts on from (the partners' last number logged) the database
     // itself knows; the row's own token tells it from any row read before.
@@ -67,7 +107,7 @@ bool TableChanges::check(const QSqlDatabase& db, QString& error)
     if (!DBConnection::holdsTransaction(db)) {
         bool added = false;
         for (const QString& table : tables())
-            if (!read.contains(table)) {
+            if (!read.contains(table) && !(table == partners && partnersCountedByLog(db))) {
                 addCounter(db, table);
                 added = true;
             }

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace TB {
 
@@ -41,6 +42,14 @@ public:
     // Every counter as stored now, in one statement; a table whose row is missing is absent.
     // False with the database's text.
     static bool read(const QSqlDatabase& db, ChangeCounters& counters, QString& error);
+    // One table's counter as stored now; none when its row is missing.
+    static bool read(const QSqlDatabase& db, const QString& table, std::optional<ChangeCounter>& counter, QString& error);
+    // Whether the partners' counter is the last number of their log, which then has no row of its
+    // own to add (a file: one writer at a time, so the log's numbers follow the commits).
+    static bool partnersCountedByLog(const QSqlDatabase& db);
+    // Whether each partner keeps the number it was last written under (FNAPLOSZAM), the log naming
+    // only the partners deleted or given another id.
+    static bool partnersStamped(const QSqlDatabase& db);
     // Adds the missing row of a table's counter, outside a transaction only (a failed statement
     // would spoil the caller's). Another workstation may add it at the same moment: its key
     // refuses the second row, and either does.

@@ -69,11 +69,12 @@ using Changes = QHash<int, Change>;
 // partners as stored now when `readPartners`. The numbers are committed in their order without
 // gaps, so the log holds every change of the span exactly when it still shows the number `since`
 // with the token read then and its numbers run on one by one from there to `upTo` (with its token)
-// or beyond. A gap (pruned, or the log begun by an upgrade meanwhile), more changes than it keeps,
-// a counter gone back or another token (a database restored from a backup, or a counter being
-// moved in this very transaction) leave `complete` false and the caller reads everything. A
-// partner changed after `upTo` and read here as it is now is read again at the next change:
-// reading a partner again is never wrong.
+// or beyond; where the partners keep their numbers themselves, the log names only those deleted.
+// A gap (pruned, or the log begun by an upgrade meanwhile), more changes than it keeps, a counter
+// gone back or another token (a database restored from a backup, or a counter being moved in this
+// very transaction) leave `complete` false and the caller reads everything. A partner changed
+// after `upTo` and read here as it is now is read again at the next change: reading a partner
+// again is never wrong.
 bool readChanges(const QSqlDatabase& db, const ChangeCounter& since, const ChangeCounter& upTo, bool readPartners,
                  Changes& changes, bool& complete, QString& error)
 {
@@ -90,7 +91,6 @@ bool readChanges(const QSqlDatabase& db, const ChangeCounter& since, const Chang
         return false;
     bool sinceFound = false;
     qint64 last = from;
-    QList<int> ids;
     while (logged.next()) {
         const qint64 number = logged.value(0).toLongLong();
         const qint64 token = logged.value(2).toLongLong();
@@ -100,22 +100,38 @@ bool readChanges(const QSqlDatabase& db, const ChangeCounter& since, const Chang
             sinceFound = true;
             continue;
         }
-        // One number may name two ids (a partner given another id), never one number twice over.
-        if (!sinceFound || (number != last + 1 && (number != last || ids.isEmpty())) || ids.size() >= 2 * loggedChanges ||
+        // One number may name several ids (a partner given another id, the partners a statement
+        // deleted), each under the number's one token.
+        if (!sinceFound || (number != last + 1 && number != last) || changes.size() >= 2 * loggedChanges ||
             (number == to && token != upTo.token))
             return true;
         last = number;
-        const int id = logged.value(1).toInt();
-        ids << id;
-        changes.insert(id, Change());
+        // Id 0 marks a move that names no partner by itself.
+        if (const int id = logged.value(1).toInt(); id != 0)
+            changes.insert(id, Change());
     }
-    if (last < to || !readPartners) {
-        complete = last >= to;
+    if (last < to)
+        return true;
+    // Where each partner keeps the number it was last written under, those written since.
+    if (TableChanges::partnersStamped(db)) {
+        Statement stamped(db, QStringLiteral("SELECT FAZONOSITO FROM TPARTNEREK WHERE FNAPLOSZAM > :SINCE"));
+        stamped.sqlQuery().setForwardOnly(true);
+        stamped.bind(QStringLiteral(":SINCE"), from);
+        if (!stamped.exec(error))
+            return false;
+        while (stamped.next()) {
+            if (changes.size() >= 2 * loggedChanges)
+                return true;
+            changes.insert(stamped.value(0).toInt(), Change());
+        }
+    }
+    if (!readPartners) {
+        complete = true;
         return true;
     }
     // The partners by their keys, whatever the database knows of the tables' sizes; those not
     // found are deleted.
-    ids = changes.keys();
+    const QList<int> ids = changes.keys();
     constexpr qsizetype perRead = 100;
     for (qsizetype at = 0; at < ids.size(); at += perRead) {
         const QList<int> some = ids.mid(at, perRead);
@@ -211,22 +227,16 @@ PartnerChoices::List patched(const PartnerChoices::List& list, const QList<int>&
     return result;
 }
 
-// The database moves the partners' change counter with every insert, update and delete of a
-// partner, in the writer's transaction: one row read by its key, whatever the number of partners.
-// None when the row is missing (the first read after the upgrade on Firebird adds it).
+// The database moves the partners' change counter as partners are inserted, updated and deleted,
+// in the writer's transaction: one row read by its key, whatever the number of partners. None
+// while its row is missing (the first read after the upgrade on Firebird adds it).
 bool readMarker(const QSqlDatabase& db, Marker& marker, QString& error)
 {
     const QString table = Partner::table().name();
-    Statement query(db, QStringLiteral("SELECT FSORSZAM, FJEGY FROM TVALTOZASOK WHERE FTABLA = :TABLA"));
-    query.bind(QStringLiteral(":TABLA"), table);
-    if (!query.exec(error))
+    if (!TableChanges::read(db, table, marker, error))
         return false;
-    marker.reset();
-    if (query.next()) {
-        marker = ChangeCounter{query.value(0).toLongLong(), query.value(1).toLongLong()};
-        return true;
-    }
-    TableChanges::addCounter(db, table);
+    if (!marker)
+        TableChanges::addCounter(db, table);
     return true;
 }
 
