@@ -146,6 +146,34 @@ const QRegularExpression& createdTrigger()
     return made;
 }
 
+const QRegularExpression& createdTable()
+{
+    static const QRegularExpression made(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\\w+)"),
+                                         QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    return made;
+}
+
+// A table as the steps up to `upTo` made it: its creation and the columns added to it since.
+QStringList tableAsMade(const QString& name, const QString& driver, int upTo)
+{
+    static const QRegularExpression added(QStringLiteral("^\\s*ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s"),
+                                          QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    const QString creation = creationOf(createdTable(), name, driver, upTo);
+    if (creation.isEmpty())
+        return {};
+    QStringList statements{creation};
+    bool made = false;
+    for (const TB::UpgradeStep& step : DbVersion::steps())
+        if (step.toMinor <= upTo)
+            for (const QString& statement : scriptStatements(step, driver)) {
+                made = made || statement == creation;
+                if (const auto match = added.match(statement);
+                    made && match.hasMatch() && match.captured(1).compare(name, Qt::CaseInsensitive) == 0)
+                    statements << statement;
+            }
+    return statements;
+}
+
 const QRegularExpression& createdFunction()
 {
     static const QRegularExpression made(QStringLiteral("^\\s*CREATE\\s+(?:OR\\s+REPLACE\\s+)?FUNCTION\\s+(\\w+)"),
@@ -214,6 +242,10 @@ QStringList undoOf(const QStringList& statements, const QString& driver, int bef
                                               QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     static const QRegularExpression dropTrigger(QStringLiteral("^\\s*DROP\\s+TRIGGER\\s+(?:IF\\s+EXISTS\\s+)?(\\w+)"),
                                                 QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    static const QRegularExpression dropTable(QStringLiteral("^\\s*DROP\\s+TABLE\\s+(\\w+)"),
+                                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    static const QRegularExpression renameTable(QStringLiteral("^\\s*ALTER\\s+TABLE\\s+(\\w+)\\s+RENAME\\s+TO\\s+(\\w+)"),
+                                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     static const QRegularExpression dropFunction(QStringLiteral("^\\s*DROP\\s+FUNCTION\\s+(?:IF\\s+EXISTS\\s+)?(\\w+)"),
                                                  QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     const bool oneColumnAtATime = driver == QLatin1String("QSQLITE");
@@ -241,6 +273,18 @@ QStringList undoOf(const QStringList& statements, const QString& driver, int bef
         columns.clear();
     };
     for (auto it = statements.crbegin(); it != statements.crend(); ++it) {
+        // A table made anew under another name and renamed: the old one back as it was made.
+        if (const auto match = renameTable.match(*it); match.hasMatch()) {
+            dropColumns();
+            undo << QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(match.captured(2), match.captured(1));
+            continue;
+        }
+        if (const auto match = dropTable.match(*it); match.hasMatch()) {
+            dropColumns();
+            const QStringList made = tableAsMade(match.captured(1), driver, before);
+            undo << (made.isEmpty() ? QStringList{QStringLiteral("cannot undo: ") + *it} : made);
+            continue;
+        }
         if (const auto match = addColumn.match(*it); match.hasMatch()) {
             if (match.captured(1) != table)
                 dropColumns();
