@@ -7,6 +7,9 @@
 -- read the counter finds every partner written since by its number, and the deleted ones in the log.
 ALTER TABLE TPARTNEREK ADD FNAPLOSZAM BIGINT;
 
+-- A workstation finds the partners written since the number it read by this index.
+CREATE INDEX IX_PARTNEREK_NAPLOSZAM ON TPARTNEREK (FNAPLOSZAM);
+
 SET TERM ^ ;
 
 -- A statement's rows share its start time (NOW(6)), which no other statement of the session has:
