@@ -25,8 +25,9 @@ struct ChangeCounter
 using ChangeCounters = QHash<QString, ChangeCounter>;
 
 // The change counters of the shared tables (TVALTOZASOK): the database moves a table's counter
-// with every insert, update and delete of its rows, in the writer's transaction, whatever
-// program or workstation writes. Windows that show a table's rows read them again when its
+// with every insert, update and delete of its rows (MariaDB the partners' with every statement
+// that writes them, and a file's partners are counted by their log), in the writer's transaction,
+// whatever program or workstation writes. Windows that show a table's rows read them again when its
 // counter moved: check() reads every counter in one small query and tells which moved since the
 // last check, here or on another workstation. Lives on the GUI thread.
 class TableChanges : public QObject
