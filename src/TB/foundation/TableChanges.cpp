@@ -85,10 +85,10 @@ bool TableChanges::read(const QSqlDatabase& db, const QString& table, std::optio
     return true;
 }
 
-void TableChanges::addCounter(const QSqlDatabase& db, const QString& table)
+bool TableChanges::addCounter(const QSqlDatabase& db, const QString& table)
 {
     if (DBConnection::holdsTransaction(db) || (table == partners && partnersCountedByLog(db)))
-        return;
+        return false;
     // Where the table's counter counts on from (the partners' last number logged) the database
     // itself knows; the row's own token tells it from any row read before.
     Statement add(db, QStringLiteral("INSERT INTO TVALTOZASOK (FTABLA, FSORSZAM, FJEGY) VALUES (:TABLA, 0, :JEGY)"));
@@ -96,6 +96,7 @@ void TableChanges::addCounter(const QSqlDatabase& db, const QString& table)
         .bind(QStringLiteral(":JEGY"), qint64(QRandomGenerator::global()->generate64() >> 11));
     QString ignored;
     add.exec(ignored);
+    return true;
 }
 
 bool TableChanges::check(const QSqlDatabase& db, QString& error)
@@ -107,10 +108,8 @@ bool TableChanges::check(const QSqlDatabase& db, QString& error)
     if (!DBConnection::holdsTransaction(db)) {
         bool added = false;
         for (const QString& table : tables())
-            if (!read.contains(table) && !(table == partners && partnersCountedByLog(db))) {
-                addCounter(db, table);
-                added = true;
-            }
+            if (!read.contains(table))
+                added = addCounter(db, table) || added;
         if (added && !TableChanges::read(db, read, error))
             return false;
     }

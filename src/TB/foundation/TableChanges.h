@@ -53,8 +53,9 @@ public:
     static bool partnersStamped(const QSqlDatabase& db);
     // Adds the missing row of a table's counter, outside a transaction only (a failed statement
     // would spoil the caller's). Another workstation may add it at the same moment: its key
-    // refuses the second row, and either does.
-    static void addCounter(const QSqlDatabase& db, const QString& table);
+    // refuses the second row, and either does. False when nothing was tried: in a transaction, or
+    // for a counter that has no row (a file's partners).
+    static bool addCounter(const QSqlDatabase& db, const QString& table);
 
     // Reads the counters and emits changed() for each table whose counter moved since the last
     // check of the same database, or holds another token at the same number (the database was

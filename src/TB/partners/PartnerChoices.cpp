@@ -112,9 +112,10 @@ bool readChanges(const QSqlDatabase& db, const ChangeCounter& since, const Chang
     }
     if (last < to)
         return true;
-    // Where each partner keeps the number it was last written under, those written since.
+    // Where each partner keeps the number it was last written under, those written since, read
+    // as stored now by the same statement.
     if (TableChanges::partnersStamped(db)) {
-        Statement stamped(db, QStringLiteral("SELECT FAZONOSITO FROM TPARTNEREK WHERE FNAPLOSZAM > :SINCE"));
+        Statement stamped(db, QStringLiteral("SELECT FAZONOSITO, FNEV, FTIPUS FROM TPARTNEREK WHERE FNAPLOSZAM > :SINCE"));
         stamped.sqlQuery().setForwardOnly(true);
         stamped.bind(QStringLiteral(":SINCE"), from);
         if (!stamped.exec(error))
@@ -122,16 +123,20 @@ bool readChanges(const QSqlDatabase& db, const ChangeCounter& since, const Chang
         while (stamped.next()) {
             if (changes.size() >= 2 * loggedChanges)
                 return true;
-            changes.insert(stamped.value(0).toInt(), Change());
+            const int id = stamped.value(0).toInt();
+            changes.insert(id, Change{true, PartnerChoice{id, stamped.value(1).toString(), stamped.value(2).toInt()}});
         }
     }
     if (!readPartners) {
         complete = true;
         return true;
     }
-    // The partners by their keys, whatever the database knows of the tables' sizes; those not
-    // found are deleted.
-    const QList<int> ids = changes.keys();
+    // The partners not read yet by their keys, whatever the database knows of the tables' sizes;
+    // those not found are deleted.
+    QList<int> ids;
+    for (auto change = changes.cbegin(); change != changes.cend(); ++change)
+        if (!change->stored)
+            ids << change.key();
     constexpr qsizetype perRead = 100;
     for (qsizetype at = 0; at < ids.size(); at += perRead) {
         const QList<int> some = ids.mid(at, perRead);
