@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimeZone>
 #include <QXmlParseException>
+#include <cmath>
 #include <memory>
 
 namespace TSTXML {
@@ -160,6 +161,12 @@ private slots:
         QTest::newRow("amount: carry") << "amount" << QVariant(0.995) << "1.00";
         QTest::newRow("amount: no negative zero") << "amount" << QVariant(-0.001) << "0.00";
         QTest::newRow("amount: sum error hidden") << "amount" << QVariant(0.1 + 0.2) << "0.30";
+        QTest::newRow("amount: exact half") << "amount" << QVariant(0.125) << "0.13";
+        QTest::newRow("amount: exact half, negative") << "amount" << QVariant(-0.125) << "-0.13";
+        QTest::newRow("amount: just below a half") << "amount" << QVariant(std::nextafter(0.125, 0.0)) << "0.12";
+        QTest::newRow("amount: just above a half") << "amount" << QVariant(std::nextafter(0.125, 1.0)) << "0.13";
+        QTest::newRow("amount: product of a price") << "amount" << QVariant(19.99 * 3) << "59.97";
+        QTest::newRow("amount: 13 whole digits, half") << "amount" << QVariant(1234567890123.125) << "1234567890123.13";
         QTest::newRow("amount: 16 whole digits") << "amount" << QVariant(1e15) << "1000000000000000.00";
         QTest::newRow("amount: 18 digits") << "amount" << QVariant(1e17) << "100000000000000000.00";
         QTest::newRow("amount: 19 digits refused") << "amount" << QVariant(1e18) << "";
@@ -180,6 +187,8 @@ private slots:
         QTest::newRow("quantity: trailing zeros dropped") << "quantity" << QVariant(1999.5) << "1999.5";
         QTest::newRow("quantity: ten decimals") << "quantity" << QVariant(0.1234567891) << "0.1234567891";
         QTest::newRow("quantity: rounded to ten") << "quantity" << QVariant(2.00000000005) << "2.0000000001";
+        QTest::newRow("quantity: sixteen digits") << "quantity" << QVariant(123456.1234567891) << "123456.1234567891";
+        QTest::newRow("quantity: below a half of the tenth decimal") << "quantity" << QVariant(0.00000000004999) << "0";
         QTest::newRow("quantity: negative") << "quantity" << QVariant(-2.5) << "-2.5";
         QTest::newRow("quantity: text of ten decimals") << "quantity" << QVariant("12.0000000001") << "12.0000000001";
         QTest::newRow("quantity: eleven decimals refused") << "quantity" << QVariant("1.00000000001") << "";

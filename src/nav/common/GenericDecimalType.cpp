@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 
 namespace NAVCOMMON {
 
@@ -60,6 +62,22 @@ QStringView withoutTrailingZeros(QStringView digits)
     while (!digits.isEmpty() && digits.back() == u'0')
         digits.chop(1);
     return digits;
+}
+
+// The digits of a scaled number in fixed notation: zeros in front up to one digit before the
+// decimals, the point before the last of them.
+QString fixedText(bool negative, const char* digits, qsizetype count, int decimals)
+{
+    const qsizetype padding = count < decimals + 1 ? decimals + 1 - count : 0;
+    QVarLengthArray<char, 72> text;
+    if (negative)
+        text.append('-');
+    for (qsizetype i = 0; i < padding; ++i)
+        text.append('0');
+    text.append(digits, count);
+    if (decimals > 0)
+        text.insert(text.cend() - decimals, '.');
+    return QString::fromLatin1(text.constData(), text.size());
 }
 
 } // namespace
@@ -156,6 +174,20 @@ QString GenericDecimalType::format(double value, int decimals)
 {
     if (!std::isfinite(value))
         return QString();
+    // The shortest form lies within a few units of the 16th digit of the double: a scaled value
+    // further than that from a half rounds as the double does (nearly every amount), and its
+    // digits are those of the rounded double.
+    static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (decimals >= 0 && decimals < int(std::size(powersOfTen))) {
+        const double magnitude = std::fabs(value) * powersOfTen[decimals];
+        if (magnitude < 1e13 && std::fabs(magnitude - std::floor(magnitude) - 0.5) > magnitude * 1e-14) {
+            const auto rounded = static_cast<std::uint64_t>(std::floor(magnitude + 0.5));
+            char digits[24];
+            const auto printed = std::to_chars(digits, digits + sizeof digits, rounded);
+            return fixedText(value < 0 && rounded != 0, digits, printed.ptr - digits, decimals);
+        }
+    }
     // Shortest round-trip digits: d1.d2d3...e<exp>, i.e. the decimal form a person would write.
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
@@ -196,21 +228,10 @@ QString GenericDecimalType::format(double value, int decimals)
     qsizetype first = 0;
     while (scaled.size() - first > 1 && scaled[first] == '0')
         ++first;
-    const qsizetype kept = scaled.size() - first;
-    const qsizetype padding = kept < decimals + 1 ? decimals + 1 - kept : 0;
     bool zero = true;
     for (qsizetype i = first; i < scaled.size() && zero; ++i)
         zero = scaled[i] == '0';
-
-    QVarLengthArray<char, 72> text;
-    if (value < 0 && !zero)
-        text.append('-');
-    for (qsizetype i = 0; i < padding; ++i)
-        text.append('0');
-    text.append(scaled.constData() + first, kept);
-    if (decimals > 0)
-        text.insert(text.cend() - decimals, '.');
-    return QString::fromLatin1(text.constData(), text.size());
+    return fixedText(value < 0 && !zero, scaled.constData() + first, scaled.size() - first, decimals);
 }
 
 } // namespace NAVCOMMON
