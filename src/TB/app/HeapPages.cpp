@@ -23,8 +23,6 @@ bool useHugePagesForHeap()
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TOP_PAD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 128 << 20);
-    // The threads allocate from the same heap: an arena of a thread's own would be small pages.
-    mallopt(M_ARENA_MAX, 1);
     // Grows the heap by the reserve at once (address space: nothing is written but the block's
     // header and the one at its end, far off) and gives the block back.
     void* volatile block = std::malloc(reserve);
