@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QLocale>
 #include <QLoggingCategory>
@@ -42,10 +43,17 @@ int main(int argc, char** argv)
     // Qt's part, once the application object exists, drawing the window finds them ready (the font
     // database guards itself with a lock, so the window waits only for what is not done yet).
     std::promise<void> applicationMade;
-    std::thread fontWarmUp([made = applicationMade.get_future()]() {
+    std::promise<void> fontsListed;
+    std::future<void> fontsReady = fontsListed.get_future();
+    std::thread fontWarmUp([made = applicationMade.get_future(), &fontsListed]() {
         readFontConfiguration();
         made.wait();
         QFontDatabase::families();
+        fontsListed.set_value();
+        // The window's first text in the application's font asks for the fallbacks of its family,
+        // a sort of every font that the font database then keeps for all threads: sorted here
+        // while the window is being built.
+        QFontMetrics(QFont()).height();
     });
     TB::keepOffCurrentCore(fontWarmUp);
     TB::useHugePagesForHeap();
@@ -55,12 +63,18 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
     QApplication app(argc, argv);
     applicationMade.set_value();
+    // Ended before the application object, whose fonts it uses.
+    struct JoinAtEnd
+    {
+        std::thread& thread;
+        ~JoinAtEnd() { thread.join(); }
+    } joinFontWarmUp{fontWarmUp};
     app.setWindowIcon(QIcon(QStringLiteral(":/icons/tallowbridge.png")));
     TB::installWidgetMessageHandler();
 
     QSettings* ini = nullptr;
     const int started = TB::start(app, argc, argv, ini);
-    fontWarmUp.join();
+    fontsReady.wait();
     if (started == TB::startStopped) {
         TB::stop(ini);
         return 0;
