@@ -13,6 +13,7 @@
 #include <QImageReader>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QtDebug>
 #include <QtPlugin>
@@ -64,11 +65,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     applicationMade.set_value();
     // Ended before the application object, whose fonts it uses.
-    struct JoinAtEnd
-    {
-        std::thread& thread;
-        ~JoinAtEnd() { thread.join(); }
-    } joinFontWarmUp{fontWarmUp};
+    const auto joinFontWarmUp = qScopeGuard([&fontWarmUp] { fontWarmUp.join(); });
     app.setWindowIcon(QIcon(QStringLiteral(":/icons/tallowbridge.png")));
     TB::installWidgetMessageHandler();
 
