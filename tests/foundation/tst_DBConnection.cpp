@@ -117,10 +117,11 @@ private Q_SLOTS:
         QVERIFY(db->openMain(error));
     }
 
-    // The port of the connection file: a whole number from 0 (none given: the kind's usual one)
-    // to 65535. Anything else is not read as 0, which would connect to the usual port without a
-    // word: the open is refused with a sentence naming the file, the key and the value, before
-    // the driver is asked. The partner system's group is read the same way.
+    // The port of the connection file: a whole number from 1 to 65535; without the key, the
+    // kind's usual one. Anything else, an empty port and 0 among it, is not read as 0, which
+    // would connect to the usual port without a word: the open is refused with a sentence naming
+    // the file, the key and the value, before the driver is asked. The partner system's group is
+    // read the same way.
     void portOfTheConnectionFile_data()
     {
         QTest::addColumn<bool>("partner");
@@ -133,8 +134,10 @@ private Q_SLOTS:
             };
             row("a port") << QVariant(QStringLiteral("5433")) << 5433;
             row("blanks around it") << QVariant(QStringLiteral(" 5433 ")) << 5433;
-            row("none given") << QVariant(QStringLiteral("0")) << 0;
-            row("empty") << QVariant(QStringLiteral("")) << 0;
+            row("the highest") << QVariant(QStringLiteral("65535")) << 65535;
+            row("zero") << QVariant(QStringLiteral("0")) << -1;
+            row("empty") << QVariant(QStringLiteral("")) << -1;
+            row("blanks") << QVariant(QStringLiteral("  ")) << -1;
             row("no key") << QVariant() << 0;
             row("letters") << QVariant(QStringLiteral("abc")) << -1;
             row("digits and letters") << QVariant(QStringLiteral("5432x")) << -1;

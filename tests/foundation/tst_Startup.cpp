@@ -734,8 +734,8 @@ private Q_SLOTS:
         QCOMPARE(asideCopies().size(), 1);
     }
 
-    // A port the connection file does not give as a number from 0 to 65535 is not taken as the
-    // usual one: the start names the file, the key and the value, keeps a copy of the file (its
+    // A port the connection file does not give as a number from 1 to 65535 (an empty one and 0
+    // among them) is not taken as the usual one: the start names the file, the key and the value, keeps a copy of the file (its
     // other settings stay in use) and offers the connection window with the kind's usual port;
     // cancelled, the open refuses it in the same sentence. The partner system's port is refused
     // the same way, and the program starts without the partner system.
@@ -748,6 +748,9 @@ private Q_SLOTS:
         QTest::newRow("letters, window cancelled") << false << "abc" << false;
         QTest::newRow("above 65535, database chosen") << false << "70000" << true;
         QTest::newRow("negative, window cancelled") << false << "-1" << false;
+        QTest::newRow("zero, database chosen") << false << "0" << true;
+        QTest::newRow("empty, window cancelled") << false << "" << false;
+        QTest::newRow("partner system, zero") << true << "0" << true;
         QTest::newRow("partner system, letters") << true << "abc" << true;
     }
     void unreadablePortOfTheConnectionFile()

@@ -67,8 +67,9 @@ ConnectionParameters ConnectionParameters::read(const QSettings& ini, Group grou
         bool number = false;
         const int value = text.trimmed().toInt(&number);
         // Not read as 0, which would be the usual port: the file would name a server it does not.
-        if (text.trimmed().isEmpty() || (number && value >= 0 && value <= 65535)) {
-            p.port = number ? value : 0;
+        // Nor is a port given as empty or 0: a file without the key is the one that names none.
+        if (number && value >= 1 && value <= 65535) {
+            p.port = value;
         } else {
             p.port = 0;
             p.unreadablePort = text;

@@ -21,8 +21,9 @@ public:
     QString userName;
     QString characterSet; // Firebird's client character set; empty: the kind's default
 
-    // The INI file's port is no port (not a whole number from 0 to 65535): port is then 0, and
-    // portError names the file, the key and the value. None given (0) is the kind's usual port.
+    // The INI file's port is no port (not a whole number from 1 to 65535, an empty one and 0
+    // among them): port is then 0, and portError names the file, the key and the value. Without
+    // the key, port is the default's (0: the kind's usual port).
     bool portIsReadable() const { return unreadablePort.isNull(); }
     QString portError() const;
 
