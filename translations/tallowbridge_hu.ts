@@ -2240,6 +2240,10 @@ Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első 
         <translation>A(z) %1 megrendelés importálás alatt állóként marad megjelölve, mert nem sikerült újra importálhatóvá tenni: %2</translation>
     </message>
     <message>
+        <source>Order %1: the failed import could not be written back: %2</source>
+        <translation>A(z) %1 megrendelés sikertelen importálását nem sikerült visszaírni: %2</translation>
+    </message>
+    <message>
         <source>Order %1: the invoice number %2 could not be written back: %3</source>
         <translation>A(z) %1 megrendeléshez a(z) %2 számlaszámot nem sikerült visszaírni: %3</translation>
     </message>
@@ -2348,14 +2352,6 @@ Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első 
         <translation>A(z) %1 megrendelés %2 oszlopában (%3) „%4” áll, ami nem dátum.</translation>
     </message>
     <message>
-        <source>Order %1: the text in column %2 (%3) is not valid in the character encoding of the partner system&apos;s database: &quot;%4&quot;.</source>
-        <translation>A(z) %1 megrendelés %2 oszlopának (%3) szövege nem érvényes a partnerrendszer adatbázisának karakterkódolásában: „%4”.</translation>
-    </message>
-    <message>
-        <source>Order %1: the failed import could not be written back: %2</source>
-        <translation>A(z) %1 megrendelés sikertelen importálását nem sikerült visszaírni: %2</translation>
-    </message>
-    <message>
         <source>Order %1, %2: column %3 (%4) holds &quot;%5&quot;, which is not a number.</source>
         <translation>A(z) %1 megrendelés %2 %3 oszlopában (%4) „%5” áll, ami nem szám.</translation>
     </message>
@@ -2366,10 +2362,6 @@ Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első 
     <message>
         <source>Order %1, %2: column %3 (%4) holds &quot;%5&quot;, which is not a date.</source>
         <translation>A(z) %1 megrendelés %2 %3 oszlopában (%4) „%5” áll, ami nem dátum.</translation>
-    </message>
-    <message>
-        <source>Order %1, %2: the text in column %3 (%4) is not valid in the character encoding of the partner system&apos;s database: &quot;%5&quot;.</source>
-        <translation>A(z) %1 megrendelés %2 %3 oszlopának (%4) szövege nem érvényes a partnerrendszer adatbázisának karakterkódolásában: „%5”.</translation>
     </message>
     <message>
         <source>Order %1, line %2 (%3): missing %4.</source>
@@ -2414,6 +2406,22 @@ Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első 
     <message>
         <source>Order %1, %2: column %3 (%4) holds %5, outside what the invoice takes (from -%6 to %6).</source>
         <translation>A(z) %1 megrendelés %2 %3 oszlopában (%4) %5 áll, ami kívül esik azon, amit a számla elfogad (-%6 és %6 között).</translation>
+    </message>
+    <message>
+        <source>Order %1: the text in column %2 (%3) holds the replacement character U+FFFD, which stands for characters that could not be read: &quot;%4&quot;.</source>
+        <translation>A(z) %1 megrendelés %2 oszlopának (%3) szövegében az U+FFFD helyettesítő karakter áll, amely olvashatatlan karakterek helyén szerepel: „%4”.</translation>
+    </message>
+    <message>
+        <source>Order %1, %2: the text in column %3 (%4) holds the replacement character U+FFFD, which stands for characters that could not be read: &quot;%5&quot;.</source>
+        <translation>A(z) %1 megrendelés %2 %3 oszlopának (%4) szövegében az U+FFFD helyettesítő karakter áll, amely olvashatatlan karakterek helyén szerepel: „%5”.</translation>
+    </message>
+    <message>
+        <source>Order %1: column %2 (%3) holds text that is UTF-8 only in part, so its encoding cannot be told: &quot;%4&quot; in Windows-1250, &quot;%5&quot; as UTF-8.</source>
+        <translation>A(z) %1 megrendelés %2 oszlopában (%3) csak részben UTF-8 kódolású szöveg áll, ezért nem dönthető el a kódolása: Windows-1250 szerint „%4”, UTF-8 szerint „%5”.</translation>
+    </message>
+    <message>
+        <source>Order %1, %2: column %3 (%4) holds text that is UTF-8 only in part, so its encoding cannot be told: &quot;%5&quot; in Windows-1250, &quot;%6&quot; as UTF-8.</source>
+        <translation>A(z) %1 megrendelés %2 %3 oszlopában (%4) csak részben UTF-8 kódolású szöveg áll, ezért nem dönthető el a kódolása: Windows-1250 szerint „%5”, UTF-8 szerint „%6”.</translation>
     </message>
 </context>
 <context>

@@ -75,13 +75,36 @@ QDateTime timeOf(const QVariant& value)
     return value.toDateTime();
 }
 
-enum class BytesRead { Text, NotText, EncodingUnknown };
+enum class BytesRead { Text, NotText, EncodingUnknown, PartlyUtf8 };
+
+// Whether the bytes hold a well-formed UTF-8 sequence of more than one byte.
+bool holdsUtf8Sequence(const QByteArray& bytes)
+{
+    const auto at = [&bytes](qsizetype i) { return i < bytes.size() ? uchar(bytes.at(i)) : 0; };
+    const auto continues = [](uchar byte, uchar lowest = 0x80, uchar highest = 0xbf) {
+        return byte >= lowest && byte <= highest;
+    };
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar lead = at(i);
+        if (lead >= 0xc2 && lead <= 0xdf && continues(at(i + 1)))
+            return true;
+        if (lead >= 0xe0 && lead <= 0xef && continues(at(i + 1), lead == 0xe0 ? 0xa0 : 0x80, lead == 0xed ? 0x9f : 0xbf) &&
+            continues(at(i + 2)))
+            return true;
+        if (lead >= 0xf0 && lead <= 0xf4 && continues(at(i + 1), lead == 0xf0 ? 0x90 : 0x80, lead == 0xf4 ? 0x8f : 0xbf) &&
+            continues(at(i + 2)) && continues(at(i + 3)))
+            return true;
+    }
+    return false;
+}
 
 // Bytes the partner system stored as text: UTF-8 where they are that, otherwise its single-byte
 // encoding of Hungarian text, Windows-1250 or ISO 8859-2. The two agree on every Hungarian
 // letter; bytes 0x80-0x9F are text in Windows-1250 alone (control characters in ISO 8859-2).
 // Where the two read otherwise and no such byte tells which it is, neither reading is taken:
-// text gets the Windows-1250 one, otherReading the ISO 8859-2 one.
+// text gets the Windows-1250 one, otherReading the ISO 8859-2 one. Bytes that are not UTF-8 as a
+// whole but hold UTF-8 sequences (UTF-8's continuation bytes fall in 0x80-0x9F too) are neither:
+// text gets the Windows-1250 reading, otherReading the UTF-8 one.
 BytesRead readStoredText(const QByteArray& bytes, QString& text, QString& otherReading)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -92,11 +115,16 @@ BytesRead readStoredText(const QByteArray& bytes, QString& text, QString& otherR
     QStringDecoder iso("ISO-8859-2", QStringDecoder::Flag::Stateless);
     if (!windows.isValid() || !iso.isValid())
         return BytesRead::NotText;
+    const QString asUtf8 = text;
     const QString asWindows = windows(bytes);
     const QString asIso = iso(bytes);
+    text = asWindows;
+    if (holdsUtf8Sequence(bytes)) {
+        otherReading = asUtf8;
+        return BytesRead::PartlyUtf8;
+    }
     const bool windowsOnly =
         std::any_of(bytes.cbegin(), bytes.cend(), [](char byte) { return uchar(byte) >= 0x80 && uchar(byte) <= 0x9f; });
-    text = asWindows;
     if (asWindows == asIso || windowsOnly)
         return BytesRead::Text;
     otherReading = asIso;
@@ -141,13 +169,18 @@ public:
             case BytesRead::EncodingUnknown:
                 note(column, UnreadableValue::EncodingUnknown, text).otherReading = otherReading;
                 return text;
+            case BytesRead::PartlyUtf8:
+                note(column, UnreadableValue::PartlyUtf8, text).otherReading = otherReading;
+                return text;
             }
         } else {
             text = value.toString();
-            if (text.contains(QChar::ReplacementCharacter)) {
-                note(column, UnreadableValue::NotText, text);
-                return text;
-            }
+        }
+        // The mark of characters a driver could not read, or of text that someone's conversion
+        // lost before it was stored: the same either way the value came.
+        if (text.contains(QChar::ReplacementCharacter)) {
+            note(column, UnreadableValue::NotText, text);
+            return text;
         }
         const qsizetype control = firstControlCharacter(text);
         if (required && text.trimmed().isEmpty()) {
@@ -296,11 +329,22 @@ QStringList unreadableSentences(const UnreadableValues& values, const QString& o
                              shown(value.stored));
             break;
         case UnreadableValue::NotText:
-            sentences << say(QT_TRANSLATE_NOOP("Order", "Order %1: the text in column %2 (%3) is not valid in the character "
-                                                        "encoding of the partner system's database: \"%4\"."),
-                             QT_TRANSLATE_NOOP("Order", "Order %1, %2: the text in column %3 (%4) is not valid in the "
-                                                        "character encoding of the partner system's database: \"%5\"."),
+            sentences << say(QT_TRANSLATE_NOOP("Order", "Order %1: the text in column %2 (%3) holds the replacement "
+                                                        "character U+FFFD, which stands for characters that could not be "
+                                                        "read: \"%4\"."),
+                             QT_TRANSLATE_NOOP("Order", "Order %1, %2: the text in column %3 (%4) holds the replacement "
+                                                        "character U+FFFD, which stands for characters that could not be "
+                                                        "read: \"%5\"."),
                              shown(value.stored));
+            break;
+        case UnreadableValue::PartlyUtf8:
+            sentences << sayBoth(QT_TRANSLATE_NOOP("Order", "Order %1: column %2 (%3) holds text that is UTF-8 only in part, "
+                                                            "so its encoding cannot be told: \"%4\" in Windows-1250, \"%5\" "
+                                                            "as UTF-8."),
+                                 QT_TRANSLATE_NOOP("Order", "Order %1, %2: column %3 (%4) holds text that is UTF-8 only in "
+                                                            "part, so its encoding cannot be told: \"%5\" in Windows-1250, "
+                                                            "\"%6\" as UTF-8."),
+                                 shown(value.stored), shown(value.otherReading));
             break;
         case UnreadableValue::EncodingUnknown:
             sentences << sayBoth(QT_TRANSLATE_NOOP("Order", "Order %1: column %2 (%3) holds text whose single-byte encoding "

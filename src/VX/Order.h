@@ -64,8 +64,9 @@ struct UnreadableValue
         NotANumber,       // in a number column
         NotAWholeNumber,  // in a column of whole numbers
         NotADate,         // in a date column
-        NotText,          // bytes the driver could not read as text in the database's encoding
+        NotText,          // the replacement character: bytes a driver could not read, or a mark of them stored
         EncodingUnknown,  // single-byte text that reads otherwise in Windows-1250 and ISO 8859-2
+        PartlyUtf8,       // bytes not UTF-8 as a whole that hold UTF-8 sequences
         ControlCharacter, // a character that is no text (NUL among them)
         TooLong,          // more characters than the invoice's field takes
         TooLarge,         // a number beyond the largest the invoice's line takes
@@ -74,7 +75,7 @@ struct UnreadableValue
     Reason reason = Missing;
     // The value as the database gave it (the Windows-1250 reading of text of unknown encoding).
     QString stored;
-    // EncodingUnknown: the ISO 8859-2 reading.
+    // EncodingUnknown: the ISO 8859-2 reading; PartlyUtf8: the UTF-8 one.
     QString otherReading;
     // ControlCharacter: where it stands (from 1); TooLong: the characters given.
     qsizetype position = 0;

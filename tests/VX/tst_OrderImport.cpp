@@ -483,8 +483,9 @@ private slots:
         if (!decoded) {
             QVERIFY(!Vx::importOrder(1, error, warnings));
             const QString replaced = QStringLiteral("F") + QChar(QChar::ReplacementCharacter) + QStringLiteral("szer");
-            QCOMPARE(error, QStringLiteral("Order R-1, line 1: the text in column fdescription (description) is not valid in "
-                                           "the character encoding of the partner system's database: \"%1\".")
+            QCOMPARE(error, QStringLiteral("Order R-1, line 1: the text in column fdescription (description) holds the "
+                                           "replacement character U+FFFD, which stands for characters that could not be "
+                                           "read: \"%1\".")
                                 .arg(replaced));
             QCOMPARE(Vx::invoiceCount(), 0);
             QCOMPARE(Vx::partnerRows(stateOf, {1}), QStringList{"WAIT_FOR_INVOICE||"});
@@ -665,8 +666,10 @@ private slots:
     // Windows-1250, whose quotation marks, dashes and letters such as š, ť, ž lie in 0x80-0x9F,
     // or ISO 8859-2, which agrees with it on every Hungarian letter. It is read so, never as
     // control characters; text whose bytes read otherwise in the two, with nothing to tell which,
-    // and bytes that are no text in either, refuse the order naming it, the line and the column.
-    // A column that declares its encoding is decoded by the server.
+    // bytes that are no text in either, and bytes that are UTF-8 only in part refuse the order
+    // naming it, the line and the column, with both readings where there are two. A column that
+    // declares its encoding is decoded by the server; the replacement character is refused
+    // alike whether the driver decoded it or the bytes hold it.
     void readsTheSingleByteEncodingOfHungarianText_data()
     {
         QTest::addColumn<QString>("driver");
@@ -681,6 +684,14 @@ private slots:
         const QByteArray slovak = QByteArray::fromHex("a96fb96b61");          // "Šoška" in ISO 8859-2
         const QByteArray undefined = QByteArray::fromHex("848141");           // 0x81 is no character
         const QByteArray utf8 = QStringLiteral("Fűszer ő").toUtf8();
+        // A UTF-8 "ő" and "é" beside Windows-1250 quotation marks; a UTF-8 "ő" beside a Latin-2 one.
+        const QByteArray mixed = QByteArray("Gyertya \xc5\x91 \x84id\xc3\xa9zet\x94");
+        const QByteArray utf8AndLatin2 = QByteArray("F\xc5\x91 \xf5");
+        const QString replaced = QStringLiteral("Gyertya ") + QChar(QChar::ReplacementCharacter);
+        const QString replacement =
+            QStringLiteral("line 1: the text in column fdescription (description) holds the replacement character U+FFFD, "
+                           "which stands for characters that could not be read: \"%1\".")
+                .arg(replaced);
         struct Kind
         {
             const char* driver;
@@ -709,7 +720,25 @@ private slots:
             row("a byte that is no text") << "fdescription" << undefined << QString()
                                           << "line 1: column fdescription (description) holds the control character U+0081 "
                                              "at character 2, which is not text.";
+            // UTF-8's continuation bytes lie in 0x80-0x9F too: they tell nothing for Windows-1250.
+            row("UTF-8 beside Windows-1250 quotation marks")
+                << "fdescription" << mixed << QString()
+                << QStringLiteral("line 1: column fdescription (description) holds text that is UTF-8 only in part, so its "
+                                  "encoding cannot be told: \"Gyertya Ĺ‘ „idĂ©zet”\" in Windows-1250, \"Gyertya ő %1id"
+                                  "ézet%1\" as UTF-8.")
+                       .arg(QChar(QChar::ReplacementCharacter));
+            row("UTF-8 beside a Latin-2 letter")
+                << "fdescription" << utf8AndLatin2 << QString()
+                << QStringLiteral("line 1: column fdescription (description) holds text that is UTF-8 only in part, so its "
+                                  "encoding cannot be told: \"FĹ‘ ő\" in Windows-1250, \"Fő %1\" as UTF-8.")
+                       .arg(QChar(QChar::ReplacementCharacter));
+            row("a replacement character stored as UTF-8") << "fdescription" << replaced.toUtf8() << QString() << replacement;
         }
+        // The driver decodes the column: the same character is refused alike.
+        if (TestDatabase::drivers().contains(QStringLiteral("QMYSQL")))
+            QTest::newRow("QMYSQL a UTF-8 column: a replacement character")
+                << QStringLiteral("QMYSQL") << QStringLiteral("VARCHAR(100) CHARACTER SET utf8") << "fdescription"
+                << replaced.toUtf8() << QString() << replacement;
         if (TestDatabase::drivers().contains(QStringLiteral("QMYSQL")))
             QTest::newRow("QMYSQL a Windows-1250 column")
                 << QStringLiteral("QMYSQL") << QStringLiteral("VARCHAR(100) CHARACTER SET cp1250") << "fdescription" << windows
