@@ -2240,10 +2240,6 @@ Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első 
         <translation>A(z) %1 megrendelés importálás alatt állóként marad megjelölve, mert nem sikerült újra importálhatóvá tenni: %2</translation>
     </message>
     <message>
-        <source>Order %1: the failed import could not be written back: %2</source>
-        <translation>A(z) %1 megrendelés sikertelen importálását nem sikerült visszaírni: %2</translation>
-    </message>
-    <message>
         <source>Order %1: the invoice number %2 could not be written back: %3</source>
         <translation>A(z) %1 megrendeléshez a(z) %2 számlaszámot nem sikerült visszaírni: %3</translation>
     </message>
@@ -2408,6 +2404,50 @@ Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első 
         <translation>A(z) %1 megrendelés %2 %3 oszlopában (%4) %5 áll, ami kívül esik azon, amit a számla elfogad (-%6 és %6 között).</translation>
     </message>
     <message>
+        <source>The database server did not tell the session of this workstation.</source>
+        <translation>Az adatbázis-kiszolgáló nem adta meg ennek a munkaállomásnak a munkamenetét.</translation>
+    </message>
+    <message>
+        <source>Order %1 is marked imported: its invoice is %2.</source>
+        <translation>A(z) %1 megrendelés importáltként van megjelölve: a számlája a(z) %2.</translation>
+    </message>
+    <message>
+        <source>Order %1 is ready to import again: its import stopped before its invoice was saved.</source>
+        <translation>A(z) %1 megrendelés újra importálható: az importálása a számlája mentése előtt megszakadt.</translation>
+    </message>
+    <message>
+        <source>Order %1 is marked as being imported, and its invoice could not be looked for: %2</source>
+        <translation>A(z) %1 megrendelés importálás alatt állóként van megjelölve, és a számláját nem sikerült megkeresni: %2</translation>
+    </message>
+    <message>
+        <source>Order %1 was imported already: its invoice is %2.</source>
+        <translation>A(z) %1 megrendelést már importálták: a számlája a(z) %2.</translation>
+    </message>
+    <message>
+        <source>Order %1 is being imported on the workstation %2 (user %3).</source>
+        <translation>A(z) %1 megrendelést éppen importálják a(z) %2 munkaállomáson (felhasználó: %3).</translation>
+    </message>
+    <message>
+        <source>The order was given back while this workstation imported it (the database server had lost this workstation&apos;s session), so its invoice was not saved. Import it again.</source>
+        <translation>A megrendelést visszaadták, miközben ez a munkaállomás importálta (az adatbázis-kiszolgáló elveszítette ennek a munkaállomásnak a munkamenetét), ezért a számlája nem lett mentve. Importálja újra.</translation>
+    </message>
+    <message>
+        <source>Order %1 is marked as being imported, and whether its import still runs could not be told: %2</source>
+        <translation>A(z) %1 megrendelés importálás alatt állóként van megjelölve, és nem sikerült megállapítani, hogy fut-e még az importálása: %2</translation>
+    </message>
+    <message>
+        <source>Order %1 has been marked as being imported since an earlier version of the program, and several invoices of its order number and customer were made of no other order (%2): the program cannot tell which one is its own, so it leaves the order as it is.</source>
+        <translation>A(z) %1 megrendelés a program egy korábbi változata óta importálás alatt állóként van megjelölve, és a rendelésszámával és vevőjével több olyan számla is van, amely egyetlen más megrendelésből sem készült (%2): a program nem tudja eldönteni, melyik az övé, ezért a megrendelést változatlanul hagyja.</translation>
+    </message>
+    <message>
+        <source>Order %1 has been marked as being imported since an earlier version of the program, and without an order number its invoice cannot be looked for, so the program leaves the order as it is.</source>
+        <translation>A(z) %1 megrendelés a program egy korábbi változata óta importálás alatt állóként van megjelölve, és rendelésszám nélkül a számlája nem kereshető meg, ezért a program a megrendelést változatlanul hagyja.</translation>
+    </message>
+    <message>
+        <source>Order %1 is marked as being imported, and its invoice %2 could not be recorded: %3</source>
+        <translation>A(z) %1 megrendelés importálás alatt állóként van megjelölve, és a(z) %2 számláját nem sikerült feljegyezni: %3</translation>
+    </message>
+    <message>
         <source>Order %1: the text in column %2 (%3) holds the replacement character U+FFFD, which stands for characters that could not be read: &quot;%4&quot;.</source>
         <translation>A(z) %1 megrendelés %2 oszlopának (%3) szövegében az U+FFFD helyettesítő karakter áll, amely olvashatatlan karakterek helyén szerepel: „%4”.</translation>
     </message>
@@ -2422,6 +2462,14 @@ Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első 
     <message>
         <source>Order %1, %2: column %3 (%4) holds text that is UTF-8 only in part, so its encoding cannot be told: &quot;%5&quot; in Windows-1250, &quot;%6&quot; as UTF-8.</source>
         <translation>A(z) %1 megrendelés %2 %3 oszlopában (%4) csak részben UTF-8 kódolású szöveg áll, ezért nem dönthető el a kódolása: Windows-1250 szerint „%5”, UTF-8 szerint „%6”.</translation>
+    </message>
+    <message>
+        <source>the order is no longer marked as being imported there.</source>
+        <translation>a megrendelés ott már nincs importálás alatt állóként megjelölve.</translation>
+    </message>
+    <message>
+        <source>Order %1 stays marked as being imported until the program can read whether its invoice was stored; then it is marked imported, or given back as ready to import, by itself.</source>
+        <translation>A(z) %1 megrendelés addig marad importálás alatt állóként megjelölve, amíg a program ki nem tudja olvasni, hogy a számlája tárolódott-e; ezután magától importáltként jelölődik meg, vagy újra importálhatóvá válik.</translation>
     </message>
 </context>
 <context>

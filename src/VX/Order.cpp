@@ -6,6 +6,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/DatabaseKind.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
 #include "TB/issuing/Issuer.h"
@@ -14,6 +15,7 @@
 #include "TB/masterdata/Vat.h"
 #include "TB/partners/PartnerList.h"
 #include "TB/shell/User.h"
+#include "VX/ImportClaim.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -51,6 +53,17 @@ QString headerColumns(const QSqlDatabase& db)
 }
 
 QString trOrder(const char* text) { return QCoreApplication::translate("Order", text); }
+
+// A state written only while the order is in the state expected.
+const QString stateUpdate = QStringLiteral("UPDATE tpreinvhead SET finvoicestate = :state, finvoicestate_user = :userid, "
+                                           "finvoicestate_time = :state_timestamp WHERE fid = :id AND finvoicestate = :expected");
+
+// Tells the seams which step of an import was reached.
+void importReached(const char* step)
+{
+    if (const auto told = TB::seam(&TB::Seams::importStep))
+        told(QLatin1String(step));
+}
 
 QString unknownState(int stateCode) { return trOrder(QT_TRANSLATE_NOOP("Order", "Unknown import state: %1")).arg(stateCode); }
 
@@ -571,7 +584,7 @@ bool Order::loadItems(const QSqlDatabase& db, QString& error)
 }
 
 bool Order::writeState(const QSqlDatabase& db, const QString& sql, const QString& expected, int stateCode, const QString& number,
-                       QString& error) const
+                       QString& error, bool* changed) const
 {
     error.clear();
     TB::Statement update(db, sql);
@@ -590,7 +603,48 @@ bool Order::writeState(const QSqlDatabase& db, const QString& sql, const QString
         .bind(QStringLiteral(":id"), getId());
     if (!expected.isEmpty())
         update.bind(QStringLiteral(":expected"), expected);
-    return update.exec(error);
+    if (!update.exec(error))
+        return false;
+    if (changed)
+        *changed = update.rowsAffected() > 0;
+    return true;
+}
+
+bool Order::writeBack(const QSqlDatabase& partnerDb, const QString& number, QStringList& notWritten) const
+{
+    // The number first, then the state: whoever reads the state finds the number. Each only while
+    // the order is still marked as being imported.
+    const QString stillStarted = trOrder(QT_TRANSLATE_NOOP("Order", "the order is no longer marked as being imported "
+                                                                    "there."));
+    QString writeError;
+    bool changed = false;
+    bool written = writeState(partnerDb,
+                              QStringLiteral("UPDATE tpreinvhead SET finvoicenum = :invoicenum, finvoicestate_user = :userid, "
+                                             "finvoicestate_time = :state_timestamp WHERE fid = :id AND finvoicestate = "
+                                             ":expected"),
+                              stateImportStarted, 0, number, writeError, &changed);
+    if (!written || !changed)
+        notWritten << trOrder(QT_TRANSLATE_NOOP("Order", "Order %1: the invoice number %2 could not be written back: %3"))
+                          .arg(reference(), number, written ? stillStarted : writeError);
+    importReached("numbered");
+    changed = false;
+    written = writeState(partnerDb, stateUpdate, stateImportStarted, ImportFinished, QString(), writeError, &changed);
+    if (written && changed)
+        return true;
+    notWritten << trOrder(QT_TRANSLATE_NOOP("Order", "Order %1: the imported state could not be written back: %2"))
+                      .arg(reference(), written ? stillStarted : writeError);
+    return false;
+}
+
+bool Order::giveBack(const QSqlDatabase& partnerDb, bool& given, QString& error) const
+{
+    given = false;
+    if (writeState(partnerDb, stateUpdate, stateImportStarted, WaitForInvoice, QString(), error, &given))
+        return true;
+    error = trOrder(QT_TRANSLATE_NOOP("Order", "Order %1 stays marked as being imported, as it could not be given back as "
+                                               "ready to import: %2"))
+                .arg(reference(), error);
+    return false;
 }
 
 bool Order::setInvoiceState(const QSqlDatabase& db, int stateCode, QString& error) const
@@ -760,8 +814,27 @@ bool Order::import(const QSqlDatabase& mainDb, const QSqlDatabase& partnerDb, co
         error = ofOrder.arg(reference(), error);
         return false;
     }
-    if (!claim(partnerDb, error))
+    // Taken in the program's database first, where the invoice will name it; then in the
+    // partner system's. A step that dies leaves what ImportClaim::resolveInterrupted resolves.
+    ImportClaim taken(getId());
+    if (!taken.take(mainDb, reference(), error))
         return false;
+    // What is not let go here is found stale by the next import or window. Whether it was still
+    // this import's to let go.
+    const auto letGo = [&] {
+        QString releaseError;
+        bool released = false;
+        if (!taken.release(mainDb, released, releaseError))
+            qWarning().noquote() << "Order::import: the claim of" << reference()
+                                 << "stays until it is found stale:" << releaseError;
+        return released;
+    };
+    importReached("claimed");
+    if (!claim(partnerDb, error)) {
+        letGo();
+        return false;
+    }
+    importReached("started");
 
     const QString folder = TB::settings.getDocumentAutoSaveDir();
     QList<TB::OutputFile> files;
@@ -775,36 +848,37 @@ bool Order::import(const QSqlDatabase& mainDb, const QSqlDatabase& partnerDb, co
     request.outputFolder = folder;
     request.outputHash = true;
     request.outputFiles = &files;
+    // The invoice and the order it was made of are committed together, or neither is.
+    request.alsoInTransaction = [&](const TB::Document& saved, const QSqlDatabase& db, QString& stepError) {
+        if (!taken.link(db, saved.getId(), stepError))
+            return false;
+        importReached("saving");
+        return true;
+    };
     if (!TB::Issuer::save(document, request, mainDb, error)) {
         error = ofOrder.arg(reference(), error);
-        // The save left the main database as it was, so the order is given back; only a commit
-        // that went unanswered may have stored the invoice, and such an order is not offered again.
-        const bool unknown = TB::DBConnection::commitWentUnconfirmed(mainDb);
-        QString writeError;
-        if (!writeState(partnerDb,
-                        QStringLiteral("UPDATE tpreinvhead SET finvoicestate = :state, finvoicestate_user = :userid, "
-                                       "finvoicestate_time = :state_timestamp WHERE fid = :id AND finvoicestate = :expected"),
-                        stateImportStarted, unknown ? ImportFailed : WaitForInvoice, QString(), writeError))
+        // A commit that went unanswered may have stored the invoice: the order stays taken until
+        // the database tells, and is then marked imported or given back.
+        if (TB::DBConnection::commitWentUnconfirmed(mainDb)) {
             error += QLatin1Char('\n') +
-                     (unknown ? trOrder(QT_TRANSLATE_NOOP("Order", "Order %1: the failed import could not be written back: %2"))
-                              : trOrder(QT_TRANSLATE_NOOP("Order", "Order %1 stays marked as being imported, as it could not "
-                                                                   "be given back as ready to import: %2")))
-                         .arg(reference(), writeError);
+                     trOrder(QT_TRANSLATE_NOOP("Order", "Order %1 stays marked as being imported until the program can read "
+                                                        "whether its invoice was stored; then it is marked imported, or given "
+                                                        "back as ready to import, by itself."))
+                         .arg(reference());
+            return false;
+        }
+        // The save left the program's database as it was: the order is given back, unless it
+        // is no longer this import's (another workstation gave it back and may have taken it).
+        QString giveBackError;
+        bool given = false;
+        if (letGo() && !giveBack(partnerDb, given, giveBackError))
+            error += QLatin1Char('\n') + giveBackError;
         return false;
     }
+    importReached("saved");
 
-    QString writeError;
-    if (!setInvoiceNumber(partnerDb, document.numberText(), writeError))
-        warnings.notWrittenBack << trOrder(QT_TRANSLATE_NOOP("Order",
-                                                             "Order %1: the invoice number %2 could not be written back: %3"))
-                                       .arg(reference(), document.numberText(), writeError);
-    if (!writeState(partnerDb,
-                    QStringLiteral("UPDATE tpreinvhead SET finvoicestate = :state, finvoicestate_user = :userid, "
-                                   "finvoicestate_time = :state_timestamp WHERE fid = :id AND finvoicestate = :expected"),
-                    stateImportStarted, ImportFinished, QString(), writeError))
-        warnings.notWrittenBack << trOrder(
-                                       QT_TRANSLATE_NOOP("Order", "Order %1: the imported state could not be written back: %2"))
-                                       .arg(reference(), writeError);
+    if (writeBack(partnerDb, document.numberText(), warnings.notWrittenBack))
+        importReached("finished");
     const QString pdfWarning = trOrder(QT_TRANSLATE_NOOP("Order", "Order %1: the PDF of invoice %2 could not be written: %3"));
     if (folder.isEmpty())
         warnings.filesNotWritten << pdfWarning.arg(reference(), document.numberText(), TB::OutputFiles::noFolderText());
@@ -832,22 +906,35 @@ bool OrderList::acceptsItem(const Order& order)
 
 bool OrderList::load(const QSqlDatabase& db, int stateCode, const QDate& first, const QDate& last, QString& error)
 {
+    // Half-open on whole days, so a timestamp on the last day is inside.
+    return loadWhere(db, stateCode,
+                     QStringLiteral(" AND fiflowstate = :iflowState AND finvoicedate >= :invoiceDateStart "
+                                    "AND finvoicedate < :invoiceDateEnd"),
+                     {{QStringLiteral(":iflowState"), flowCreateInvoice},
+                      {QStringLiteral(":invoiceDateStart"), first},
+                      {QStringLiteral(":invoiceDateEnd"), last.addDays(1)}},
+                     error);
+}
+
+bool OrderList::loadInState(const QSqlDatabase& db, int stateCode, QString& error)
+{
+    return loadWhere(db, stateCode, QString(), {}, error);
+}
+
+bool OrderList::loadWhere(const QSqlDatabase& db, int stateCode, const QString& condition,
+                          const QList<QPair<QString, QVariant>>& values, QString& error)
+{
     error.clear();
     const QString state = stateText(stateCode);
     if (state.isEmpty()) {
         error = unknownState(stateCode);
         return false;
     }
-    // Half-open on whole days, so a timestamp on the last day is inside.
-    TB::Statement select(db,
-                         headerColumns(db) + QStringLiteral("WHERE fiflowstate = :iflowState AND finvoicestate = :invoiceState "
-                                                            "AND finvoicedate >= :invoiceDateStart "
-                                                            "AND finvoicedate < :invoiceDateEnd"));
+    TB::Statement select(db, headerColumns(db) + QStringLiteral("WHERE finvoicestate = :invoiceState") + condition);
     select.sqlQuery().setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    select.bind(QStringLiteral(":iflowState"), flowCreateInvoice)
-        .bind(QStringLiteral(":invoiceState"), state)
-        .bind(QStringLiteral(":invoiceDateStart"), first)
-        .bind(QStringLiteral(":invoiceDateEnd"), last.addDays(1));
+    select.bind(QStringLiteral(":invoiceState"), state);
+    for (const auto& value : values)
+        select.bind(value.first, value.second);
     clear();
     if (!select.exec(error))
         return false;

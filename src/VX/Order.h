@@ -7,9 +7,11 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class QSqlQuery;
 
@@ -219,6 +221,13 @@ public:
     // the row is still ready, so two workstations never both import it. False with "Order %1
     // is no longer ready to import" when another one was first.
     bool claim(const QSqlDatabase& db, QString& error) const;
+    // The invoice's number, then the imported state, each written while the order is still
+    // marked as being imported; true when the state was written. Each write that failed adds a
+    // sentence to notWritten.
+    bool writeBack(const QSqlDatabase& partnerDb, const QString& number, QStringList& notWritten) const;
+    // Marks an order that is being imported ready to import again; given tells whether it still
+    // was marked so. False with a sentence naming the order.
+    bool giveBack(const QSqlDatabase& partnerDb, bool& given, QString& error) const;
 
     // The invoice header and lines of the order (the document must be new), the seller and the
     // defaults from the company's settings given, the bank account the order's. An order whose
@@ -230,23 +239,25 @@ public:
     // Imports the order (read with its lines) as an invoice; needs the logged-in user's right
     // "Documents". The order is converted and checked as the save would check it before it is
     // claimed: whatever refuses it leaves it untouched and ready to import, with a sentence that
-    // names the order (and the line and the column where there is one). It then claims it,
-    // saves the invoice in one transaction of the main database (numbered and queued for
+    // names the order (and the line and the column where there is one). It then claims it (in
+    // the main database, see ImportClaim, then in the partner system), saves the invoice in one
+    // transaction of the main database with the claim naming it (numbered and queued for
     // reporting) and writes the number and the finished state back. A save that fails gives the
-    // order back as ready to import; only one whose commit went unanswered, so that the invoice
-    // may exist, marks it failed. True when the invoice was saved; what could not be written
-    // back afterwards is listed in warnings (the invoice carries the order number for
-    // reconciliation). The save writes the invoice's files into the automatic output folder
-    // whether automatic saving is on or not: the PDF, the invoice data and the hash of an
-    // electronic invoice; a PDF not written is a warning, the others (they follow the reporting)
-    // are logged. The tax numbers are checked through taxpayerCheck (see TB::IssueRequest).
+    // order back as ready to import; one whose commit went unanswered leaves it marked as being
+    // imported until ImportClaim::resolveInterrupted can tell whether the invoice exists. True
+    // when the invoice was saved; what could not be written back afterwards is listed in
+    // warnings (the invoice carries the order number for reconciliation). The save writes the invoice's files into the automatic
+    // output folder whether automatic saving is on or not: the PDF, the invoice data and the hash of an electronic invoice; a PDF
+    // not written is a warning, the others (they follow the reporting) are logged. The tax numbers are checked through
+    // taxpayerCheck (see TB::IssueRequest).
     bool import(const QSqlDatabase& mainDb, const QSqlDatabase& partnerDb, const TB::PartnerList& partners,
                 const TB::CurrencyList& currencies, const TB::VatList& vats, QString& error, ImportWarnings& warnings,
                 const TB::IssueRequest::TaxpayerCheck& taxpayerCheck = TB::IssueRequest::TaxpayerCheck()) const;
 
 private:
+    // changed: whether a row was written (a state expected that the row no longer has writes none).
     bool writeState(const QSqlDatabase& db, const QString& sql, const QString& expected, int stateCode, const QString& number,
-                    QString& error) const;
+                    QString& error, bool* changed = nullptr) const;
 
     struct Header
     {
@@ -284,8 +295,13 @@ public:
     // Replaces the list by the orders of the partner system's invoice workflow in the state
     // whose invoice date lies from first to last, both days whole; without lines.
     bool load(const QSqlDatabase& db, int stateCode, const QDate& first, const QDate& last, QString& error);
+    // Replaces the list by every order in the state, whatever its date and workflow; without lines.
+    bool loadInState(const QSqlDatabase& db, int stateCode, QString& error);
 
 private:
+    bool loadWhere(const QSqlDatabase& db, int stateCode, const QString& condition, const QList<QPair<QString, QVariant>>& values,
+                   QString& error);
+
     QList<int> filter;
 };
 

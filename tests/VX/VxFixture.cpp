@@ -12,11 +12,14 @@
 #include "TB/issuing/Issuer.h"
 #include "TB/printing/DocumentFormats.h"
 #include "TB/shell/User.h"
+#include "VX/ImportClaim.h"
 #include "VX/Order.h"
 #include "VX/VexoPainters.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -41,6 +44,7 @@ void dropPartnerDatabases()
 }
 
 std::unique_ptr<ScratchHome> home;
+const TestDatabase* mainDatabase = nullptr;
 int alfa = -1;
 int beta = -1;
 QString otherName;
@@ -135,10 +139,11 @@ int insertMain(const QString& table, const QStringList& columns, const QVariantL
 
 bool useDatabases(const QString& driver)
 {
-    if (!SharedDatabases::use(driver,
-                              {QStringLiteral("TNAVONLINESZAMLA"), QStringLiteral("TBIZTETELMEGJEGYZ"),
-                               QStringLiteral("TBIZONYLATTETEL"), QStringLiteral("TBIZONYLATFEJ"), QStringLiteral("TAFATIPUSOK"),
-                               QStringLiteral("TVALUTAK"), QStringLiteral("TPARTNEREK"), QStringLiteral("TFIZMOD")}))
+    mainDatabase = SharedDatabases::current(
+        driver, {QStringLiteral("TVXIMPORT"), QStringLiteral("TNAVONLINESZAMLA"), QStringLiteral("TBIZTETELMEGJEGYZ"),
+                 QStringLiteral("TBIZONYLATTETEL"), QStringLiteral("TBIZONYLATFEJ"), QStringLiteral("TAFATIPUSOK"),
+                 QStringLiteral("TVALUTAK"), QStringLiteral("TPARTNEREK"), QStringLiteral("TFIZMOD")});
+    if (!mainDatabase)
         return false;
     // The payment method the orders name is one of the program's too: a copy of an imported
     // invoice is issued with it.
@@ -300,5 +305,97 @@ QStringList partnerRows(const QString& sql, const QVariantList& values)
 }
 
 int invoiceCount() { return SharedDatabases::value(QStringLiteral("SELECT COUNT(*) FROM TBIZONYLATFEJ")).toInt(); }
+
+Importer::Importer(const QString& user, const QString& step, const QList<int>& orders) : user(user)
+{
+    const TestDatabase& partner = *partnerDatabases().at(partnerDb().driverName());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TB_ACTOR_PASSWORD"), mainDatabase->password);
+    environment.insert(QStringLiteral("TB_ACTOR_PARTNER_PASSWORD"), partner.password);
+    environment.insert(QStringLiteral("TB_ACTOR_CLOCK"), TB::currentDateTime().toString(Qt::ISODate));
+    process.setProcessEnvironment(environment);
+    QStringList arguments{mainDatabase->driver,
+                          mainDatabase->host,
+                          QString::number(mainDatabase->port),
+                          mainDatabase->name,
+                          mainDatabase->user,
+                          QStringLiteral("vximport"),
+                          user,
+                          step.isEmpty() ? QStringLiteral("-") : step,
+                          partner.driver,
+                          partner.host,
+                          QString::number(partner.port),
+                          partner.name,
+                          partner.user};
+    for (int order : orders)
+        arguments << QString::number(order);
+    process.start(TestPaths::runtimeDir() + QStringLiteral("/tst_actor"), arguments);
+}
+
+Importer::~Importer()
+{
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(kWaitLimitMs);
+    }
+}
+
+QString Importer::nextLine()
+{
+    for (QDeadlineTimer limit(kWaitLimitMs); !process.canReadLine() && !limit.hasExpired();)
+        if (!process.waitForReadyRead(int(qMax<qint64>(1, limit.remainingTime()))) && process.state() == QProcess::NotRunning)
+            break;
+    const QString line = QString::fromUtf8(process.readLine()).trimmed();
+    if (!line.isEmpty())
+        said << line;
+    return line;
+}
+
+bool Importer::ready() { return nextLine() == QLatin1String("ready"); }
+
+bool Importer::reached(const QString& step) { return nextLine() == QStringLiteral("at ") + step; }
+
+bool Importer::release()
+{
+    process.write("go\n");
+    return process.waitForBytesWritten(kWaitLimitMs);
+}
+
+QString Importer::result()
+{
+    process.closeWriteChannel();
+    process.waitForFinished(kWaitLimitMs);
+    while (process.canReadLine() || process.bytesAvailable() > 0)
+        nextLine();
+    return said.isEmpty() ? QString() : said.last();
+}
+
+QString Importer::errors() { return QString::fromUtf8(process.readAllStandardError()); }
+
+bool Importer::kill()
+{
+    process.kill();
+    if (!process.waitForFinished(kWaitLimitMs))
+        return false;
+    // The server ends the session of a killed program once it sees its connection closed.
+    const QStringList orders =
+        SharedDatabases::rows(mainDb(), QStringLiteral("SELECT FRENDELES FROM TVXIMPORT WHERE FUSER = ?"), {user});
+    for (const QString& order : orders) {
+        for (QDeadlineTimer limit(kWaitLimitMs);; QTest::qWait(20)) {
+            VX::ImportClaim claim;
+            bool found = false;
+            bool runs = false;
+            QString error;
+            if (!VX::ImportClaim::read(mainDb(), order.toInt(), claim, found, error) ||
+                (found && !claim.stillRuns(mainDb(), runs, error)))
+                return false;
+            if (!found || !runs)
+                break;
+            if (limit.hasExpired())
+                return false;
+        }
+    }
+    return true;
+}
 
 } // namespace Vx

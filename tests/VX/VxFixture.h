@@ -9,7 +9,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QMap>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -78,5 +80,35 @@ QVariant partnerValue(const QString& sql, const QVariantList& values = {});
 QStringList partnerRows(const QString& sql, const QVariantList& values = {});
 // Invoices stored in the program's database.
 int invoiceCount();
+
+// Another workstation importing the orders of the ids one after the other, as the user given, in
+// a process of its own on the same two databases (tst_actor), the clock where this one's is; with
+// a step named, it stops there (see Seams::importStep) until released or killed.
+class Importer
+{
+public:
+    Importer(const QString& user, const QString& step, const QList<int>& orders);
+    ~Importer();
+    Importer(const Importer&) = delete;
+    Importer& operator=(const Importer&) = delete;
+    // Connected and waiting to be released.
+    bool ready();
+    // Released: it imports, or goes on from the step where it stopped.
+    bool release();
+    // Whether it stopped at the step.
+    bool reached(const QString& step);
+    // Killed (SIGKILL), and the server has ended the sessions of its imports.
+    bool kill();
+    // Its last line once it has ended: "ok imported=IDS refused=IDS"; errors() the reasons.
+    QString result();
+    QString errors();
+
+private:
+    QString nextLine();
+
+    QString user;
+    QProcess process;
+    QStringList said;
+};
 
 } // namespace Vx

@@ -162,9 +162,9 @@ private slots:
         QCOMPARE(SharedDatabases::value(QStringLiteral("SELECT COUNT(*) FROM TNAVONLINESZAMLA")).toInt(), 1);
         QCOMPARE(QDir(Vx::outputFolder()).entryList({QStringLiteral("*.pdf")}), QStringList{"SZ_2023_00001_01.pdf"});
 
-        // Imported once: a second attempt writes nothing.
+        // Imported once: a second attempt writes nothing, and names the invoice.
         QVERIFY(!Vx::importOrder(1, error, warnings));
-        QCOMPARE(error, QStringLiteral("Order R-1 is no longer ready to import"));
+        QCOMPARE(error, QStringLiteral("Order R-1 was imported already: its invoice is SZ 2023/00001."));
         QCOMPARE(Vx::invoiceCount(), 1);
         QCOMPARE(Vx::partnerRows(stateOf, {1}), QStringList{QStringLiteral("IMPORT_FINISHED|%1|anna").arg(invoice.numberText())});
     }

@@ -32,7 +32,8 @@ const QStringList allTables = {QStringLiteral("TVERSION"),         QStringLitera
                                QStringLiteral("TTULAJERTEK"),      QStringLiteral("TBIZONYLATFEJ"),
                                QStringLiteral("TBIZONYLATTETEL"),  QStringLiteral("TBIZTETELMEGJEGYZ"),
                                QStringLiteral("TNAVONLINESZAMLA"), QStringLiteral("TAUTOBIZONYLAT"),
-                               QStringLiteral("TLOGINFAILURES"),   QStringLiteral("TLOGINTOKENS")};
+                               QStringLiteral("TLOGINFAILURES"),   QStringLiteral("TLOGINTOKENS"),
+                               QStringLiteral("TVXIMPORT")};
 
 QPair<int, int> storedVersion()
 {

@@ -72,6 +72,7 @@ DatabaseKind postgreSql()
     k.probeStatement = QStringLiteral("SELECT 1");
     k.sessionIdStatement = QStringLiteral("SELECT pg_backend_pid()");
     k.sessionExistsStatement = QStringLiteral("SELECT pid FROM pg_stat_activity WHERE pid = :SESSION");
+    k.sessionsOfOtherAccountsShown = true;
     k.tableExistsStatement =
         QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()"
                        " AND table_name = :TABLE");

@@ -66,6 +66,9 @@ struct DatabaseKind
     QString probeStatement;
     QString sessionIdStatement;
     QString sessionExistsStatement; // binds :SESSION
+    // Whether that statement sees the sessions of other database accounts too: MariaDB and
+    // Firebird show an account without the right to see them only its own.
+    bool sessionsOfOtherAccountsShown = false;
 
     // Existence of schema objects; they bind :TABLE, :COLUMN, :INDEX and :TRIGGER, each name as
     // the catalogue keeps unquoted names (catalogName).

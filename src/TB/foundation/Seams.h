@@ -63,6 +63,9 @@ struct Seams
     std::function<bool(const QString& text)> waitNotice;
     // Told of every password digest the login and the user editor compute; tests count the work.
     std::function<void()> passwordDigested;
+    // Told of each step an order's import of the partner system reaches, by its name; tests stop
+    // the program there.
+    std::function<void(const QString& step)> importStep;
 };
 
 namespace SeamsDetail {

@@ -3,6 +3,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/shell/User.h"
+#include "VX/ImportClaim.h"
 #include "VX/OrderListTableModel.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,8 @@ namespace VX {
 ImportInvoiceDlg::ImportInvoiceDlg(QWidget* parent, Qt::WindowFlags flags) : QMdiSubWindow(parent, flags)
 {
     QString error;
-    checkPartnerDB(error);
+    if (checkPartnerDB(error))
+        resolveInterrupted();
     auto* form = new QWidget(this);
     setWidget(form);
     setupUi(form);
@@ -200,11 +202,25 @@ bool ImportInvoiceDlg::checkPartnerDB(QString& error)
     return false;
 }
 
+void ImportInvoiceDlg::resolveInterrupted()
+{
+    // Orders left marked as being imported by an import that died; a user who may not import
+    // leaves them to one who may.
+    QSqlDatabase* partnerDb = TB::vexoDbConnection.database();
+    if (!partnerDb || !TB::currentUser.hasRight(TB::User::RIGHT_DOCUMENTS))
+        return;
+    QStringList resolved;
+    QString error;
+    if (!ImportClaim::resolveInterrupted(TB::mainDatabase(), *partnerDb, resolved, error))
+        TB::showMessage(TB::MessageKind::Warning, tr("Error"), error);
+}
+
 void ImportInvoiceDlg::refreshOrders()
 {
     QString error;
     if (!checkPartnerDB(error))
         return;
+    resolveInterrupted();
     model->setStateFilter(cboStatus->currentData().toInt());
     model->setDateFilter(edStartDate->date(), edEndDate->date());
     model->refresh();

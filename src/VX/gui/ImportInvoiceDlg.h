@@ -46,6 +46,8 @@ private:
     void clearOrders();
     bool checkPartnerDB(QString& error);
     void refreshOrders();
+    // Resolves the orders whose import died; a failure is shown.
+    void resolveInterrupted();
 
     OrderListTableModel* model = nullptr;
     OrderList orders;

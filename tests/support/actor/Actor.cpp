@@ -18,8 +18,15 @@
 //           "ok ran=N waited=W": the statements it ran, 1 when it waited for another workstation;
 //           the messages it was shown after "refused: ") |
 //           reference CASE save|delete KEY (a save pointing at a record, or the delete of that
-//           record: see ReferenceCases)
-// The database password comes in the environment (TB_ACTOR_PASSWORD), not on the command line.
+//           record: see ReferenceCases) |
+//           vximport ACTOR STEP PDRIVER PHOST PPORT PDATABASE PUSER ORDER... (the partner system's
+//           orders of those ids imported one after the other, as the import window does, the tax
+//           numbers taken as valid and the clock at TB_ACTOR_CLOCK when it is given; the import
+//           stops at the step of that name (see Seams::importStep), saying "at STEP", until a line
+//           comes on the input, or the process is killed there; "-" stops nowhere. Prints
+//           "ok imported=IDS refused=IDS", each reason of a refusal on the error output)
+// The database password comes in the environment (TB_ACTOR_PASSWORD), not on the command line;
+// the partner system's in TB_ACTOR_PARTNER_PASSWORD.
 //
 // Prints "ok" (exit 0), "refused: <text>" (exit 1) or "setup: <text>" (exit 2). After "ok",
 // invoices adds what the saves needed: "ok retried=R attempts=A longest=MS" (saves that took
@@ -33,19 +40,28 @@
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/ChoiceLists.h"
+#include "TB/foundation/Currency.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/DbVersion.h"
 #include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/Issuer.h"
 #include "TB/masterdata/StarterMasterData.h"
+#include "TB/masterdata/Vat.h"
+#include "TB/partners/PartnerList.h"
+#include "TB/printing/DocumentFormats.h"
 #include "TB/shell/User.h"
+#include "VX/Order.h"
+#include "VX/VexoPainters.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QThread>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 int finish(int code, const QString& text)
@@ -121,15 +137,85 @@ int upgrade()
         return finish(1, QStringLiteral("refused: ") + said.join(QStringLiteral(" | ")));
     return finish(0, QStringLiteral("ok ran=%1 waited=%2").arg(version.statementsRun).arg(waited ? 1 : 0));
 }
+
+// The partner system's orders, as an import window holds them.
+struct PartnerImport
+{
+    QString stop;
+    QList<int> orders;
+    TB::PartnerList partners;
+    TB::CurrencyList currencies;
+    TB::VatList vats;
+};
+
+bool prepareImport(const QStringList& args, PartnerImport& import, QString& error)
+{
+    if (args.size() < 15) {
+        error = QStringLiteral("too few arguments");
+        return false;
+    }
+    import.stop = args.at(8);
+    if (!TB::vexoDbConnection.open(args.at(9), args.at(10), args.at(11).toInt(), args.at(12), args.at(13),
+                                   qEnvironmentVariable("TB_ACTOR_PARTNER_PASSWORD"), QStringLiteral("VEXO"), error))
+        return false;
+    for (qsizetype i = 14; i < args.size(); ++i)
+        import.orders << args.at(i).toInt();
+    TB::Document::initTypeNames();
+    TB::DocumentFormats::registerBuiltIn();
+    VX::registerDocumentFormats();
+    const QDateTime clock = QDateTime::fromString(qEnvironmentVariable("TB_ACTOR_CLOCK"), Qt::ISODate);
+    if (clock.isValid())
+        TB::setSeam(&TB::Seams::clock, [clock] { return clock; });
+    return TB::reloadVatList(TB::mainDatabase(), error) && import.partners.load(TB::mainDatabase(), error) &&
+           import.currencies.load(TB::mainDatabase(), error) && import.vats.load(TB::mainDatabase(), error);
+}
+
+int importOrders(const PartnerImport& import)
+{
+    TB::setSeam(&TB::Seams::importStep, [stop = import.stop](const QString& step) {
+        if (step != stop)
+            return;
+        finish(0, QStringLiteral("at ") + step);
+        char line[16];
+        if (!std::fgets(line, sizeof line, stdin))
+            std::fprintf(stderr, "never released at %s\n", step.toUtf8().constData());
+    });
+    const auto valid = [](const QStringList& numbers) {
+        return QList<TB::TaxNumberCheck>(numbers.size(), {TB::TaxNumberCheck::Outcome::Valid, {}});
+    };
+    const QSqlDatabase partnerDb = *TB::vexoDbConnection.database();
+    QStringList imported, refused;
+    for (int id : import.orders) {
+        VX::Order order;
+        QString error;
+        VX::ImportWarnings warnings;
+        if (order.loadById(id, true, partnerDb, error) && order.import(TB::mainDatabase(), partnerDb, import.partners,
+                                                                       import.currencies, import.vats, error, warnings, valid)) {
+            imported << QString::number(id);
+            continue;
+        }
+        refused << QString::number(id);
+        std::fprintf(stderr, "%d: %s\n", id, error.toUtf8().constData());
+    }
+    TB::vexoDbConnection.close();
+    TB::mainDbConnection.close();
+    return finish(
+        0, QStringLiteral("ok imported=%1 refused=%2").arg(imported.join(QLatin1Char(',')), refused.join(QLatin1Char(','))));
+}
 }
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // An import writes the invoice's PDF, which needs the fonts of a GUI application.
+    const bool importing = argc > 6 && std::strcmp(argv[6], "vximport") == 0;
+    if (importing)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app =
+        importing ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     // The upgrade scripts are installed beside the program, as the tests' are.
     TB::applicationDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.warning=false"));
-    const QStringList args = app.arguments();
+    const QStringList args = app->arguments();
     if (args.size() < 7 || (args.at(6) != QLatin1String("upgrade") && args.size() < 8))
         return finish(2, QStringLiteral("setup: too few arguments"));
     TB::wireLayers();
@@ -147,6 +233,9 @@ int main(int argc, char** argv)
         TB::currentUser = TB::User(id, QString(), QString(), TB::User::allRights());
         TB::currentUserId = id;
     };
+    PartnerImport partnerImport;
+    if (action == QLatin1String("vximport") && !prepareImport(args, partnerImport, error))
+        return finish(2, QStringLiteral("setup: ") + error);
     // Everything is ready: the workstations act when they are all released together.
     finish(0, QStringLiteral("ready"));
     char go[16];
@@ -199,6 +288,9 @@ int main(int argc, char** argv)
         const QString which = args.value(8);
         done = which == QLatin1String("save") ? ReferenceCases::save(args.at(7), args.value(9), error)
                                               : ReferenceCases::remove(args.at(7), args.value(9), error);
+    } else if (action == QLatin1String("vximport")) {
+        actAs(args.at(7));
+        return importOrders(partnerImport);
     } else if (action == QLatin1String("firstadmin")) {
         done = TB::User::createFirstAdministrator(TB::mainDatabase(), args.at(7), args.value(8), args.value(8), error);
     } else {
