@@ -1,4 +1,4 @@
--- Schema 1.28 -> 1.29: the imports of the partner system's orders.
+-- Schema 1.29 -> 1.30: the imports of the partner system's orders.
 
 -- One row per order of the partner system (FRENDELES, its key there) that an import took. FJEGY is
 -- the token of the import that holds it. FMUNKAMENET, FGEP and FFIOK tell whether that import still

@@ -1,4 +1,4 @@
--- Schema 1.28 -> 1.29: the imports of the partner system's orders.
+-- Schema 1.29 -> 1.30: the imports of the partner system's orders.
 
 -- One row per order of the partner system (FRENDELES, its key there) that an import took. FJEGY is
 -- the token of the import that holds it. FMUNKAMENET, FGEP and FFIOK tell whether that import still
@@ -10,10 +10,10 @@ CREATE TABLE TVXIMPORT (
     FRENDELES INTEGER NOT NULL,
     FJEGY BIGINT NOT NULL,
     FMUNKAMENET BIGINT NOT NULL,
-    FGEP VARCHAR(255) CHARACTER SET UTF8,
-    FFIOK VARCHAR(255) CHARACTER SET UTF8,
+    FGEP VARCHAR(255),
+    FFIOK VARCHAR(255),
     FBIZONYLAT INTEGER,
-    FUSER VARCHAR(50) CHARACTER SET UTF8,
+    FUSER VARCHAR(50),
     FIDO TIMESTAMP,
     PRIMARY KEY (FRENDELES)
 );
