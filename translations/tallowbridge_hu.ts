@@ -5339,6 +5339,22 @@ Ennek ellenére menti a partnert?</translation>
         <source>a recurring invoice whose customer no longer exists</source>
         <translation>egy ismétlődő számla, amelynek a vevője már nem létezik,</translation>
     </message>
+    <message>
+        <source>the document %1</source>
+        <translation>a(z) %1 bizonylat</translation>
+    </message>
+    <message>
+        <source>a document without a customer</source>
+        <translation>egy vevő nélküli bizonylat</translation>
+    </message>
+    <message>
+        <source>the document of &quot;%1&quot;</source>
+        <translation>a(z) „%1” bizonylata</translation>
+    </message>
+    <message>
+        <source>%1 cannot be deleted: %2 uses it, and a stored document keeps it for its storno and its copies.</source>
+        <translation>%1 nem törölhető: %2 használja, és a tárolt bizonylat sztornójához és másolataihoz megmarad.</translation>
+    </message>
 </context>
 <context>
     <name>TB::ReportingAccess</name>

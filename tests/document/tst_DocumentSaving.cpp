@@ -181,18 +181,26 @@ private Q_SLOTS:
     void init() { Docs::setUpCompany(); }
     void cleanup() { Docs::tearDown(); }
 
-    // A line whose stored rate was deleted (past the uses, as an older program could) loads
-    // without the rate's id: a save refuses it, naming the line and the rate, whether it would
-    // issue the document or keep it to be continued, and the stored line keeps its rate.
+    // A line whose stored rate was deleted behind the program's back loads with the treatment it
+    // was saved with, the rate's id and exemption case included: a save refuses it, naming the
+    // line and the rate, whether it would issue the document or keep it to be continued, and the
+    // stored line keeps its rate. (A line whose rate an older program deleted carries no id since
+    // the upgrade that keeps the case with the line, with the negated percentage as its id and no
+    // case: the save names it the same way.)
     void lineAtDeletedRate_data()
     {
         QTest::addColumn<QString>("driver");
         QTest::addColumn<bool>("exempt");
         QTest::addColumn<bool>("forContinue");
+        QTest::addColumn<bool>("upgraded"); // deleted by an older program, the line as the upgrade left it
         for (const QString& driver : TestDatabase::drivers()) {
-            QTest::newRow(qPrintable(driver + QStringLiteral(" 18 %, issued"))) << driver << false << false;
-            QTest::newRow(qPrintable(driver + QStringLiteral(" 18 %, to be continued"))) << driver << false << true;
-            QTest::newRow(qPrintable(driver + QStringLiteral(" exempt, issued"))) << driver << true << false;
+            QTest::newRow(qPrintable(driver + QStringLiteral(" 18 %, issued"))) << driver << false << false << false;
+            QTest::newRow(qPrintable(driver + QStringLiteral(" 18 %, to be continued"))) << driver << false << true << false;
+            QTest::newRow(qPrintable(driver + QStringLiteral(" exempt, issued"))) << driver << true << false << false;
+            QTest::newRow(qPrintable(driver + QStringLiteral(" 18 %, deleted before the upgrade, issued")))
+                << driver << false << false << true;
+            QTest::newRow(qPrintable(driver + QStringLiteral(" exempt, deleted before the upgrade, to be continued")))
+                << driver << true << true << true;
         }
     }
     void lineAtDeletedRate()
@@ -200,6 +208,7 @@ private Q_SLOTS:
         QFETCH(QString, driver);
         QFETCH(bool, exempt);
         QFETCH(bool, forContinue);
+        QFETCH(bool, upgraded);
         if (!Docs::useDatabase(driver))
             return;
         const TB::Vat rate =
@@ -215,19 +224,26 @@ private Q_SLOTS:
         draft.calculateTotals();
         QVERIFY(Docs::save(draft, true));
         QVERIFY(Docs::exec(QStringLiteral("DELETE FROM TAFATIPUSOK WHERE FAZONOSITO = ?"), {rate.getId()}));
+        const int storedId = upgraded ? -int(rate.percentage()) : rate.getId();
+        if (upgraded)
+            QVERIFY(Docs::exec(QStringLiteral("UPDATE TBIZONYLATTETEL SET FAFAAZON = ?, FAFAMENTESSEG = 0"), {storedId}));
         QString error;
         QVERIFY2(TB::reloadVatList(Docs::db(), error), qPrintable(error));
 
         Document loaded;
         QVERIFY2(loaded.loadFromDB(draft.getId(), true, true, Docs::db(), error), qPrintable(error));
-        QVERIFY(loaded.items().at(0).vat().getId() <= 0);
+        QCOMPARE(loaded.items().at(0).vat().getId(), storedId);
+        QCOMPARE(loaded.items().at(0).vat().exemption(), upgraded ? 0 : rate.exemption());
         QVERIFY(!TB::Issuer::save(loaded, TB::IssueRequest(forContinue, false, false), Docs::db(), error));
-        QCOMPARE(error, QStringLiteral("Line 1 (Gyertya): its VAT rate \"%1\" was deleted, so the document was not saved. "
-                                       "Choose the rate of the line again.")
-                            .arg(rate.getName()));
+        QCOMPARE(error, upgraded ? QStringLiteral("Line 1 (Gyertya): its VAT rate \"%1\" was deleted, so the document was not "
+                                                  "saved. Choose the rate of the line again.")
+                                       .arg(rate.getName())
+                                 : QStringLiteral("The VAT rate %1 of line 1 was deleted on another workstation, so the document "
+                                                  "was not saved. Choose the rate of the line again.")
+                                       .arg(rate.getName()));
         QCOMPARE(Docs::rows(QStringLiteral("SELECT L.FAFAAZON, D.FSZSZAM FROM TBIZONYLATTETEL L, TBIZONYLATFEJ D "
                                            "WHERE L.FBIZONYLATFEJ = D.FAZONOSITO")),
-                 QStringList{QStringLiteral("%1|%2").arg(rate.getId()).arg(draft.serialNumber())});
+                 QStringList{QStringLiteral("%1|%2").arg(storedId).arg(draft.serialNumber())});
     }
 
     // The rates and articles that a document's lines name, some deleted on another workstation

@@ -288,7 +288,7 @@ private Q_SLOTS:
         Document document = Docs::ofKind(Document::BusinessDocument, Document::DeliveryNote);
         document.items().clear();
         // The rates the lines point at are stored (a save checks them), but not yet in the
-        // workstation's VAT list.
+        // workstation's VAT list: a line reads its own treatment, never the list's.
         const auto storedRate = [](const QString& name, double percent) {
             return SharedDatabases::insert(QStringLiteral("TAFATIPUSOK"),
                                            {QStringLiteral("FNEV"), QStringLiteral("FAFA"), QStringLiteral("FMENTESSEG")},
@@ -330,18 +330,16 @@ private Q_SLOTS:
         QCOMPARE(stored.getValue(), QDateTime(QDate(2024, 3, 5), QTime(10, 0)).toSecsSinceEpoch());
         QCOMPARE(loaded.items().at(3).remarkLines(), (QStringList{"A", ""}));
         QVERIFY(loaded.items().at(2).remarkLines().isEmpty());
-        // A rate the VAT list does not hold: its own name and percentage, an id made of the
-        // percentage and no exemption; a rate the list holds gives its exemption.
-        QCOMPARE(loaded.items().at(2).vat().getId(), -18);
+        // Each line as it was saved: the rate's id, name, percentage and exemption case, whether
+        // the VAT list holds the rate or not.
+        QCOMPARE(loaded.items().at(2).vat().getId(), eighteenPercent);
         QCOMPARE(loaded.items().at(2).vat().getName(), QStringLiteral("18%"));
         QCOMPARE(loaded.items().at(2).vat().exemption(), 0);
         QCOMPARE(loaded.items().at(4).vat().getId(), Docs::exemptRateId());
         QCOMPARE(loaded.items().at(4).vat().exemption(), 1000);
         QCOMPARE(loaded.items().at(0).vat().exemption(), 0);
 
-        // As a new copy: ids 0, values kept; saving inserts a second document. The copy is read
-        // with the rates in the VAT list: a line at a rate the list lacks is refused by a save.
-        QVERIFY2(TB::reloadVatList(Docs::db(), error), qPrintable(error));
+        // As a new copy: ids 0, values kept; saving inserts a second document.
         Document copy;
         QVERIFY(copy.loadFromDB(document.getId(), true, true, Docs::db(), error, true));
         QCOMPARE(copy.getId(), 0);

@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
+#include "TB/document/Document.h"
 #include "TB/document/DocumentMigration.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/AppGlobals.h"
@@ -12,6 +13,7 @@
 #include "TB/foundation/TableChanges.h"
 #include "TB/foundation/Version.h"
 #include "TB/masterdata/StarterMasterData.h"
+#include "TB/masterdata/Vat.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -624,6 +626,80 @@ private Q_SLOTS:
                           .arg(query.value(1).isNull() ? QStringLiteral("null") : query.value(1).toString());
         const QString expected = QString::number(flag);
         QCOMPARE(result, (QStringList{"1:" + expected, "2:" + expected, "3:" + expected, "4:" + expected}));
+    }
+
+    // 1.29 keeps the exemption case of each line's VAT rate with the line. The lines stored before
+    // it get the case of their rate as it stands at the upgrade (none from a rate without one); a
+    // line whose rate is gone, read until then without a case and with the negated percentage as
+    // its rate's id, is stored so. An invoice stored at 1.28 then totals as it did, and a later
+    // change of a rate's case no longer reaches it. Killed after any statement of the step, or
+    // failing in its data step, the next start ends where an uninterrupted run does.
+    void vatTreatmentOfLinesAtUpgrade_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<int>("killedAfter"); // statements of the run; 0: not killed; -1: the data step fails
+        for (const QString& driver : TestDatabase::drivers()) {
+            QTest::newRow(qPrintable(driver + QStringLiteral(": not killed"))) << driver << 0;
+            QTest::newRow(qPrintable(driver + QStringLiteral(": data step fails"))) << driver << -1;
+            // The step's column, then its version.
+            for (int statement = 1; statement <= 2; ++statement)
+                QTest::newRow(qPrintable(driver + QStringLiteral(": killed after statement %1").arg(statement)))
+                    << driver << statement;
+        }
+    }
+    void vatTreatmentOfLinesAtUpgrade()
+    {
+        QFETCH(QString, driver);
+        QFETCH(int, killedAfter);
+        TB_TEST_DATABASE(db, driver, Opened);
+        QString error;
+        QVERIFY2(runChainTo(1, 28, error), qPrintable(error));
+        // (id, name, percentage, exemption): a rate of 5 % stored without a case.
+        for (const QString& row :
+             {QStringLiteral("1, '27%', 27, 0"), QStringLiteral("2, 'AAM', 0, 1000"), QStringLiteral("3, 'TAM', 0, 1001"),
+              QStringLiteral("4, '5%', 5, 0"), QStringLiteral("5, 'Régi', 5, NULL")})
+            QVERIFY(exec(QStringLiteral("INSERT INTO TAFATIPUSOK (FAZONOSITO, FNEV, FAFA, FMENTESSEG) VALUES (%1)").arg(row)));
+        // The invoice of 206 Ft net, 54 VAT on the format rounding each rate to whole forints, and
+        // a draft whose lines point at a rate without a case, at deleted rates and at none.
+        QVERIFY(exec(QStringLiteral("INSERT INTO TBIZONYLATFEJ (FAZONOSITO, FBIZTIP, FTIPUS, FSZEV, FSZSZAM, FSTATUS, FFORMATUM, "
+                                    "FVALUTA, FVALUTAKOD, FKEDVEZMENY) VALUES (1, 1, 0, 2024, 1, 0, 1005, 'Ft', 'HUF', 1)")));
+        QVERIFY(exec(QStringLiteral("INSERT INTO TBIZONYLATFEJ (FAZONOSITO, FBIZTIP, FTIPUS, FSZEV, FSZSZAM, FSTATUS, FFORMATUM, "
+                                    "FVALUTA, FVALUTAKOD, FKEDVEZMENY) VALUES (2, 1, 0, 2024, -1, 0, 1005, 'Ft', 'HUF', 1)")));
+        // (id, header, quantity, price, percentage, rate name, rate id)
+        for (const QString& row : {QStringLiteral("1, 1, 2, 100.25, 27, '27%', 1"), QStringLiteral("2, 1, 1, 0.5, 0, 'AAM', 2"),
+                                   QStringLiteral("3, 1, 1, 0.5, 0, 'TAM', 3"), QStringLiteral("4, 1, 1, 2.7, 5, '5%', 4"),
+                                   QStringLiteral("5, 2, 1, 10, 5, 'Régi', 5"), QStringLiteral("6, 2, 1, 10, 18, '18%', 9"),
+                                   QStringLiteral("7, 2, 1, 10, 0, 'KBAET', 8"), QStringLiteral("8, 2, 1, 10, 27, '27%', NULL")})
+            QVERIFY(exec(QStringLiteral("INSERT INTO TBIZONYLATTETEL (FAZONOSITO, FBIZONYLATFEJ, FMENNY, FEGYSEGAR, FAFA, "
+                                        "FAFANEV, FAFAAZON) VALUES (%1)")
+                             .arg(row)));
+
+        upgradeAfterAFailedStart(29, killedAfter);
+        if (QTest::currentTestFailed())
+            return;
+
+        QSqlQuery query(TB::mainDatabase());
+        QVERIFY(
+            query.exec(QStringLiteral("SELECT FAZONOSITO, FAFAAZON, FAFAMENTESSEG FROM TBIZONYLATTETEL ORDER BY FAZONOSITO")));
+        QStringList lines;
+        while (query.next())
+            lines << QStringLiteral("%1|%2|%3")
+                         .arg(query.value(0).toInt())
+                         .arg(query.value(1).toInt())
+                         .arg(query.value(2).isNull() ? QStringLiteral("null") : query.value(2).toString());
+        QCOMPARE(lines, (QStringList{"1|1|0", "2|2|1000", "3|3|1001", "4|4|0", "5|5|0", "6|-18|0", "7|0|0", "8|-27|0"}));
+        const auto totals = [] {
+            TB::Document invoice;
+            QString loadError;
+            if (!invoice.loadFromDB(1, true, true, TB::mainDatabase(), loadError))
+                return loadError;
+            const TB::DocumentTotals sums = invoice.totals();
+            return QStringLiteral("%1/%2/%3").arg(sums.net()).arg(sums.vat()).arg(sums.gross());
+        };
+        QCOMPARE(totals(), QStringLiteral("206/54/260"));
+        QVERIFY(exec(QStringLiteral("UPDATE TAFATIPUSOK SET FMENTESSEG = 1000 WHERE FAZONOSITO = 3")));
+        QVERIFY(TB::reloadVatList(TB::mainDatabase(), error));
+        QCOMPARE(totals(), QStringLiteral("206/54/260"));
     }
 
     // 1.25 gives each service of the tax authority a technical user of its own: the one set a

@@ -389,7 +389,7 @@ private Q_SLOTS:
     // An upgrade killed after any one of its statements leaves a database that the next start
     // brings to the same schema as an upgrade that was never interrupted, whatever the database
     // committed by itself (MySQL commits every structure change at once, Firebird the structure
-    // of 1.8, 1.21 and 1.23 before the documents move). Each step is killed at each of its statements in turn
+    // of 1.8, 1.21, 1.23 and 1.29 before the documents move). Each step is killed at each of its statements in turn
     // on one database, which is then taken back to the step's start. A kill in a run of several
     // steps leaves what it leaves in the step it hits, after steps that are complete.
     void killedAtEachStatementIsResumed_data() { addDriverRows(); }
@@ -479,11 +479,11 @@ private Q_SLOTS:
             }
         }
         // MySQL keeps every structure change made before the kill; Firebird the structure of the
-        // steps that move data (1.8, 1.21 and 1.23).
+        // steps that move data (1.8, 1.21, 1.23 and 1.29).
         if (driver == QLatin1String("QMYSQL"))
             QVERIFY(resumed > 70);
         else if (driver == QLatin1String("QIBASE"))
-            QCOMPARE(resumed, 3);
+            QCOMPARE(resumed, 4);
         else
             QCOMPARE(resumed, 0);
     }

@@ -117,7 +117,19 @@ void addUse(const QString& use, const Stored& record)
         {QStringLiteral("unissued line rate"), [&] { line(unissued({customer}, {"FVEVONEV"}), {"FAFAAZON"}, {key}); }},
         {QStringLiteral("pattern line rate"),
          [&] { line(patternDoc({QStringLiteral("Havi bérleti díj")}, {"FMEGJEGYZES"}), {"FAFAAZON"}, {key}); }},
-        {QStringLiteral("issued line rate"), [&] { line(issued({customer}, {"FVEVONEV"}), {"FAFAAZON"}, {key}); }},
+        {QStringLiteral("issued line rate"),
+         [&] {
+             line(issued({customer, QStringLiteral("SZ 2026/00012")}, {"FVEVONEV", "FSZSZAMSZOVEG"}), {"FAFAAZON"}, {key});
+         }},
+        {QStringLiteral("cancelled invoice and its storno line rate"),
+         [&] {
+             line(document(1, 1, 12, 0, {customer, QStringLiteral("SZ 2026/00012")}, {"FVEVONEV", "FSZSZAMSZOVEG"}), {"FAFAAZON"},
+                  {key});
+             line(document(1, 2, 13, 0, {customer, QStringLiteral("SZ 2026/00013")}, {"FVEVONEV", "FSZSZAMSZOVEG"}), {"FAFAAZON"},
+                  {key});
+         }},
+        {QStringLiteral("deleted draft line rate"),
+         [&] { line(document(1, 0, -3, 5, {customer}, {"FVEVONEV"}), {"FAFAAZON"}, {key}); }},
         {QStringLiteral("unissued line item"), [&] { line(unissued({customer}, {"FVEVONEV"}), {"FTETELKOD"}, {key}); }},
         {QStringLiteral("pattern line item"),
          [&] {
@@ -127,7 +139,8 @@ void addUse(const QString& use, const Stored& record)
         // An issued delivery note not yet invoiced: the invoice made of it reads its lines' rates
         // and items.
         {QStringLiteral("open delivery note line rate"), [&] { line(document(2, 21, 7, 0), {"FAFAAZON"}, {key}); }},
-        {QStringLiteral("invoiced delivery note line rate"), [&] { line(document(2, 21, 7, 4), {"FAFAAZON"}, {key}); }},
+        {QStringLiteral("invoiced delivery note line rate"),
+         [&] { line(document(2, 21, 7, 4, {QStringLiteral("SL 2026/00007")}, {"FSZSZAMSZOVEG"}), {"FAFAAZON"}, {key}); }},
         {QStringLiteral("open delivery note line item"), [&] { line(document(2, 21, 7, 0), {"FTETELKOD"}, {key}); }},
         {QStringLiteral("invoiced delivery note line item"), [&] { line(document(2, 21, 7, 4), {"FTETELKOD"}, {key}); }},
         {QStringLiteral("settings payment method"), [] { settings(QStringLiteral("FDEFFIZMOD"), QStringLiteral("Átutalás")); }},
@@ -236,7 +249,8 @@ int rowsOf(const Stored& record)
 
 // A master-data record that something still uses is not deleted, on every list: the refusal,
 // before the question and from the delete itself, names one user and says to change it first.
-// What an issued document carries it keeps as its own: that does not stop a delete.
+// What an issued document carries as text (its customer, payment method, items) it keeps as its
+// own: that does not stop a delete; a VAT rate that any document's lines name is kept.
 class DeleteGuardTest : public QObject
 {
     Q_OBJECT
@@ -256,20 +270,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("use");
         QTest::addColumn<QString>("refusal");
         const QString change = QStringLiteral(" uses it. Change that first, then delete it.");
+        const QString kept = QStringLiteral(" uses it, and a stored document keeps it for its storno and its copies.");
         const struct
         {
             const char* kind;
             const char* use;
             const char* record;
             const char* user;
+            bool kept = false; // a document keeps it: changing that first is no way out
         } cases[] = {
             {"VAT rate", "item", "The VAT rate \"27%\"", "the item \"Csavar\" (CS-4)"},
             {"VAT rate", "unissued line rate", "The VAT rate \"27%\"", "the unissued document of \"Béta Zrt.\""},
             {"VAT rate", "pattern line rate", "The VAT rate \"27%\"", "the invoice pattern \"Havi bérleti díj\""},
-            {"VAT rate", "issued line rate", nullptr, nullptr},
+            // A storno and the copies of an issued document name its rates again, whatever the
+            // document's state.
+            {"VAT rate", "issued line rate", "The VAT rate \"27%\"", "the document SZ 2026/00012", true},
+            {"VAT rate", "cancelled invoice and its storno line rate", "The VAT rate \"27%\"", "the document SZ 2026/00012",
+             true},
+            {"VAT rate", "deleted draft line rate", "The VAT rate \"27%\"", "the document of \"Béta Zrt.\"", true},
             {"VAT rate", "open delivery note line rate", "The VAT rate \"27%\"",
              "the delivery note of 2026.05.04, not invoiced yet"},
-            {"VAT rate", "invoiced delivery note line rate", nullptr, nullptr},
+            {"VAT rate", "invoiced delivery note line rate", "The VAT rate \"27%\"", "the document SL 2026/00007", true},
             {"VAT rate", "", nullptr, nullptr},
             {"payment method", "settings payment method", "The payment method \"Átutalás\"",
              "the default payment method in Settings"},
@@ -312,9 +333,11 @@ private Q_SLOTS:
         for (const QString& driver : TestDatabase::drivers()) {
             for (const auto& c : cases) {
                 const QString use = QString::fromUtf8(c.use);
-                const QString refusal = c.record ? QString::fromUtf8(c.record) + QStringLiteral(" is still in use: ") +
-                                                       QString::fromUtf8(c.user) + change
-                                                 : QString();
+                const QString record = QString::fromUtf8(c.record);
+                const QString user = QString::fromUtf8(c.user);
+                const QString refusal = !c.record ? QString()
+                                        : c.kept  ? record + QStringLiteral(" cannot be deleted: ") + user + kept
+                                                  : record + QStringLiteral(" is still in use: ") + user + change;
                 QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(c.kind) + QStringLiteral(": ") +
                                          (use.isEmpty() ? QStringLiteral("unused") : use)))
                     << driver << QString::fromLatin1(c.kind) << use << refusal;
@@ -353,6 +376,13 @@ private Q_SLOTS:
                 << driver << "VAT rate"
                 << "INSERT INTO TTORZS (FRAKTKOD, FNEV, FEGYSEG, FAFATIPUS) VALUES ('CS-9', 'Kanóc', 'db', ?)"
                 << "The VAT rate \"27%\" is still in use: the item \"Kanóc\" (CS-9) uses it. Change that first, then delete it.";
+            QTest::newRow(qPrintable(driver + QStringLiteral(" VAT rate on an invoice issued meanwhile")))
+                << driver << "VAT rate"
+                << "INSERT INTO TBIZONYLATFEJ (FBIZTIP, FTIPUS, FSZSZAM, FSTATUS, FSZSZAMSZOVEG) VALUES (1, 0, 5, 0, "
+                   "'SZ 2026/00005') ; INSERT INTO TBIZONYLATTETEL (FBIZONYLATFEJ, FNEV, FAFAAZON) SELECT MAX(FAZONOSITO), "
+                   "'sor', CAST(? AS INTEGER) FROM TBIZONYLATFEJ"
+                << "The VAT rate \"27%\" cannot be deleted: the document SZ 2026/00005 uses it, and a stored document keeps "
+                   "it for its storno and its copies.";
             QTest::newRow(qPrintable(driver + QStringLiteral(" partner given a recurring invoice")))
                 << driver << "partner"
                 << "INSERT INTO TAUTOBIZONYLAT (FSZLAVEVO, FSZLAMINTA, FSZLAGYAKORISAG) VALUES (?, 1, 1)"

@@ -255,6 +255,13 @@ QString inUse(const QString& record, const QString& user)
     return record + QStringLiteral(" is still in use: ") + user + QStringLiteral(" uses it. Change that first, then delete it.");
 }
 
+// A record that an issued document names: no change of that document lets it go.
+QString keptBy(const QString& record, const QString& document)
+{
+    return record + QStringLiteral(" cannot be deleted: ") + document +
+           QStringLiteral(" uses it, and a stored document keeps it for its storno and its copies.");
+}
+
 struct Case
 {
     QString target;
@@ -368,6 +375,17 @@ const QMap<QString, Case>& cases()
           QStringLiteral("The VAT rate 18% of line 1 was deleted on another workstation, so the document was not saved. "
                          "Choose the rate of the line again."),
           inUse(rate, unissued)}},
+        {QStringLiteral("issued invoice line's VAT rate"),
+         {QStringLiteral("VAT rate"),
+          [](const QString& key, QString& error) {
+              TB::Document document = draft();
+              document.items().first().setVat(TB::Vat(key.toInt(), QStringLiteral("18%"), 0, 18));
+              return saveDocument(document, false, error);
+          },
+          QStringLiteral("SELECT COUNT(*) FROM TBIZONYLATTETEL WHERE FAFAAZON = ?"),
+          QStringLiteral("The VAT rate 18% of line 1 was deleted on another workstation, so the document was not saved. "
+                         "Choose the rate of the line again."),
+          keptBy(rate, QStringLiteral("the document SZ 2024/00001"))}},
         {QStringLiteral("document line's item"),
          {QStringLiteral("item"),
           [](const QString& key, QString& error) {

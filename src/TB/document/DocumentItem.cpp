@@ -139,14 +139,18 @@ SqlTable<DocumentItem> DocumentItem::describeTable(DocumentFields fields)
     t.column(QStringLiteral("FMENNY"), &R::quantity, &R::setQuantity);
     if (texts)
         t.column(QStringLiteral("FEGYSEG"), &R::unit, &R::setUnit);
-    // The rate's id too: its exemption case decides the VAT-rate group the amounts are summed in.
+    // The rate's id and exemption case too: the case the line was saved with decides the VAT-rate
+    // group its amounts are summed in, whatever the rate of that id says today.
     t.column(QStringLiteral("FEGYSEGAR"), &R::price, &R::setPrice)
         .column(
             QStringLiteral("FAFA"), [](const R& r) { return QVariant(r.d.vat.percentage()); },
             [](R& r, const QVariant& v) { r.d.vat.setPercentage(v.toDouble()); })
         .column(
             QStringLiteral("FAFAAZON"), [](const R& r) { return QVariant(r.d.vat.getId()); },
-            [](R& r, const QVariant& v) { r.d.vat.setId(v.toInt()); });
+            [](R& r, const QVariant& v) { r.d.vat.setId(v.toInt()); })
+        .column(
+            QStringLiteral("FAFAMENTESSEG"), [](const R& r) { return QVariant(r.d.vat.exemption()); },
+            [](R& r, const QVariant& v) { r.d.vat.setExemption(v.toInt()); });
     // The rate's name wherever lines are shown: an exempt line is shown by it.
     if (texts)
         t.column(

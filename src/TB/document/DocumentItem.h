@@ -44,6 +44,8 @@ public:
     void setItemCode(const QString& value) { d.itemCode = value; }
     QString statisticalCode() const { return d.statisticalCode; }
     void setStatisticalCode(const QString& value) { d.statisticalCode = value; }
+    // The VAT treatment the line was saved with (the rate's id, name, percentage and exemption
+    // case), read back as stored: a later change of the rate reaches only lines saved after it.
     const Vat& vat() const { return d.vat; }
     Vat& vat() { return d.vat; }
     void setVat(const Vat& value) { d.vat = value; }

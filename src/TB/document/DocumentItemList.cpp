@@ -4,7 +4,6 @@
 #include "TB/foundation/DatabaseKind.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Statement.h"
-#include "TB/masterdata/Vat.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
@@ -15,25 +14,11 @@
 namespace TB {
 
 namespace {
-// The exemption code is not stored with a line: it comes from the rate of the VAT list. A rate
-// the list no longer holds keeps the line's stored name and percentage, with a negative id
-// made from the percentage and no exemption.
-void takeExemption(DocumentItem& line, const VatList& vats)
-{
-    for (const Vat& rate : vats) {
-        if (rate.getId() == line.vat().getId()) {
-            line.vat().setExemption(rate.exemption());
-            return;
-        }
-    }
-    line.vat().setId(-int(line.vat().percentage()));
-    line.vat().setExemption(0);
-}
 
 // One statement per chunk: the lines with their remark rows joined (a line without remarks
 // comes once, with a null remark key), the ids bound one by one.
-bool loadChunk(const QSqlDatabase& db, const QList<int>& ids, const VatList& vats, QHash<int, DocumentItemList>& lines,
-               QString& error, bool asNew, DocumentFields fields)
+bool loadChunk(const QSqlDatabase& db, const QList<int>& ids, QHash<int, DocumentItemList>& lines, QString& error, bool asNew,
+               DocumentFields fields)
 {
     const SqlTable<DocumentItem>& table = DocumentItem::tableOf(fields);
     // Qualified by the alias L: the joined remark rows have columns of the same names.
@@ -77,7 +62,6 @@ bool loadChunk(const QSqlDatabase& db, const QList<int>& ids, const VatList& vat
             }
             line = &list->emplaceBack();
             table.readRow(select, *line);
-            takeExemption(*line, vats);
             lineId = id;
         }
         if (remarks && !select.isNull(remarkKey))
@@ -91,7 +75,7 @@ bool loadChunk(const QSqlDatabase& db, const QList<int>& ids, const VatList& vat
 }
 }
 
-DocumentItemList::DocumentItemList(int headerId) : header(headerId), vats(vatListSnapshot()) {}
+DocumentItemList::DocumentItemList(int headerId) : header(headerId) {}
 
 bool DocumentItemList::loadFromDB(const QSqlDatabase& db, QString& error, bool asNew)
 {
@@ -108,12 +92,9 @@ bool DocumentItemList::loadForHeaders(const QSqlDatabase& db, const QList<int>& 
                                       QString& error, bool asNew, DocumentFields fields)
 {
     error.clear();
-    const std::shared_ptr<const VatList> vats = vatListSnapshot();
     for (int start = 0; start < headerIds.size(); start += maxIdsPerStatement)
-        if (!loadChunk(db, headerIds.mid(start, maxIdsPerStatement), *vats, lines, error, asNew, fields))
+        if (!loadChunk(db, headerIds.mid(start, maxIdsPerStatement), lines, error, asNew, fields))
             return false;
-    for (DocumentItemList& list : lines)
-        list.vats = vats;
     return true;
 }
 

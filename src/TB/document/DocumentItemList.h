@@ -7,11 +7,8 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
-#include <memory>
 
 namespace TB {
-
-class VatList;
 
 // The lines of one document, in the order they are loaded: highest VAT rate first, then by id.
 // The print layouts rely on that order to close one subtotal per rate.
@@ -22,9 +19,6 @@ public:
 
     int headerId() const { return header; }
     void setHeaderId(int id) { header = id; }
-    // The process-wide VAT list as the last load saw it; the exemption code of a loaded line is
-    // taken from it.
-    std::shared_ptr<const VatList> vatList() const { return vats; }
 
     // Replaces the lines by the stored lines of headerId with their remark lines. asNew gives
     // every line id 0, so that the next save inserts them.
@@ -33,8 +27,8 @@ public:
     // The stored lines of many documents at once, grouped by header id: one statement (lines
     // with their remark rows) per chunk of at most maxIdsPerStatement headers, with the order
     // and values of loadFromDB.
-    // Less than All reads the columns of DocumentItem::tableOf (no VAT id, so no exemption);
-    // Amounts reads no remark lines either.
+    // Less than All reads the columns of DocumentItem::tableOf (every extent reads the line's own
+    // VAT treatment); Amounts reads no remark lines either.
     static bool loadForHeaders(const QSqlDatabase& db, const QList<int>& headerIds, QHash<int, DocumentItemList>& lines,
                                QString& error, bool asNew = false, DocumentFields fields = DocumentFields::All);
 
@@ -48,7 +42,6 @@ public:
 
 private:
     int header;
-    std::shared_ptr<const VatList> vats;
 };
 
 } // namespace TB

@@ -1,6 +1,7 @@
 #include "TB/document/DocumentMigration.h"
 
 #include "TB/document/Document.h"
+#include "TB/document/IdListQuery.h"
 #include "TB/foundation/DbVersion.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
@@ -10,6 +11,9 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QList>
+#include <QMap>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace TB {
 
@@ -148,6 +152,41 @@ bool migrateHeadersTo123(QSqlDatabase& db, QString& errorText)
     return flag.exec(errorText);
 }
 
+// 1.29 keeps the exemption case of each line's VAT rate with the line. The lines stored before it
+// get the case their rate has at the upgrade, which is what every output of them read until then.
+// A line whose rate was deleted before was read without a case and with the negated percentage
+// as its rate's id (27 % as -27): it is stored so, and reads as it did.
+bool migrateLinesTo129(QSqlDatabase& db, QString& errorText)
+{
+    Statement fill(db, QStringLiteral("UPDATE TBIZONYLATTETEL SET FAFAMENTESSEG = (SELECT COALESCE(A.FMENTESSEG, 0) "
+                                      "FROM TAFATIPUSOK A WHERE A.FAZONOSITO = TBIZONYLATTETEL.FAFAAZON)"));
+    if (!fill.exec(errorText))
+        return false;
+    fill.finish();
+    Statement orphans(db, QStringLiteral("SELECT FAZONOSITO, FAFA FROM TBIZONYLATTETEL WHERE FAFAMENTESSEG IS NULL"));
+    if (!orphans.exec(errorText))
+        return false;
+    QMap<int, QList<int>> linesOfId;
+    if (!orphans.fetchAll(
+            [&linesOfId](const QSqlQuery& row) { linesOfId[-int(row.value(1).toDouble())] << row.value(0).toInt(); }, errorText))
+        return false;
+    orphans.finish();
+    for (auto at = linesOfId.cbegin(); at != linesOfId.cend(); ++at) {
+        const QList<int>& lines = at.value();
+        for (int start = 0; start < lines.size(); start += DocumentItemList::maxIdsPerStatement) {
+            QSqlQuery update(db);
+            if (!execForIds(db, update,
+                            QStringLiteral("UPDATE TBIZONYLATTETEL SET FAFAAZON = ?, FAFAMENTESSEG = 0 "
+                                           "WHERE FAZONOSITO IN"),
+                            lines.mid(start, DocumentItemList::maxIdsPerStatement), QString(), {at.key()})) {
+                errorText = Statement::describe(update.lastError(), db);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // 1.15 makes the final number of a document unique per type and year. Documents that share one
 // would make the new index fail half-way: they are named before the step changes anything.
 bool finalNumbersAreUnique(QSqlDatabase& db, QString& problem)
@@ -189,6 +228,7 @@ DbVersion::DataSteps documentDataSteps()
     steps.migrations.insert(qMakePair(quint16(1), quint16(8)), migrateHeadersTo18);
     steps.migrations.insert(qMakePair(quint16(1), quint16(21)), migrateHeadersTo121);
     steps.migrations.insert(qMakePair(quint16(1), quint16(23)), migrateHeadersTo123);
+    steps.migrations.insert(qMakePair(quint16(1), quint16(29)), migrateLinesTo129);
     steps.checks.insert(qMakePair(quint16(1), quint16(15)), finalNumbersAreUnique);
     return steps;
 }

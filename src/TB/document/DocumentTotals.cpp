@@ -13,7 +13,7 @@ namespace {
 const QString forints = QStringLiteral("HUF");
 
 // What the tax authority is told of a line's rate, as a key: lines with equal keys form one
-// VAT-rate group.
+// VAT-rate group. The exemption case is the line's own, as it was saved.
 struct RateKey
 {
     enum Kind { ReverseCharge, Percentage, Case, Unreportable } kind = Unreportable;

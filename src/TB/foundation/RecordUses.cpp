@@ -85,6 +85,27 @@ RecordUses::Use openDeliveryNote(const QString& from, const QString& condition)
             }};
 }
 
+// Any document through a line of it, issued or not: named by its number as issued, else (a
+// deleted draft: the other uses name the drafts in use) by its customer. from names its header D.
+RecordUses::Use anyDocument(const QString& from, const QString& condition)
+{
+    return {from,
+            condition,
+            QStringLiteral("D.FSZSZAMSZOVEG, D.FVEVONEV, D.FAZONOSITO"),
+            QStringLiteral("D.FAZONOSITO"),
+            [](const QSqlQuery& row, int at) {
+                const QString number = text(row, at);
+                if (!number.isEmpty())
+                    return translated(QT_TRANSLATE_NOOP("TB::RecordUses", "the document %1")).arg(number);
+                const QString customer = text(row, at + 1);
+                return customer.isEmpty()
+                           ? translated(QT_TRANSLATE_NOOP("TB::RecordUses", "a document without a customer"))
+                           : translated(QT_TRANSLATE_NOOP("TB::RecordUses", "the document of \"%1\"")).arg(customer);
+            },
+            QT_TRANSLATE_NOOP("TB::RecordUses",
+                              "%1 cannot be deleted: %2 uses it, and a stored document keeps it for its storno and its copies.")};
+}
+
 // Both through the documents' headers and through their lines.
 QList<RecordUses::Use> documents(const QString& headerCondition)
 {
@@ -96,6 +117,14 @@ QList<RecordUses::Use> documentLines(const QString& lineCondition)
     const QString lines = QStringLiteral("TBIZONYLATTETEL L, TBIZONYLATFEJ D");
     const QString condition = QStringLiteral("L.FBIZONYLATFEJ = D.FAZONOSITO AND ") + lineCondition;
     return {unissued(lines, condition), patternOf(lines, condition), openDeliveryNote(lines, condition)};
+}
+// The same, and after them any other document, issued ones included: its storno and its copies
+// name the record again, and a record made anew in its place would not be the one they name.
+QList<RecordUses::Use> everyDocumentLine(const QString& lineCondition)
+{
+    const QString lines = QStringLiteral("TBIZONYLATTETEL L, TBIZONYLATFEJ D");
+    return documentLines(lineCondition) +
+           QList<RecordUses::Use>{anyDocument(lines, QStringLiteral("L.FBIZONYLATFEJ = D.FAZONOSITO AND ") + lineCondition)};
 }
 
 } // namespace
@@ -110,7 +139,7 @@ const RecordUses& RecordUses::of(Kind kind)
     static const RecordUses vatRate(QStringLiteral("TAFATIPUSOK"), QStringLiteral("FAZONOSITO"), QStringLiteral("FNEV"),
                                     QT_TRANSLATE_NOOP("TB::RecordUses", "The VAT rate \"%1\""),
                                     QList<Use>{item(QStringLiteral("FAFATIPUS = %T.FAZONOSITO"))} +
-                                        documentLines(QStringLiteral("L.FAFAAZON = %T.FAZONOSITO")));
+                                        everyDocumentLine(QStringLiteral("L.FAFAAZON = %T.FAZONOSITO")));
     static const RecordUses paymentMethod(
         QStringLiteral("TFIZMOD"), QStringLiteral("FAZONOSITO"), QStringLiteral("FNEV"),
         QT_TRANSLATE_NOOP("TB::RecordUses", "The payment method \"%1\""),
@@ -232,7 +261,8 @@ bool RecordUses::refusal(const QSqlDatabase& db, const QVariant& keyValue, QStri
             for (int i = 0; i < names.size() && name.isEmpty(); ++i)
                 name = text(select.sqlQuery(), i).section(QLatin1Char('\n'), 0, 0).trimmed();
             const QString record = QCoreApplication::translate(context, recordPhrase).arg(name);
-            sentence = refusalText(record, use.phrase(select.sqlQuery(), int(names.size())));
+            const QString user = use.phrase(select.sqlQuery(), int(names.size()));
+            sentence = use.sentence ? translated(use.sentence).arg(record, user) : refusalText(record, user);
             return true;
         }
     }

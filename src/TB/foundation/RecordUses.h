@@ -11,8 +11,9 @@ class QSqlQuery;
 namespace TB {
 
 // What still uses a master-data record: items, patterns, recurring definitions, the defaults in
-// Settings, documents not yet issued, delivery notes not yet invoiced; and what uses a pattern:
-// recurring definitions. A record in use is not deleted; the refusal names one
+// Settings, documents not yet issued, delivery notes not yet invoiced, and for a VAT rate any
+// document whose lines name it, issued ones included; and what uses a pattern: recurring
+// definitions. A record in use is not deleted; the refusal names one
 // user and says to change it first. The delete itself carries the same conditions, so a use
 // that another workstation adds after the question still stops it.
 class RecordUses
@@ -47,6 +48,9 @@ public:
         QString shown;
         QString order;
         std::function<QString(const QSqlQuery&, int firstColumn)> phrase;
+        // The refusal's sentence ("%1" the record, "%2" the user) where changing the user first is
+        // no way out; none: refusalText.
+        const char* sentence = nullptr;
     };
 
 private:

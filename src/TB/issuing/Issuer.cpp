@@ -380,8 +380,9 @@ bool Issuer::validateContents(const Document& document, bool forContinue, QStrin
             error = trDocument(problem).arg(which(), largest);
             return false;
         }
-        // A rate that no longer exists comes without an id from the load (see DocumentItemList):
-        // the line would be stored and issued pointing at nothing, with no exemption case.
+        // A line whose rate was deleted before lines kept their exemption case carries no id (the
+        // upgrade to 1.29 gave it the negated percentage): it would be stored and issued pointing
+        // at nothing, with no exemption case.
         if (line.vat().getId() <= 0) {
             error = trDocument(QT_TRANSLATE_NOOP("Document", "%1: its VAT rate \"%2\" was deleted, so the document was not "
                                                              "saved. Choose the rate of the line again."))
