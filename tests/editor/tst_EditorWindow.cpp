@@ -1014,6 +1014,109 @@ private slots:
         QCOMPARE(grid->rowCount(), lines);
     }
 
+    // With the grid typed into: a click while a cell is being edited stores what was typed and
+    // opens the cell clicked, for every pair of editable columns, and what is typed next goes
+    // there. Tab and Return move on to the next editable cell, as they did.
+    void clickEditsTheClickedCell_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("leave"); // "click", "Tab" or "Return"
+        const QList<int> editable{Model::ItemCode,  Model::CustomsCode, Model::Name,         Model::Amount,
+                                  Model::UnitPrice, Model::Preference,  Model::NetItemPrice, Model::ItemTotal};
+        for (int from : editable)
+            for (int to : editable)
+                if (from != to)
+                    QTest::addRow("click from %d to %d", from, to) << from << to << "click";
+        // An article typed fills customs code and name: the keys skip them.
+        QTest::newRow("Tab after the item code") << int(Model::ItemCode) << int(Model::Amount) << "Tab";
+        QTest::newRow("Tab after the name") << int(Model::Name) << int(Model::Amount) << "Tab";
+        QTest::newRow("Return after the amount") << int(Model::Amount) << int(Model::UnitPrice) << "Return";
+        QTest::newRow("Tab after the discount") << int(Model::Preference) << int(Model::NetItemPrice) << "Tab";
+        QTest::newRow("Return after the net price, VAT skipped") << int(Model::NetItemPrice) << int(Model::ItemTotal) << "Return";
+    }
+    void clickEditsTheClickedCell()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, leave);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        QVERIFY(EditorFixture::article(QStringLiteral("AB01"), QStringLiteral("Gyertya"), 1000));
+        TB::settings.defaultRabat = 0;
+        MessageRecorder messages;
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        editor.resize(1000, 600);
+        editor.show();
+        QApplication::setActiveWindow(&editor);
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        TB::DocumentItemListTableView* view = editor.tableItems;
+        Model* grid = editor.gridModel();
+        // What is typed into each column of the new line, and what the line holds then.
+        const QMap<int, QString> keys{{Model::ItemCode, "ab01"},      {Model::CustomsCode, "9403"}, {Model::Name, "Kanoc"},
+                                      {Model::Amount, "4"},           {Model::UnitPrice, "800"},    {Model::Preference, "10,1"},
+                                      {Model::NetItemPrice, "9,393"}, {Model::ItemTotal, "200"}};
+        const auto held = [&editor](int column) {
+            const TB::DocumentItem& line = editor.currentDocument().items().first();
+            switch (column) {
+            case Model::ItemCode:
+                return line.itemCode() + QLatin1Char('|') + line.getName();
+            case Model::CustomsCode:
+                return line.statisticalCode();
+            case Model::Name:
+                return line.getName();
+            case Model::Amount:
+                return QString::number(line.quantity());
+            case Model::Preference:
+                return QString::number(line.discountPercent());
+            default:
+                return QString::number(line.price());
+            }
+        };
+        const QMap<int, QString> stored{{Model::ItemCode, "AB01|Gyertya"},
+                                        {Model::CustomsCode, "9403"},
+                                        {Model::Name, "Kanoc"},
+                                        {Model::Amount, "4"},
+                                        {Model::UnitPrice, "800"},
+                                        {Model::Preference, "10.1"},
+                                        {Model::NetItemPrice, "9.393"},
+                                        {Model::ItemTotal, "200"}};
+        const auto click = [&](int column) {
+            const QModelIndex cell = grid->index(0, column);
+            view->scrollTo(cell);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(cell).center());
+        };
+        // The keys go where the focus is, as the user's do. An item code is put in without its
+        // list of articles, whose popup takes the window's activation on the offscreen screen.
+        const auto typeKeys = [&](const QString& typed) {
+            QWidget* open = QApplication::focusWidget();
+            QVERIFY(open);
+            if (auto* edit = qobject_cast<QLineEdit*>(open); edit && view->currentIndex().column() == Model::ItemCode)
+                edit->setText(typed);
+            else
+                QTest::keyClicks(open, typed);
+        };
+        click(from);
+        QCOMPARE(view->currentIndex().column(), from);
+        QVERIFY(view->indexWidget(grid->index(0, from)));
+        typeKeys(keys.value(from));
+        if (leave == QLatin1String("click"))
+            click(to);
+        else
+            QTest::keyClick(QApplication::focusWidget(), leave == QLatin1String("Tab") ? Qt::Key_Tab : Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(held(from), stored.value(from));
+        QCOMPARE(messages.all(), QString());
+        // One editor is open, on the cell clicked or moved to, and takes what is typed next.
+        QCOMPARE(view->currentIndex(), grid->index(0, to));
+        QWidget* open = view->indexWidget(grid->index(0, to));
+        QVERIFY(open);
+        const QList<QWidget*> editors = view->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(std::count_if(editors.cbegin(), editors.cend(), [](const QWidget* child) { return child->isVisible(); }), 1);
+        typeKeys(keys.value(to));
+        QCOMPARE(TB::typedTextOf(open), keys.value(to));
+    }
+
     // A column hidden through the header menu stays hidden in the next editor window.
     void columnMemory()
     {
