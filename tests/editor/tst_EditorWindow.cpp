@@ -1566,6 +1566,49 @@ private slots:
         QVERIFY(editor.isVisible());
     }
 
+    // A line changed in the line editor is unsaved work, whichever of its fields changed.
+    void lineChangeAsksBeforeClosing_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("quantity") << "quantity";
+        QTest::newRow("unit") << "unit";
+        QTest::newRow("VAT rate") << "VAT rate";
+        QTest::newRow("description") << "description";
+    }
+    void lineChangeAsksBeforeClosing()
+    {
+        QFETCH(QString, field);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."));
+        EditorFixture::paymentMethod(QStringLiteral("Készpénz"), 0, 1005);
+        MessageRecorder messages;
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        startInvoice(editor, customer);
+        Model* grid = editor.gridModel();
+        QVERIFY(grid->setData(grid->index(0, Model::Name), QStringLiteral("Gyertya")));
+        QVERIFY(grid->setData(grid->index(0, Model::NetItemPrice), 100.0));
+        QString error;
+        QVERIFY2(editor.saveDocument(true, error), qPrintable(error));
+        QVERIFY(!editor.hasUnsavedWork());
+        editor.setLineEditor([&field](TB::DocumentItem& line, bool, QWidget*) {
+            if (field == QLatin1String("quantity"))
+                line.setQuantity(7);
+            else if (field == QLatin1String("unit"))
+                line.setUnit(QStringLiteral("doboz"));
+            else if (field == QLatin1String("VAT rate"))
+                line.setVat(TB::Vat(Docs::exemptRateId(), QStringLiteral("AAM"), 0, 0));
+            else
+                line.setRemarkLines({QStringLiteral("Illatos")});
+            return true;
+        });
+        editor.onDoubleClickTableItems(grid->index(0, Model::Name));
+        QVERIFY(editor.hasUnsavedWork());
+        messages.answers << TB::Button::No;
+        QVERIFY(!editor.close());
+        QCOMPARE(messages.all(), QStringLiteral("The document has unsaved changes. Do you really want to close it?"));
+    }
+
     // A final save while the tax authority does not answer: both tax numbers are asked within
     // the one configured time, the window shows the wait cursor meanwhile, and the user gets one
     // question that says in words what happened, then saves or not.

@@ -1530,7 +1530,8 @@ QString DocumentEditorDlg::linesState(const DocumentItemList& lines)
     for (const DocumentItem& item : lines)
         parts << item.itemCode() << item.getName() << item.statisticalCode() << QString::number(item.quantity(), 'g', 17)
               << QString::number(item.price(), 'g', 17) << QString::number(item.discountPercent(), 'g', 17)
-              << QString::number(item.intermediatedService());
+              << QString::number(item.intermediatedService()) << item.unit() << QString::number(item.vat().getId())
+              << item.remarkLines().join(QLatin1Char('\n'));
     return parts.join(QChar(0x1f));
 }
 
@@ -1545,7 +1546,8 @@ bool DocumentEditorDlg::hasUnsavedChanges()
 {
     if (readOnly)
         return false;
-    if (copyNotStored && document.getId() < 1)
+    // A copy of another document, or an invoice made of delivery notes, is work until stored.
+    if ((copyNotStored || fromDeliveryNotes) && document.getId() < 1)
         return true;
     // A text typed that was not taken is typed work too, which no value shows.
     QString refused;
