@@ -920,6 +920,85 @@ private slots:
         QCOMPARE(editor.gridModel()->rowCount(), 2);
     }
 
+    // "New item..." puts the line of the line editor in place of the grid's starting line only
+    // while nothing was typed into it; a line holding anything typed stays (a text not taken,
+    // with its sentence, too). The save drops an untouched line without a name and keeps one
+    // typed into, which it refuses until it has a name.
+    void typedLinesStay_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");  // the starting line's cell afterwards; empty: it went
+        QTest::addColumn<QString>("atSave"); // the title of the save's last message
+        const QString marked = QStringLiteral("Validation error");
+        QTest::newRow("nothing typed") << -1 << QString() << QString() << "Success";
+        QTest::newRow("amount") << int(Model::Amount) << "4"
+                                << "4,00 " << marked;
+        QTest::newRow("net unit price") << int(Model::NetItemPrice) << "9,393"
+                                        << "9,393" << marked;
+        QTest::newRow("discount") << int(Model::Preference) << "10,1"
+                                  << "10,1 %" << marked;
+        QTest::newRow("customs code") << int(Model::CustomsCode) << "9403"
+                                      << "9403" << marked;
+        QTest::newRow("unit price not taken") << int(Model::UnitPrice) << "12a"
+                                              << "12a"
+                                              << "Invalid input data";
+        QTest::newRow("unknown item code: the line starts again") << int(Model::ItemCode) << "zz99" << QString() << "Success";
+    }
+    void typedLinesStay()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        TB::settings.defaultRabat = 0;
+        const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."));
+        EditorFixture::paymentMethod(QStringLiteral("Készpénz"), 0, 1005);
+        MessageRecorder messages;
+        const bool kept = !shown.isEmpty();
+        const auto startingLine = [&](DocumentEditorDlg& editor) {
+            Model* grid = editor.gridModel();
+            if (column >= 0)
+                grid->setData(grid->index(0, column), typed);
+            if (kept)
+                QVERIFY2(grid->data(grid->index(0, column)).toString().startsWith(shown),
+                         qPrintable(grid->data(grid->index(0, column)).toString()));
+            messages.messages.clear();
+        };
+        {
+            DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+            startingLine(editor);
+            editor.setLineEditor([](TB::DocumentItem& line, bool, QWidget*) {
+                line.setName(QStringLiteral("Kiszállás"));
+                line.setItemCode(QStringLiteral("KI1"));
+                line.setPrice(5000);
+                return true;
+            });
+            editor.onClickBtnNewItem();
+            Model* grid = editor.gridModel();
+            QCOMPARE(grid->rowCount(), kept ? 2 : 1);
+            QCOMPARE(grid->data(grid->index(grid->rowCount() - 1, Model::Name)).toString(), QStringLiteral("Kiszállás"));
+            if (kept)
+                QVERIFY(grid->data(grid->index(0, column)).toString().startsWith(shown));
+            QCOMPARE(messages.all(), QString());
+        }
+        // The save: a named line first, the starting line after it.
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        startInvoice(editor, customer);
+        Model* grid = editor.gridModel();
+        editor.addNewItem();
+        QVERIFY(grid->setData(grid->index(1, Model::Name), QStringLiteral("Gyertya")));
+        QVERIFY(grid->setData(grid->index(1, Model::NetItemPrice), QStringLiteral("100")));
+        startingLine(editor);
+        messages.answers << TB::Button::Yes;
+        editor.onClickBtnSave();
+        QCOMPARE(grid->rowCount(), kept ? 2 : 1);
+        QCOMPARE(Docs::count(), kept ? 0 : 1);
+        QFETCH(QString, atSave);
+        QCOMPARE(messages.messages.last().title, atSave);
+    }
+
     // A new line is taxed at the general rate, as a new item is, whichever rate's name comes
     // first in the alphabet: the grid's starting line, the line it asks for past its last cell,
     // and the line the line editor gets.

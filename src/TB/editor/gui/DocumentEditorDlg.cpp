@@ -728,9 +728,9 @@ void DocumentEditorDlg::onClickBtnNewItem()
     DocumentItem item = newLine();
     if (!lineEditor(item, true, this))
         return;
-    // The empty starting line gives way to the first line entered in the editor.
-    if (document.items().size() == 1 && document.items().first().getName().isEmpty() &&
-        document.items().first().itemCode().isEmpty())
+    // The empty starting line gives way to the first line entered in the editor; one the user
+    // typed anything into stays, to be finished or deleted.
+    if (document.items().size() == 1 && DocumentEditing::isEmptyLine(document.items().first()) && !itemModel->holdsTyping(0))
         itemModel->removeRows(0, 1);
     itemModel->addItem(item);
     refreshCalcValues();
@@ -1528,11 +1528,8 @@ QString DocumentEditorDlg::linesState(const DocumentItemList& lines)
 {
     QStringList parts;
     for (const DocumentItem& item : lines)
-        parts << item.itemCode() << item.getName() << item.statisticalCode() << QString::number(item.quantity(), 'g', 17)
-              << QString::number(item.price(), 'g', 17) << QString::number(item.discountPercent(), 'g', 17)
-              << QString::number(item.intermediatedService()) << item.unit() << QString::number(item.vat().getId())
-              << item.remarkLines().join(QLatin1Char('\n'));
-    return parts.join(QChar(0x1f));
+        parts << DocumentEditing::lineState(item);
+    return parts.join(QChar(0x1e));
 }
 
 void DocumentEditorDlg::markClean()
