@@ -430,11 +430,20 @@ private slots:
             return;
         }
         QCOMPARE(TB::numberRefusal(box), refusal);
-        // A new line takes the head's discount and rate: not a number nobody typed.
+        // A new line takes the head's discount and rate: not a number nobody typed. Nor does the
+        // line editor open a line with the rate.
         if (field != QLatin1String("edCopy")) {
             editor.addNewItem();
             QCOMPARE(editor.gridModel()->rowCount(), 1);
             QCOMPARE(messages.all(), refusal);
+            bool opened = false;
+            editor.setLineEditor([&opened](TB::DocumentItem&, bool, QWidget*) { return opened = true; });
+            messages.messages.clear();
+            editor.onDoubleClickTableItems(editor.gridModel()->index(0, Model::Name));
+            const bool rate = field != QLatin1String("edPreference");
+            QCOMPARE(opened, !rate);
+            QCOMPARE(messages.all(), rate ? refusal : QString());
+            editor.setLineEditor({});
         }
         messages.messages.clear();
         Model* grid = editor.gridModel();

@@ -702,10 +702,10 @@ QWidget* DocumentEditorDlg::refusedHeadNumber(QString& sentence) const
     return firstRefusedNumber({edPreference, edCopy, edRatioDefCur, edRatioSelCur}, sentence);
 }
 
-bool DocumentEditorDlg::headTakenForNewLine()
+bool DocumentEditorDlg::headNumbersTaken(std::initializer_list<QWidget*> fields)
 {
     QString sentence;
-    QWidget* field = firstRefusedNumber({edPreference, edRatioDefCur, edRatioSelCur}, sentence);
+    QWidget* field = firstRefusedNumber(fields, sentence);
     if (!field)
         return true;
     warning(tr("Invalid input data"), sentence);
@@ -715,13 +715,13 @@ bool DocumentEditorDlg::headTakenForNewLine()
 
 void DocumentEditorDlg::addNewItem()
 {
-    if (headTakenForNewLine())
+    if (headNumbersTaken({edPreference, edRatioDefCur, edRatioSelCur}))
         itemModel->addItem(newLine());
 }
 
 void DocumentEditorDlg::onClickBtnNewItem()
 {
-    if (!headTakenForNewLine())
+    if (!headNumbersTaken({edPreference, edRatioDefCur, edRatioSelCur}))
         return;
     // The rates offered are those stored now.
     TableChanges::instance().check();
@@ -738,7 +738,8 @@ void DocumentEditorDlg::onClickBtnNewItem()
 
 void DocumentEditorDlg::onDoubleClickTableItems(const QModelIndex& index)
 {
-    if (readOnly || !index.isValid() || index.row() >= document.items().size() || !currentUser.hasRight(User::RIGHT_DOCUMENTS))
+    if (readOnly || !index.isValid() || index.row() >= document.items().size() || !currentUser.hasRight(User::RIGHT_DOCUMENTS) ||
+        !headNumbersTaken({edRatioDefCur, edRatioSelCur}))
         return;
     DocumentItem item = document.items().at(index.row());
     item.setCurrency(cboCurrency->currentText());
