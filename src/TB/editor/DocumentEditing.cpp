@@ -66,6 +66,13 @@ void prepareCopy(Document& document, int type)
 
 bool isEmptyLine(const DocumentItem& item) { return item.getName().isEmpty() && item.itemCode().isEmpty(); }
 
+NumberRule unitPriceRule()
+{
+    NumberRule rule = NumberRules::lineUnitPrice();
+    rule.minimum = 0;
+    return rule;
+}
+
 QString lineState(const DocumentItem& line)
 {
     return QStringList{line.itemCode(),

@@ -338,7 +338,7 @@ NumberRule DocumentItemListTableModel::numberRule(int column) const
         return positive(NumberRules::lineQuantity());
     case UnitPrice:
     case NetItemPrice:
-        return positive(NumberRules::lineUnitPrice());
+        return DocumentEditing::unitPriceRule().named(caption);
     case Preference:
         return NumberRules::discount().named(caption);
     case ItemTotal:
