@@ -1101,17 +1101,19 @@ private slots:
     // without edits closes without a question.
     void closeAsksBeforeDiscarding_data()
     {
-        QTest::addColumn<bool>("edited");
+        QTest::addColumn<QString>("edited"); // the field typed into; empty: none
         QTest::addColumn<QList<int>>("answers");
         QTest::addColumn<int>("questions");
         QTest::addColumn<bool>("closed");
-        QTest::newRow("nothing edited") << false << QList<int>() << 0 << true;
-        QTest::newRow("edited, kept open") << true << QList<int>{TB::Button::No} << 1 << false;
-        QTest::newRow("edited, discarded") << true << QList<int>{TB::Button::Yes} << 1 << true;
+        QTest::newRow("nothing edited") << QString() << QList<int>() << 0 << true;
+        QTest::newRow("edited, kept open") << "edPhone" << QList<int>{TB::Button::No} << 1 << false;
+        QTest::newRow("edited, discarded") << "edPhone" << QList<int>{TB::Button::Yes} << 1 << true;
+        // A text not taken is typed work too, though the value it would change stays.
+        QTest::newRow("port not taken, kept open") << "sb_SMTPPort" << QList<int>{TB::Button::No} << 1 << false;
     }
     void closeAsksBeforeDiscarding()
     {
-        QFETCH(bool, edited);
+        QFETCH(QString, edited);
         QFETCH(QList<int>, answers);
         QFETCH(int, questions);
         QFETCH(bool, closed);
@@ -1120,8 +1122,12 @@ private slots:
         const QStringList rowBefore = companyRow(true);
         auto dialog = openDialog();
         dialog->show();
-        if (edited)
+        if (edited == QLatin1String("edPhone"))
             dialog->form().edPhone->setText(QStringLiteral("+36 1 999 9999"));
+        // The digits of the port as filled, then a key not taken: the port's value stays.
+        const QString portTyped = QString::number(dialog->form().sb_SMTPPort->value()) + QLatin1Char('x');
+        if (edited == QLatin1String("sb_SMTPPort"))
+            typeInto(dialog->form().sb_SMTPPort, portTyped, false, Then::Leave);
         MessageRecorder messages;
         messages.answers = answers;
         dialog->form().pushButtonClose->click();
@@ -1130,7 +1136,10 @@ private slots:
             asked += m.kind == TB::MessageKind::Question ? 1 : 0;
         QCOMPARE(asked, questions);
         QCOMPARE(dialog->isVisible(), !closed);
-        QCOMPARE(dialog->form().edPhone->text(), edited ? QStringLiteral("+36 1 999 9999") : TB::settings.phone);
+        QCOMPARE(dialog->form().edPhone->text(),
+                 edited == QLatin1String("edPhone") ? QStringLiteral("+36 1 999 9999") : TB::settings.phone);
+        if (edited == QLatin1String("sb_SMTPPort") && !closed)
+            QCOMPARE(dialog->form().sb_SMTPPort->text(), portTyped);
         QCOMPARE(companyRow(true), rowBefore);
     }
 

@@ -3,6 +3,7 @@
 #include "TestServers.h"
 #include "nav/api/SoftwareType.h"
 
+#include "NumberTyping.h"
 #include "SettingsFixture.h"
 #include "StandInSession.h"
 #include "TB/app/ImgWorkspace.h"
@@ -180,6 +181,10 @@ private slots:
         QTest::newRow("no password") << "ed_SMTPPassword"
                                      << ""
                                      << "Fill in the password of the mail server's user proba.";
+        // The digits before the key not taken are no port to try.
+        QTest::newRow("port not taken") << "sb_SMTPPort"
+                                        << "{port}x"
+                                        << "Port: only digits can be typed.";
     }
     void testMailNeedsItsFields()
     {
@@ -197,9 +202,12 @@ private slots:
         ui.ed_SMTPUsername->setText(QStringLiteral("proba"));
         ui.ed_SMTPPassword->setText(QStringLiteral("titok"));
         ui.ed_SMTPCopyMailTo->setText(QStringLiteral("masolat@tallowbridge.test"));
-        auto* field = dialog->findChild<QLineEdit*>(emptied);
+        auto* field = dialog->findChild<QWidget*>(emptied);
         QVERIFY(field);
-        field->setText(typed);
+        if (auto* edit = qobject_cast<QLineEdit*>(field))
+            edit->setText(typed);
+        else
+            typeInto(field, QString(typed).replace(QLatin1String("{port}"), QString::number(server.port())), false, Then::Leave);
         ui.tabWidget->setCurrentWidget(ui.tabAutoMail);
         MessageRecorder messages;
         ui.btn_SendTestMail->click();

@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -35,6 +36,26 @@ int deliveryNote(int customer, const QDate& issued)
     note.setIssueDate(issued);
     note.setFulfilmentDate(issued);
     return Docs::save(note) ? note.getId() : -1;
+}
+
+// Two notes of the customer delivered on 2 and 9 March, invoiced on the 20th.
+QList<int> marchNotes(int customer)
+{
+    Docs::setToday(QDate(2024, 3, 20));
+    return {deliveryNote(customer, QDate(2024, 3, 2)), deliveryNote(customer, QDate(2024, 3, 9))};
+}
+
+// The main window's dialog builds the invoice of the customer's notes: its editor, the last
+// window of the workspace.
+DocumentEditorDlg* buildInvoice(QMainWindow& mainWindow)
+{
+    auto* dialog = TB::InvoiceFromDeliveryNotesDialog::instance(&mainWindow);
+    TB::connectDeliveryNoteInvoicing(dialog);
+    dialog->start();
+    dialog->on_toolButtonNext_clicked();
+    auto* workspace = qobject_cast<QMdiArea*>(mainWindow.centralWidget());
+    const QList<QMdiSubWindow*> windows = workspace ? workspace->subWindowList(QMdiArea::CreationOrder) : QList<QMdiSubWindow*>();
+    return windows.isEmpty() ? nullptr : qobject_cast<DocumentEditorDlg*>(windows.last());
 }
 
 QList<int> states(const QList<int>& ids)
@@ -86,8 +107,7 @@ private slots:
             return;
         const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."), 8);
         EditorFixture::paymentMethod(QStringLiteral("Átutalás"), 8, 1005);
-        Docs::setToday(QDate(2024, 3, 20));
-        const QList<int> notes{deliveryNote(customer, QDate(2024, 3, 2)), deliveryNote(customer, QDate(2024, 3, 9))};
+        const QList<int> notes = marchNotes(customer);
         QVERIFY(notes.at(0) > 0 && notes.at(1) > 0);
         MessageRecorder messages;
 
@@ -142,6 +162,61 @@ private slots:
         QVERIFY(editor->isReadOnly());
     }
 
+    // The invoice made of the notes is work until it is stored: "Close" or the window's close
+    // button asks before dropping it, "No" keeps it open as it was, "Yes" closes it and stores
+    // nothing. Once saved to continue, an untouched invoice closes without a question.
+    void unsavedInvoiceAsksBeforeClosing_data()
+    {
+        QTest::addColumn<bool>("savedFirst");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Close, No") << false << "Close" << TB::Button::No;
+        QTest::newRow("Close, Yes") << false << "Close" << TB::Button::Yes;
+        QTest::newRow("close button, No") << false << "close button" << TB::Button::No;
+        QTest::newRow("saved to continue, Close") << true << "Close" << TB::Button::No;
+    }
+    void unsavedInvoiceAsksBeforeClosing()
+    {
+        QFETCH(bool, savedFirst);
+        QFETCH(QString, how);
+        QFETCH(int, answer);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."), 8);
+        EditorFixture::paymentMethod(QStringLiteral("Átutalás"), 8, 1005);
+        const QList<int> notes = marchNotes(customer);
+        QVERIFY(notes.at(0) > 0 && notes.at(1) > 0);
+        MessageRecorder messages;
+        QMainWindow mainWindow;
+        mainWindow.setCentralWidget(new QMdiArea(&mainWindow));
+        mainWindow.show();
+        const QPointer<DocumentEditorDlg> editor = buildInvoice(mainWindow);
+        QVERIFY(editor);
+        editor->taxpayerCheck = acceptingTaxpayerCheck();
+        // Untouched as it was built.
+        QString error;
+        if (savedFirst) {
+            editor->cboPaymentMethod->setCurrentIndex(0);
+            QVERIFY2(editor->saveDocument(true, error), qPrintable(error));
+        }
+        const int invoices = Docs::count(QStringLiteral("WHERE FBIZTIP = 1"));
+        messages.messages.clear();
+        messages.answers << answer;
+        if (how == QLatin1String("Close"))
+            editor->btnClose->click();
+        else
+            editor->close();
+        const bool asked = !savedFirst;
+        QCOMPARE(messages.all(),
+                 asked ? QStringLiteral("The document has unsaved changes. Do you really want to close it?") : QString());
+        const bool kept = asked && answer == TB::Button::No;
+        QCOMPARE(editor && editor->isVisible(), kept);
+        if (kept)
+            QCOMPARE(editor->gridModel()->rowCount(), 4);
+        QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), invoices);
+        QCOMPARE(states(notes), (QList<int>{0, 0}));
+    }
+
     // The invoice of notes delivered on 2 and 9 March, made on the 20th: fulfilled with the
     // latest delivery, due by the payment method, the period of the remark; its editor shows the
     // customer (fixed), offers an invoice format whatever the method names, and comes forward.
@@ -154,8 +229,7 @@ private slots:
         const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."));
         // A method that names the delivery note format: no invoice may take it.
         EditorFixture::paymentMethod(QStringLiteral("Átutalás"), 8, 2002);
-        Docs::setToday(QDate(2024, 3, 20));
-        const QList<int> notes{deliveryNote(customer, QDate(2024, 3, 2)), deliveryNote(customer, QDate(2024, 3, 9))};
+        const QList<int> notes = marchNotes(customer);
         QVERIFY(notes.at(0) > 0 && notes.at(1) > 0);
         TB::settings.defaultPaymentMethod = QStringLiteral("Átutalás");
         QVERIFY(storeSettings(TB::settings));
@@ -168,11 +242,7 @@ private slots:
         auto* other = new DocumentEditorDlg(Document::Invoice, Document::Normal, nullptr, &mainWindow, Qt::SubWindow);
         workspace->addSubWindow(other);
         other->show();
-        auto* dialog = TB::InvoiceFromDeliveryNotesDialog::instance(&mainWindow);
-        TB::connectDeliveryNoteInvoicing(dialog);
-        dialog->start();
-        dialog->on_toolButtonNext_clicked();
-        auto* editor = qobject_cast<DocumentEditorDlg*>(workspace->subWindowList(QMdiArea::CreationOrder).last());
+        DocumentEditorDlg* editor = buildInvoice(mainWindow);
         QVERIFY(editor && editor != other);
         editor->taxpayerCheck = acceptingTaxpayerCheck();
         QCOMPARE(workspace->activeSubWindow(), editor);

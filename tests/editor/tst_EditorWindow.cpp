@@ -430,11 +430,20 @@ private slots:
             return;
         }
         QCOMPARE(TB::numberRefusal(box), refusal);
-        // A new line takes the head's discount and rate: not a number nobody typed.
+        // A new line takes the head's discount and rate: not a number nobody typed. Nor does the
+        // line editor open a line with the rate.
         if (field != QLatin1String("edCopy")) {
             editor.addNewItem();
             QCOMPARE(editor.gridModel()->rowCount(), 1);
             QCOMPARE(messages.all(), refusal);
+            bool opened = false;
+            editor.setLineEditor([&opened](TB::DocumentItem&, bool, QWidget*) { return opened = true; });
+            messages.messages.clear();
+            editor.onDoubleClickTableItems(editor.gridModel()->index(0, Model::Name));
+            const bool rate = field != QLatin1String("edPreference");
+            QCOMPARE(opened, !rate);
+            QCOMPARE(messages.all(), rate ? refusal : QString());
+            editor.setLineEditor({});
         }
         messages.messages.clear();
         Model* grid = editor.gridModel();
@@ -920,6 +929,85 @@ private slots:
         QCOMPARE(editor.gridModel()->rowCount(), 2);
     }
 
+    // "New item..." puts the line of the line editor in place of the grid's starting line only
+    // while nothing was typed into it; a line holding anything typed stays (a text not taken,
+    // with its sentence, too). The save drops an untouched line without a name and keeps one
+    // typed into, which it refuses until it has a name.
+    void typedLinesStay_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");  // the starting line's cell afterwards; empty: it went
+        QTest::addColumn<QString>("atSave"); // the title of the save's last message
+        const QString marked = QStringLiteral("Validation error");
+        QTest::newRow("nothing typed") << -1 << QString() << QString() << "Success";
+        QTest::newRow("amount") << int(Model::Amount) << "4"
+                                << "4,00 " << marked;
+        QTest::newRow("net unit price") << int(Model::NetItemPrice) << "9,393"
+                                        << "9,393" << marked;
+        QTest::newRow("discount") << int(Model::Preference) << "10,1"
+                                  << "10,1 %" << marked;
+        QTest::newRow("customs code") << int(Model::CustomsCode) << "9403"
+                                      << "9403" << marked;
+        QTest::newRow("unit price not taken") << int(Model::UnitPrice) << "12a"
+                                              << "12a"
+                                              << "Invalid input data";
+        QTest::newRow("unknown item code: the line starts again") << int(Model::ItemCode) << "zz99" << QString() << "Success";
+    }
+    void typedLinesStay()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        TB::settings.defaultRabat = 0;
+        const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."));
+        EditorFixture::paymentMethod(QStringLiteral("Készpénz"), 0, 1005);
+        MessageRecorder messages;
+        const bool kept = !shown.isEmpty();
+        const auto startingLine = [&](DocumentEditorDlg& editor) {
+            Model* grid = editor.gridModel();
+            if (column >= 0)
+                grid->setData(grid->index(0, column), typed);
+            if (kept)
+                QVERIFY2(grid->data(grid->index(0, column)).toString().startsWith(shown),
+                         qPrintable(grid->data(grid->index(0, column)).toString()));
+            messages.messages.clear();
+        };
+        {
+            DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+            startingLine(editor);
+            editor.setLineEditor([](TB::DocumentItem& line, bool, QWidget*) {
+                line.setName(QStringLiteral("Kiszállás"));
+                line.setItemCode(QStringLiteral("KI1"));
+                line.setPrice(5000);
+                return true;
+            });
+            editor.onClickBtnNewItem();
+            Model* grid = editor.gridModel();
+            QCOMPARE(grid->rowCount(), kept ? 2 : 1);
+            QCOMPARE(grid->data(grid->index(grid->rowCount() - 1, Model::Name)).toString(), QStringLiteral("Kiszállás"));
+            if (kept)
+                QVERIFY(grid->data(grid->index(0, column)).toString().startsWith(shown));
+            QCOMPARE(messages.all(), QString());
+        }
+        // The save: a named line first, the starting line after it.
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        startInvoice(editor, customer);
+        Model* grid = editor.gridModel();
+        editor.addNewItem();
+        QVERIFY(grid->setData(grid->index(1, Model::Name), QStringLiteral("Gyertya")));
+        QVERIFY(grid->setData(grid->index(1, Model::NetItemPrice), QStringLiteral("100")));
+        startingLine(editor);
+        messages.answers << TB::Button::Yes;
+        editor.onClickBtnSave();
+        QCOMPARE(grid->rowCount(), kept ? 2 : 1);
+        QCOMPARE(Docs::count(), kept ? 0 : 1);
+        QFETCH(QString, atSave);
+        QCOMPARE(messages.messages.last().title, atSave);
+    }
+
     // A new line is taxed at the general rate, as a new item is, whichever rate's name comes
     // first in the alphabet: the grid's starting line, the line it asks for past its last cell,
     // and the line the line editor gets.
@@ -1012,6 +1100,109 @@ private slots:
         QCOMPARE(editor.tableItems->currentIndex().row(), toRow);
         QCOMPARE(editor.tableItems->currentIndex().column(), toColumn);
         QCOMPARE(grid->rowCount(), lines);
+    }
+
+    // With the grid typed into: a click while a cell is being edited stores what was typed and
+    // opens the cell clicked, for every pair of editable columns, and what is typed next goes
+    // there. Tab and Return move on to the next editable cell, as they did.
+    void clickEditsTheClickedCell_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("leave"); // "click", "Tab" or "Return"
+        const QList<int> editable{Model::ItemCode,  Model::CustomsCode, Model::Name,         Model::Amount,
+                                  Model::UnitPrice, Model::Preference,  Model::NetItemPrice, Model::ItemTotal};
+        for (int from : editable)
+            for (int to : editable)
+                if (from != to)
+                    QTest::addRow("click from %d to %d", from, to) << from << to << "click";
+        // An article typed fills customs code and name: the keys skip them.
+        QTest::newRow("Tab after the item code") << int(Model::ItemCode) << int(Model::Amount) << "Tab";
+        QTest::newRow("Tab after the name") << int(Model::Name) << int(Model::Amount) << "Tab";
+        QTest::newRow("Return after the amount") << int(Model::Amount) << int(Model::UnitPrice) << "Return";
+        QTest::newRow("Tab after the discount") << int(Model::Preference) << int(Model::NetItemPrice) << "Tab";
+        QTest::newRow("Return after the net price, VAT skipped") << int(Model::NetItemPrice) << int(Model::ItemTotal) << "Return";
+    }
+    void clickEditsTheClickedCell()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, leave);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        QVERIFY(EditorFixture::article(QStringLiteral("AB01"), QStringLiteral("Gyertya"), 1000));
+        TB::settings.defaultRabat = 0;
+        MessageRecorder messages;
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        editor.resize(1000, 600);
+        editor.show();
+        QApplication::setActiveWindow(&editor);
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        TB::DocumentItemListTableView* view = editor.tableItems;
+        Model* grid = editor.gridModel();
+        // What is typed into each column of the new line, and what the line holds then.
+        const QMap<int, QString> keys{{Model::ItemCode, "ab01"},      {Model::CustomsCode, "9403"}, {Model::Name, "Kanoc"},
+                                      {Model::Amount, "4"},           {Model::UnitPrice, "800"},    {Model::Preference, "10,1"},
+                                      {Model::NetItemPrice, "9,393"}, {Model::ItemTotal, "200"}};
+        const auto held = [&editor](int column) {
+            const TB::DocumentItem& line = editor.currentDocument().items().first();
+            switch (column) {
+            case Model::ItemCode:
+                return line.itemCode() + QLatin1Char('|') + line.getName();
+            case Model::CustomsCode:
+                return line.statisticalCode();
+            case Model::Name:
+                return line.getName();
+            case Model::Amount:
+                return QString::number(line.quantity());
+            case Model::Preference:
+                return QString::number(line.discountPercent());
+            default:
+                return QString::number(line.price());
+            }
+        };
+        const QMap<int, QString> stored{{Model::ItemCode, "AB01|Gyertya"},
+                                        {Model::CustomsCode, "9403"},
+                                        {Model::Name, "Kanoc"},
+                                        {Model::Amount, "4"},
+                                        {Model::UnitPrice, "800"},
+                                        {Model::Preference, "10.1"},
+                                        {Model::NetItemPrice, "9.393"},
+                                        {Model::ItemTotal, "200"}};
+        const auto click = [&](int column) {
+            const QModelIndex cell = grid->index(0, column);
+            view->scrollTo(cell);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(cell).center());
+        };
+        // The keys go where the focus is, as the user's do. An item code is put in without its
+        // list of articles, whose popup takes the window's activation on the offscreen screen.
+        const auto typeKeys = [&](const QString& typed) {
+            QWidget* open = QApplication::focusWidget();
+            QVERIFY(open);
+            if (auto* edit = qobject_cast<QLineEdit*>(open); edit && view->currentIndex().column() == Model::ItemCode)
+                edit->setText(typed);
+            else
+                QTest::keyClicks(open, typed);
+        };
+        click(from);
+        QCOMPARE(view->currentIndex().column(), from);
+        QVERIFY(view->indexWidget(grid->index(0, from)));
+        typeKeys(keys.value(from));
+        if (leave == QLatin1String("click"))
+            click(to);
+        else
+            QTest::keyClick(QApplication::focusWidget(), leave == QLatin1String("Tab") ? Qt::Key_Tab : Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(held(from), stored.value(from));
+        QCOMPARE(messages.all(), QString());
+        // One editor is open, on the cell clicked or moved to, and takes what is typed next.
+        QCOMPARE(view->currentIndex(), grid->index(0, to));
+        QWidget* open = view->indexWidget(grid->index(0, to));
+        QVERIFY(open);
+        const QList<QWidget*> editors = view->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(std::count_if(editors.cbegin(), editors.cend(), [](const QWidget* child) { return child->isVisible(); }), 1);
+        typeKeys(keys.value(to));
+        QCOMPARE(TB::typedTextOf(open), keys.value(to));
     }
 
     // A column hidden through the header menu stays hidden in the next editor window.
@@ -1461,6 +1652,49 @@ private slots:
         QVERIFY(!editor.close());
         QCOMPARE(messages.messages.size(), 1);
         QVERIFY(editor.isVisible());
+    }
+
+    // A line changed in the line editor is unsaved work, whichever of its fields changed.
+    void lineChangeAsksBeforeClosing_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("quantity") << "quantity";
+        QTest::newRow("unit") << "unit";
+        QTest::newRow("VAT rate") << "VAT rate";
+        QTest::newRow("description") << "description";
+    }
+    void lineChangeAsksBeforeClosing()
+    {
+        QFETCH(QString, field);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."));
+        EditorFixture::paymentMethod(QStringLiteral("Készpénz"), 0, 1005);
+        MessageRecorder messages;
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        startInvoice(editor, customer);
+        Model* grid = editor.gridModel();
+        QVERIFY(grid->setData(grid->index(0, Model::Name), QStringLiteral("Gyertya")));
+        QVERIFY(grid->setData(grid->index(0, Model::NetItemPrice), 100.0));
+        QString error;
+        QVERIFY2(editor.saveDocument(true, error), qPrintable(error));
+        QVERIFY(!editor.hasUnsavedWork());
+        editor.setLineEditor([&field](TB::DocumentItem& line, bool, QWidget*) {
+            if (field == QLatin1String("quantity"))
+                line.setQuantity(7);
+            else if (field == QLatin1String("unit"))
+                line.setUnit(QStringLiteral("doboz"));
+            else if (field == QLatin1String("VAT rate"))
+                line.setVat(TB::Vat(Docs::exemptRateId(), QStringLiteral("AAM"), 0, 0));
+            else
+                line.setRemarkLines({QStringLiteral("Illatos")});
+            return true;
+        });
+        editor.onDoubleClickTableItems(grid->index(0, Model::Name));
+        QVERIFY(editor.hasUnsavedWork());
+        messages.answers << TB::Button::No;
+        QVERIFY(!editor.close());
+        QCOMPARE(messages.all(), QStringLiteral("The document has unsaved changes. Do you really want to close it?"));
     }
 
     // A final save while the tax authority does not answer: both tax numbers are asked within

@@ -217,18 +217,24 @@ private slots:
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<double>("stored");
         const QString invoiceData = QStringLiteral(" The tax authority's invoice data takes no more.");
-        const QString range = QStringLiteral(": a number from -999\u00A0999\u00A0999\u00A0999,99 to "
-                                             "999\u00A0999\u00A0999\u00A0999,99 can be typed.");
-        const QString onlyDigits =
-            QStringLiteral(": only digits, a minus sign in front and one decimal comma or point can be typed.");
+        // A line that takes an amount off has a negative quantity; its unit price is never
+        // negative, as in the grid.
         const struct
         {
             int row;
             const char* caption;
             double before;
-        } lines[] = {{LineModel::Amount, "Amount", 2}, {LineModel::NetPrice, "Net prise (HUF)", 100}};
+            bool negative;
+        } lines[] = {{LineModel::Amount, "Amount", 2, true}, {LineModel::NetPrice, "Net prise (HUF)", 100, false}};
         for (const auto& line : lines) {
             const QString caption = QString::fromUtf8(line.caption);
+            const QString range = line.negative ? QStringLiteral(": a number from -999\u00A0999\u00A0999\u00A0999,99 to "
+                                                                 "999\u00A0999\u00A0999\u00A0999,99 can be typed.")
+                                                : QStringLiteral(": at most 999\u00A0999\u00A0999\u00A0999,99 can be typed.");
+            const QString onlyDigits =
+                line.negative
+                    ? QStringLiteral(": only digits, a minus sign in front and one decimal comma or point can be typed.")
+                    : QStringLiteral(": only digits and one decimal comma or point can be typed.");
             const auto row = [&](const char* name) -> QTestData& {
                 return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(caption, name)));
             };
@@ -246,8 +252,13 @@ private slots:
                                 << caption + ": digits can only be grouped by three, as in 1 234 567,5." << line.before;
             row("too large pasted") << line.row << "1000000000000000" << true << caption + range + invoiceData << line.before;
             row("twenty nines") << line.row << "99999999999999999999" << false << caption + range + invoiceData << line.before;
-            row("negative taken") << line.row << "-3" << false << "" << -3.0;
-            row("minus alone") << line.row << "-" << false << caption + ": \"-\" is not a number." << line.before;
+            if (line.negative) {
+                row("negative taken") << line.row << "-3" << false << "" << -3.0;
+                row("minus alone") << line.row << "-" << false << caption + ": \"-\" is not a number." << line.before;
+            } else {
+                row("negative refused") << line.row << "-5" << false << caption + ": negative numbers cannot be typed."
+                                        << line.before;
+            }
             row("0") << line.row << "0" << false << caption + ": 0 cannot be taken." << line.before;
         }
         const QString discountWhy =

@@ -577,10 +577,8 @@ bool SettingsDlg::checksPass(const QSet<QWidget*>& changed)
         if (!secretWithoutKey && !keyMissing.isEmpty() && changed.contains(edit) && !edit->text().trimmed().isEmpty())
             secretWithoutKey = edit;
     // A number left unfinished (emptied, "-", below its least) is not saved as the one before.
-    QWidget* unfinishedNumber = nullptr;
-    for (QWidget* number : std::initializer_list<QWidget*>{ui.edCopy, ui.edRabat, ui.sb_InvLeadZeros, ui.sb_SMTPPort})
-        if (!unfinishedNumber && number->isEnabled() && !numberRefusal(number).isEmpty())
-            unfinishedNumber = number;
+    QString numberRefused;
+    QWidget* unfinishedNumber = refusedNumber(numberRefused);
     // Every mail goes from the company's address: with mail switched on and no usable address
     // nothing could be sent.
     const QString sender = s.email.trimmed();
@@ -594,8 +592,7 @@ bool SettingsDlg::checksPass(const QSet<QWidget*>& changed)
                  "e-mail address.")
                   .arg(sender);
     const QList<Check> checks{
-        {unfinishedNumber != nullptr, MessageKind::Warning, unfinishedNumber ? numberRefusal(unfinishedNumber) : QString(),
-         unfinishedNumber ? unfinishedNumber : ui.edCopy},
+        {unfinishedNumber != nullptr, MessageKind::Warning, numberRefused, unfinishedNumber ? unfinishedNumber : ui.edCopy},
         {secretWithoutKey != nullptr, MessageKind::Warning, keyMissing, secretWithoutKey ? secretWithoutKey : ui.ed_SMTPPassword},
         {s.defaultCurrency.getId() < 0, MessageKind::Warning,
          tr("Default currency is not set!") + QLatin1Char(' ') +
@@ -676,9 +673,21 @@ void SettingsDlg::showField(QWidget* field)
     field->setFocus();
 }
 
+QWidget* SettingsDlg::refusedNumber(QString& sentence) const
+{
+    for (QWidget* number : std::initializer_list<QWidget*>{ui.edCopy, ui.edRabat, ui.sb_InvLeadZeros, ui.sb_SMTPPort}) {
+        sentence = number->isEnabled() ? numberRefusal(number) : QString();
+        if (!sentence.isEmpty())
+            return number;
+    }
+    return nullptr;
+}
+
 bool SettingsDlg::hasUnsavedChanges() const
 {
-    if (logoTouched)
+    // A text typed that was not taken is typed work too, which no value shows.
+    QString refused;
+    if (logoTouched || refusedNumber(refused))
         return true;
     for (int i = 0; i < fields.size(); ++i)
         if (shownValue(fields.at(i).widget) != shownAtFilling.value(i))
@@ -1009,8 +1018,11 @@ void SettingsDlg::on_btn_SendTestMail_clicked()
         QString text;
         QWidget* field;
     };
+    // A port typed that was not taken is not tried as the number before it.
+    const QString portRefusal = numberRefusal(ui.sb_SMTPPort);
     const QList<Missing> checks{
         {mail.server.host.isEmpty(), tr("Fill in the mail server first: the test mail goes through it."), ui.ed_SMPTServer},
+        {!portRefusal.isEmpty(), portRefusal, ui.sb_SMTPPort},
         {mail.recipient.isEmpty(), tr("Fill in the address the test mail goes to."), ui.ed_SMTPCopyMailTo},
         {!mail.recipient.isEmpty() && !isSafeMailAddress(mail.recipient),
          tr("The address the test mail goes to is not an e-mail address: %1").arg(mail.recipient), ui.ed_SMTPCopyMailTo},

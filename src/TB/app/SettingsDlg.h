@@ -91,6 +91,9 @@ private:
     void chooseFolder(QLineEdit* target);
     // "Tab „…”, field „…”." for a message that names a field; showField brings it before the user.
     QString placeOf(QWidget* field) const;
+    // The first number field holding a text typed that was not taken, with why; none when each
+    // holds a number.
+    QWidget* refusedNumber(QString& sentence) const;
     void showField(QWidget* field);
     static QVariant shownValue(const QWidget* widget);
     // Whether the field shows something else than it was filled with.

@@ -66,6 +66,28 @@ void prepareCopy(Document& document, int type)
 
 bool isEmptyLine(const DocumentItem& item) { return item.getName().isEmpty() && item.itemCode().isEmpty(); }
 
+NumberRule unitPriceRule()
+{
+    NumberRule rule = NumberRules::lineUnitPrice();
+    rule.minimum = 0;
+    return rule;
+}
+
+QString lineState(const DocumentItem& line)
+{
+    return QStringList{line.itemCode(),
+                       line.getName(),
+                       line.statisticalCode(),
+                       QString::number(line.quantity(), 'g', 17),
+                       QString::number(line.price(), 'g', 17),
+                       QString::number(line.discountPercent(), 'g', 17),
+                       QString::number(line.intermediatedService()),
+                       line.unit(),
+                       QString::number(line.vat().getId()),
+                       line.remarkLines().join(QLatin1Char('\n'))}
+        .join(QChar(0x1f));
+}
+
 bool removeEmptyItems(DocumentItemList& items)
 {
     if (items.size() < 2)

@@ -31,6 +31,12 @@ void prepareCopy(Document& document, int type);
 
 // A line without name and item code: a line started and left.
 bool isEmptyLine(const DocumentItem& item);
+// What the user can change in a line, as one text: two lines of the same text are the same to
+// the user.
+QString lineState(const DocumentItem& line);
+// A line's unit price as the grid and the line editor take it: never negative nor 0. A line
+// that takes an amount off carries a negative quantity, as a storno's lines do.
+NumberRule unitPriceRule();
 // Drops the empty lines, unless it is the only line.
 bool removeEmptyItems(DocumentItemList& items);
 

@@ -170,6 +170,7 @@ bool DocumentItemListTableModel::setData(const QModelIndex& index, const QVarian
     DocumentItem item = items->at(index.row());
     bool edited = false;
     bool totals = false;
+    bool restarted = false;
     if (role == Qt::EditRole) {
         // A text is read as it is typed, with a decimal comma or point; one that is no number, or
         // that the line cannot take, changes nothing and is held as refused, saying why.
@@ -202,6 +203,7 @@ bool DocumentItemListTableModel::setData(const QModelIndex& index, const QVarian
                 } else {
                     item.clear();
                     item.setQuantity(1);
+                    restarted = true;
                 }
                 // The line's price came (or went) with the article: the totals follow at once.
                 totals = true;
@@ -306,6 +308,10 @@ bool DocumentItemListTableModel::setData(const QModelIndex& index, const QVarian
     }
     if (edited)
         emit itemEdited(index);
+    if (restarted)
+        typedRows.remove(index.row());
+    else if (DocumentEditing::lineState(item) != DocumentEditing::lineState(items->at(index.row())))
+        typedRows.insert(index.row());
     (*items)[index.row()] = item;
     refresh();
     if (totals)
@@ -332,7 +338,7 @@ NumberRule DocumentItemListTableModel::numberRule(int column) const
         return positive(NumberRules::lineQuantity());
     case UnitPrice:
     case NetItemPrice:
-        return positive(NumberRules::lineUnitPrice());
+        return DocumentEditing::unitPriceRule().named(caption);
     case Preference:
         return NumberRules::discount().named(caption);
     case ItemTotal:
@@ -364,13 +370,15 @@ bool DocumentItemListTableModel::holdsRefusal(int row) const
     return next != refusals.cend() && next.key().first == row;
 }
 
+bool DocumentItemListTableModel::holdsTyping(int row) const { return typedRows.contains(row) || holdsRefusal(row); }
+
 bool DocumentItemListTableModel::removeEmptyLines()
 {
     if (!items || items->size() < 2)
         return false;
     bool removed = false;
     for (int row = int(items->size()) - 1; row >= 0; --row) {
-        if (DocumentEditing::isEmptyLine(items->at(row)) && !holdsRefusal(row)) {
+        if (DocumentEditing::isEmptyLine(items->at(row)) && !holdsTyping(row)) {
             removeItem(row);
             removed = true;
         }
@@ -399,6 +407,11 @@ bool DocumentItemListTableModel::removeItem(int row)
         if (it.key().first != row)
             kept.insert({it.key().first > row ? it.key().first - 1 : it.key().first, it.key().second}, it.value());
     refusals = kept;
+    QSet<int> typed;
+    for (int typedRow : std::as_const(typedRows))
+        if (typedRow != row)
+            typed.insert(typedRow > row ? typedRow - 1 : typedRow);
+    typedRows = typed;
     return true;
 }
 

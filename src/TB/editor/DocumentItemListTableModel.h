@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 #include <QMap>
 #include <QPair>
+#include <QSet>
 
 namespace TB {
 
@@ -79,8 +80,11 @@ public:
     // Every cell's text not taken, a line each, naming its line; empty when none is held.
     QString refusal() const;
     // Removes the lines without a name and an item code, as long as some line stays; a line
-    // holding a typed text that was not taken stays, the save says why. True when one went.
+    // the user typed anything into stays (a text not taken too), the save says why. True when
+    // one went.
     bool removeEmptyLines();
+    // The user typed into the row: a value taken that changed the line, or a text not taken.
+    bool holdsTyping(int row) const;
 
     bool isEditable() const { return editable; }
     void setEditable(bool value) { editable = value; }
@@ -114,6 +118,8 @@ private:
         QString sentence;
     };
     QMap<QPair<int, int>, Refused> refusals; // by row and column
+    // The rows whose line a value typed changed; an item code of no article starts its line again.
+    QSet<int> typedRows;
 };
 
 } // namespace TB

@@ -1,6 +1,7 @@
 #include "TB/editor/DocumentItemTableModel.h"
 
 #include "TB/document/DocumentItem.h"
+#include "TB/editor/DocumentEditing.h"
 #include "TB/editor/DocumentItemListTableModel.h"
 #include "TB/foundation/Money.h"
 #include "TB/masterdata/Vat.h"
@@ -181,7 +182,7 @@ NumberRule DocumentItemTableModel::numberRule(int row) const
     case Amount:
         return NumberRules::lineQuantity().named(caption);
     case NetPrice:
-        return NumberRules::lineUnitPrice().named(caption);
+        return DocumentEditing::unitPriceRule().named(caption);
     case Preference:
         return NumberRules::discount().named(caption);
     }

@@ -702,10 +702,10 @@ QWidget* DocumentEditorDlg::refusedHeadNumber(QString& sentence) const
     return firstRefusedNumber({edPreference, edCopy, edRatioDefCur, edRatioSelCur}, sentence);
 }
 
-bool DocumentEditorDlg::headTakenForNewLine()
+bool DocumentEditorDlg::headNumbersTaken(std::initializer_list<QWidget*> fields)
 {
     QString sentence;
-    QWidget* field = firstRefusedNumber({edPreference, edRatioDefCur, edRatioSelCur}, sentence);
+    QWidget* field = firstRefusedNumber(fields, sentence);
     if (!field)
         return true;
     warning(tr("Invalid input data"), sentence);
@@ -715,22 +715,22 @@ bool DocumentEditorDlg::headTakenForNewLine()
 
 void DocumentEditorDlg::addNewItem()
 {
-    if (headTakenForNewLine())
+    if (headNumbersTaken({edPreference, edRatioDefCur, edRatioSelCur}))
         itemModel->addItem(newLine());
 }
 
 void DocumentEditorDlg::onClickBtnNewItem()
 {
-    if (!headTakenForNewLine())
+    if (!headNumbersTaken({edPreference, edRatioDefCur, edRatioSelCur}))
         return;
     // The rates offered are those stored now.
     TableChanges::instance().check();
     DocumentItem item = newLine();
     if (!lineEditor(item, true, this))
         return;
-    // The empty starting line gives way to the first line entered in the editor.
-    if (document.items().size() == 1 && document.items().first().getName().isEmpty() &&
-        document.items().first().itemCode().isEmpty())
+    // The empty starting line gives way to the first line entered in the editor; one the user
+    // typed anything into stays, to be finished or deleted.
+    if (document.items().size() == 1 && DocumentEditing::isEmptyLine(document.items().first()) && !itemModel->holdsTyping(0))
         itemModel->removeRows(0, 1);
     itemModel->addItem(item);
     refreshCalcValues();
@@ -738,7 +738,8 @@ void DocumentEditorDlg::onClickBtnNewItem()
 
 void DocumentEditorDlg::onDoubleClickTableItems(const QModelIndex& index)
 {
-    if (readOnly || !index.isValid() || index.row() >= document.items().size() || !currentUser.hasRight(User::RIGHT_DOCUMENTS))
+    if (readOnly || !index.isValid() || index.row() >= document.items().size() || !currentUser.hasRight(User::RIGHT_DOCUMENTS) ||
+        !headNumbersTaken({edRatioDefCur, edRatioSelCur}))
         return;
     DocumentItem item = document.items().at(index.row());
     item.setCurrency(cboCurrency->currentText());
@@ -1528,10 +1529,8 @@ QString DocumentEditorDlg::linesState(const DocumentItemList& lines)
 {
     QStringList parts;
     for (const DocumentItem& item : lines)
-        parts << item.itemCode() << item.getName() << item.statisticalCode() << QString::number(item.quantity(), 'g', 17)
-              << QString::number(item.price(), 'g', 17) << QString::number(item.discountPercent(), 'g', 17)
-              << QString::number(item.intermediatedService());
-    return parts.join(QChar(0x1f));
+        parts << DocumentEditing::lineState(item);
+    return parts.join(QChar(0x1e));
 }
 
 void DocumentEditorDlg::markClean()
@@ -1545,7 +1544,8 @@ bool DocumentEditorDlg::hasUnsavedChanges()
 {
     if (readOnly)
         return false;
-    if (copyNotStored && document.getId() < 1)
+    // A copy of another document, or an invoice made of delivery notes, is work until stored.
+    if ((copyNotStored || fromDeliveryNotes) && document.getId() < 1)
         return true;
     // A text typed that was not taken is typed work too, which no value shows.
     QString refused;

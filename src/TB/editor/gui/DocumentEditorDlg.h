@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QModelIndex>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class AddressFixDialog;
@@ -195,8 +196,9 @@ private:
     QWidget* refusedHeadNumber(QString& sentence) const;
     // The grid, or the head's field, that holds a text typed that was not taken, with why.
     QWidget* refusedNumber(QString& error) const;
-    // A new line takes the head's discount and rate: not while one of them is a text not taken.
-    bool headTakenForNewLine();
+    // A new line takes the head's discount and rate, a line opened in the line editor its rate:
+    // false, said, while one of the fields it takes holds a text not taken.
+    bool headNumbersTaken(std::initializer_list<QWidget*> fields);
 
     bool fromDeliveryNotes = false;
     // The last refusal of sourcesUnchanged was a change elsewhere, not a read that failed.

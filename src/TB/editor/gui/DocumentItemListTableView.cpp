@@ -5,6 +5,8 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <utility>
 
 namespace TB {
 
@@ -26,8 +28,12 @@ DocumentItemListTableView::DocumentItemListTableView(QWidget* parent) : QTableVi
 void DocumentItemListTableView::setModel(QAbstractItemModel* model)
 {
     QTableView::setModel(model);
+    disconnect(resetStarts);
+    disconnect(resetEnds);
     if (!model)
         return;
+    resetStarts = connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { resetting = true; });
+    resetEnds = connect(model, &QAbstractItemModel::modelReset, this, [this] { resetting = false; });
     // Stretched by fitNameColumn, which keeps it from shrinking below what reads.
     horizontalHeader()->setSectionResizeMode(DocumentItemListTableModel::Name, QHeaderView::Interactive);
     // Sized when shown: a window built ahead is laid out only then.
@@ -93,6 +99,12 @@ int DocumentItemListTableView::firstEditableColumn() const
 
 void DocumentItemListTableView::keyPressEvent(QKeyEvent* event)
 {
+    // The reset of the model after an edit hides the editor that holds the focus, and Qt then
+    // makes up a Tab for the grid: no key of the user's, it neither moves nor opens a cell.
+    if (resetting && !event->spontaneous() && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
+        event->accept();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -113,6 +125,17 @@ void DocumentItemListTableView::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
 }
 
+void DocumentItemListTableView::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex clicked = indexAt(event->position().toPoint());
+    pressing = true;
+    QTableView::mousePressEvent(event);
+    pressing = false;
+    // The edit that the click stored reset the model, which lost the cell clicked.
+    if (clicked.isValid() && !currentIndex().isValid())
+        setCurrentIndex(model()->index(clicked.row(), clicked.column()));
+}
+
 void DocumentItemListTableView::modelDataSet(const QModelIndex& index)
 {
     editedIndex = index;
@@ -127,10 +150,16 @@ void DocumentItemListTableView::closeEditor(QWidget* editor, QAbstractItemDelega
 
 void DocumentItemListTableView::navigateAfterEdit(QAbstractItemDelegate::EndEditHint hint)
 {
+    // The key that closed this editor, if any, counts only for it: a Return that wrote nothing
+    // must not move the editor a later click closes.
+    const CursorMoveDirection direction = std::exchange(cursorMoveDirection, NoCursorMove);
     if (!editedIndex.isValid() || !navigationEnabled || !model())
         return;
-    const CursorMoveDirection direction = cursorMoveDirection;
-    cursorMoveDirection = NoCursorMove;
+    // A click closed the editor: the cell clicked becomes current and opens.
+    if (pressing) {
+        editedIndex = QModelIndex();
+        return;
+    }
     qCDebug(itemEditorTableLog) << "closeEditor" << hint << direction;
     const bool forward = hint == QAbstractItemDelegate::EditNextItem ||
                          ((hint == QAbstractItemDelegate::NoHint || hint == QAbstractItemDelegate::SubmitModelCache) &&
@@ -173,8 +202,13 @@ void DocumentItemListTableView::navigateAfterEdit(QAbstractItemDelegate::EndEdit
         if (!moved)
             setCurrentIndex(currentIndex().row() == 0 ? editedIndex : model()->index(row - 1, column));
     } else if (!currentIndex().isValid()) {
-        // The model's reset after the edit lost the current cell: it stays where it was.
+        // The model's reset after the edit lost the current cell: it stays where it was, without
+        // its editor opening again. The focus left the cell (a click elsewhere): the cell clicked
+        // becomes current after this and opens its own editor.
+        const EditTriggers triggers = editTriggers();
+        setEditTriggers(triggers & ~CurrentChanged);
         setCurrentIndex(model()->index(row, column));
+        setEditTriggers(triggers);
     }
     editedIndex = QModelIndex();
 }

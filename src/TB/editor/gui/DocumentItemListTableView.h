@@ -7,7 +7,8 @@ namespace TB {
 // The line grid, built for entry from the keyboard: after an edited cell closes, Tab and Return
 // open the next editable cell (hidden columns and those that cannot be edited are skipped, and
 // after an entered item code its customs code and name), Shift+Tab goes back, and moving past
-// the last cell of the last line asks for a new line.
+// the last cell of the last line asks for a new line. A click stores the cell being edited and
+// opens the cell clicked.
 class DocumentItemListTableView : public QTableView
 {
     Q_OBJECT
@@ -35,6 +36,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -45,6 +47,12 @@ private:
     void fitNameColumn();
 
     bool columnsToFit = false;
+    // While the model resets itself, which it does after every edit.
+    bool resetting = false;
+    QMetaObject::Connection resetStarts;
+    QMetaObject::Connection resetEnds;
+    // While a click is handled: an editor it closes moves nowhere.
+    bool pressing = false;
 
     QModelIndex editedIndex;
     CursorMoveDirection cursorMoveDirection = NoCursorMove;

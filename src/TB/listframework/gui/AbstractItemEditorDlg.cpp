@@ -42,15 +42,25 @@ void AbstractItemEditorDlg::setModified(bool value)
 
 bool AbstractItemEditorDlg::isModified() { return modified; }
 
-QVariantList AbstractItemEditorDlg::shownValues() const
+QList<QMap<int, QVariant>> AbstractItemEditorDlg::shownValues() const
 {
-    QVariantList values;
+    // Every role each cell answers: a model may hold what the user chose in any of them (a text
+    // only in the display role, a code only in Qt::UserRole, a tick in Qt::CheckStateRole), Qt's
+    // own roles and as many of the model's own after them.
+    QList<QMap<int, QVariant>> values;
     const QAbstractItemModel* model = tviewItemEditor->model();
     if (!model)
         return values;
-    for (int row = 0; row < model->rowCount(); ++row)
-        for (const int role : {int(Qt::EditRole), int(Qt::CheckStateRole)})
-            values << model->data(model->index(row, 0), role);
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            QMap<int, QVariant> cell = model->itemData(index);
+            for (int role = Qt::UserRole; role < 2 * Qt::UserRole; ++role)
+                if (const QVariant value = model->data(index, role); value.isValid())
+                    cell.insert(role, value);
+            values << cell;
+        }
+    }
     return values;
 }
 

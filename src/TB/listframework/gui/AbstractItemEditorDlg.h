@@ -5,6 +5,9 @@
 #include "TB/foundation/gui/GuardedWindow.h"
 
 #include <QDialog>
+#include <QList>
+#include <QMap>
+#include <QVariant>
 
 class QAbstractItemModel;
 
@@ -50,15 +53,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // What the fields show, to compare.
-    QVariantList shownValues() const;
+    // What the fields hold, cell by cell and role by role, to compare.
+    QList<QMap<int, QVariant>> shownValues() const;
     void showHeldRefusal();
 
     QMetaObject::Connection followedDelegate;
     QMetaObject::Connection followedModel;
     bool modified = false;
     bool shownOnce = false;
-    QVariantList shownAtStart;
+    QList<QMap<int, QVariant>> shownAtStart;
 };
 
 } // namespace TB
