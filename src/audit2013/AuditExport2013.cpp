@@ -1,6 +1,6 @@
 #include "audit2013/AuditExport2013.h"
 
-#include "TB/foundation/Money.h"
+#include "TB/numbers/Money.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -5,9 +5,9 @@
 #include "DocumentFixture.h"
 #include "TB/audit/TaxOfficeExport.h"
 #include "TB/document/DocumentTotals.h"
-#include "TB/foundation/Money.h"
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/Issuer.h"
+#include "TB/numbers/Money.h"
 #include "TB/reporting/NAVOnlineInvoiceXML.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 
 #include "AuditTestSupport.h"
-#include "TB/foundation/Money.h"
+#include "TB/numbers/Money.h"
 #include "audit2013/AuditExport2013.h"
 
 #include <QBuffer>

@@ -3,7 +3,7 @@
 #include "DocumentFixture.h"
 #include "TB/audit/TaxOfficeExport.h"
 #include "TB/document/DocumentTotals.h"
-#include "TB/foundation/Money.h"
+#include "TB/numbers/Money.h"
 
 #include <QtTest>
 

@@ -4,9 +4,9 @@
 #include "TB/document/Document.h"
 #include "TB/document/DocumentDetail.h"
 #include "TB/document/NAVOnlineInvoice.h"
-#include "TB/foundation/Money.h"
 #include "TB/foundation/Settings.h"
 #include "TB/masterdata/DocumentFormatTable.h"
+#include "TB/numbers/Money.h"
 #include "TB/shell/User.h"
 
 #include <QRandomGenerator>

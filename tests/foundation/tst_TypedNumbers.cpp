@@ -1,8 +1,8 @@
 #include "TestRegistry.h"
 
 #include "NumberTyping.h"
-#include "TB/foundation/TypedNumber.h"
-#include "TB/foundation/gui/NumberFields.h"
+#include "TB/numbers/TypedNumber.h"
+#include "TB/numbers/gui/NumberFields.h"
 
 #include <QGridLayout>
 #include <QLabel>

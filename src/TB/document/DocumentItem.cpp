@@ -2,8 +2,8 @@
 
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
-#include "TB/foundation/Money.h"
 #include "TB/foundation/Statement.h"
+#include "TB/numbers/Money.h"
 
 #include <QDateTime>
 #include <QDebug>

@@ -2,8 +2,8 @@
 
 #include "KM/TAbstractID.h"
 #include "TB/foundation/SqlTable.h"
-#include "TB/foundation/TypedNumber.h"
 #include "TB/masterdata/Vat.h"
+#include "TB/numbers/TypedNumber.h"
 
 #include <QSqlDatabase>
 #include <QString>

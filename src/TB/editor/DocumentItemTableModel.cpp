@@ -2,8 +2,8 @@
 
 #include "TB/document/DocumentItem.h"
 #include "TB/editor/DocumentItemListTableModel.h"
-#include "TB/foundation/Money.h"
 #include "TB/masterdata/Vat.h"
+#include "TB/numbers/Money.h"
 
 #include <QCoreApplication>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TB/foundation/TypedNumber.h"
 #include "TB/listframework/AbstractListTableModel.h"
+#include "TB/numbers/TypedNumber.h"
 
 #include <QLocale>
 #include <QMap>

@@ -1,6 +1,6 @@
 #include "TB/listframework/ExportWriter.h"
 
-#include "TB/foundation/Money.h"
+#include "TB/numbers/Money.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TB/foundation/Money.h"
+#include "TB/numbers/Money.h"
 
 #include <QDate>
 #include <QDateTime>

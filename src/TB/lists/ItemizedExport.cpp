@@ -2,9 +2,9 @@
 
 #include "TB/document/Document.h"
 #include "TB/document/DocumentTotals.h"
-#include "TB/foundation/Money.h"
 #include "TB/listframework/ExportWriter.h"
 #include "TB/lists/DocumentSearchQuery.h"
+#include "TB/numbers/Money.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "TB/printing/DocumentLayout.h"
 
 #include "TB/foundation/DBConnection.h"
-#include "TB/foundation/Money.h"
 #include "TB/foundation/Settings.h"
+#include "TB/numbers/Money.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -4,7 +4,7 @@
 #include "nav/data/InvoiceDataType.h"
 
 #include "TB/document/Document.h"
-#include "TB/foundation/Money.h"
+#include "TB/numbers/Money.h"
 #include "TB/reporting/UnitOfMeasure.h"
 
 #include <QMap>

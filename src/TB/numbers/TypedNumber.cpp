@@ -1,6 +1,6 @@
-#include "TB/foundation/TypedNumber.h"
+#include "TB/numbers/TypedNumber.h"
 
-#include "TB/foundation/Money.h"
+#include "TB/numbers/Money.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TB/foundation/TypedNumber.h"
+#include "TB/numbers/TypedNumber.h"
 
 #include <QColor>
 #include <QDoubleSpinBox>

@@ -1,4 +1,4 @@
-#include "TB/foundation/Money.h"
+#include "TB/numbers/Money.h"
 
 #include <QLocale>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "TB/foundation/gui/NumberFields.h"
+#include "TB/numbers/gui/NumberFields.h"
 
 #include <QApplication>
 #include <QGridLayout>
