@@ -287,13 +287,4 @@ NumberRule anyNumber()
 }
 } // namespace NumberRules
 
-NumberValidator::NumberValidator(const NumberRule& rule, QObject* parent) : QValidator(parent), numberRule(rule) {}
-
-QValidator::State NumberValidator::validate(QString& input, int&) const
-{
-    // Never Invalid: the line edit would drop the key and keep the keys around it, making a
-    // number nobody typed.
-    return readTypedNumber(input, numberRule, false).isNumber() ? Acceptable : Intermediate;
-}
-
 } // namespace TB

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QValidator>
 
 namespace TB {
 
@@ -79,21 +78,5 @@ NumberRule whole(int minimum, int maximum);
 // Any number a double column holds: ten decimals, fifteen digits.
 NumberRule anyNumber();
 } // namespace NumberRules
-
-// The validator of a line edit of numbers: every key stays as typed, and only a number of the
-// rule is acceptable; the field says why another text is not (setNumberRule).
-class NumberValidator : public QValidator
-{
-    Q_OBJECT
-
-public:
-    NumberValidator(const NumberRule& rule, QObject* parent);
-
-    const NumberRule& rule() const { return numberRule; }
-    State validate(QString& input, int& pos) const override;
-
-private:
-    NumberRule numberRule;
-};
 
 } // namespace TB

@@ -455,6 +455,15 @@ bool HeldRefusals::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     return true;
 }
 
+NumberValidator::NumberValidator(const NumberRule& rule, QObject* parent) : QValidator(parent), numberRule(rule) {}
+
+QValidator::State NumberValidator::validate(QString& input, int&) const
+{
+    // Never Invalid: the line edit would drop the key and keep the keys around it, making a
+    // number nobody typed.
+    return readTypedNumber(input, numberRule, false).isNumber() ? Acceptable : Intermediate;
+}
+
 NumberValidator* setNumberRule(QLineEdit* edit, const NumberRule& rule)
 {
     auto* validator = new NumberValidator(rule, edit);
