@@ -1,47 +1,80 @@
 #include "TB/numbers/Money.h"
 
-#include <QLocale>
+#include "TB/numbers/DecimalText.h"
+
 #include <charconv>
 #include <cmath>
-#include <iterator>
 #include <limits>
 
 namespace TB {
 
 namespace {
-// The value cut to 15 significant digits, the precision a double holds for every decimal:
-// what is left below that is binary noise (100.49999999999999 for 1.005 * 100).
-double toSignificantDigits(double value)
+using Wide = unsigned __int128;
+// 10^38 is the largest power of ten below 2^128.
+constexpr int wideDigits = 38;
+
+Wide wideTen(int power)
 {
-    if (!std::isfinite(value) || value == 0.0)
-        return value;
-    char text[32];
-    const auto printed = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
-    double cut = value;
-    std::from_chars(text, printed.ptr, cut);
-    return cut;
+    Wide ten = 1;
+    while (power-- > 0)
+        ten *= 10;
+    return ten;
 }
+
+// numerator / denominator × 10^shift rounded, halves up; false when a step would not fit. The
+// numerator is below 10^36 (at most two shortest forms multiplied), so a denominator that does
+// not fit makes a quotient below a hundredth.
+bool roundedRatio(Wide numerator, Wide denominator, int shift, Wide& quotient)
+{
+    if (shift > 0) {
+        if (shift > wideDigits || numerator > ~Wide(0) / wideTen(shift))
+            return false;
+        numerator *= wideTen(shift);
+    } else if (shift < 0) {
+        if (-shift > wideDigits || denominator > ~Wide(0) / wideTen(-shift)) {
+            quotient = 0;
+            return true;
+        }
+        denominator *= wideTen(-shift);
+    }
+    quotient = numerator / denominator;
+    const Wide rest = numerator % denominator;
+    if (rest >= denominator - rest)
+        ++quotient;
+    return true;
 }
+
+// The double nearest to ±whole / 10^decimals.
+double scaledDown(Wide whole, int decimals, bool negative)
+{
+    char text[64];
+    char* end = text + 40;
+    char* first = end;
+    do {
+        *--first = char('0' + int(whole % 10));
+        whole /= 10;
+    } while (whole != 0);
+    *end++ = 'e';
+    end = std::to_chars(end, text + sizeof text, -decimals).ptr;
+    double magnitude = 0;
+    std::from_chars(first, end, magnitude);
+    return magnitude == 0.0 ? 0.0 : negative ? -magnitude : magnitude;
+}
+
+double tenTo(int power) { return power == 0 ? 1.0 : std::pow(10.0, power); }
+} // namespace
 
 double roundTo(int decimals, double value)
 {
     if (!std::isfinite(value))
         return value;
-    // Powers of ten up to 1e22 are exact doubles, the same that pow gives.
-    static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const int places = qMax(decimals, 0);
-    const double factor = places < int(std::size(powersOfTen)) ? powersOfTen[places] : std::pow(10.0, places);
-    const double scaled = value * factor;
-    const double magnitude = std::fabs(scaled);
-    // The cut to 15 digits moves a value below 1e13 by less than magnitude * 1e-14 (under 0.1),
-    // so it can only change the rounding of a value that close to a half: every other value
-    // (nearly all amounts) skips the text round trip.
-    const bool farFromHalf = magnitude < 1e13 && std::fabs(magnitude - std::floor(magnitude) - 0.5) > magnitude * 1e-14;
-    // From 1e15 on a double holds no decimals that 15 digits could show.
-    const double normalised = farFromHalf || magnitude >= 1e15 ? scaled : toSignificantDigits(scaled);
-    const double rounded = std::round(normalised) / factor;
-    return rounded == 0.0 ? 0.0 : rounded;
+    double rounded = 0;
+    if (roundedAsDouble(value, places, rounded))
+        return rounded;
+    const QByteArray text = decimalText(value, places).toLatin1();
+    std::from_chars(text.constData(), text.constData() + text.size(), rounded);
+    return rounded;
 }
 
 qint64 roundToMultiple(int step, double value)
@@ -49,7 +82,8 @@ qint64 roundToMultiple(int step, double value)
     if (std::isnan(value))
         return 0;
     const qint64 unit = step > 0 ? step : 1;
-    const double magnitude = toSignificantDigits(std::fabs(value));
+    // Half a step is a double: the magnitude lies on the same side of it as its shortest form.
+    const double magnitude = std::fabs(value);
     const qint64 limit = std::numeric_limits<qint64>::max() / unit - 1;
     const double quotient = std::trunc(magnitude / double(unit));
     if (!(quotient < double(limit) / 2)) {
@@ -62,33 +96,35 @@ qint64 roundToMultiple(int step, double value)
     return value < 0 ? -multiple : multiple;
 }
 
-QString roundedDecimalText(double value, int decimals)
+double roundedProduct(double a, double b, int decimals, int scale)
 {
     decimals = qMax(decimals, 0);
-    const double rounded = std::isfinite(value) ? roundTo(decimals, value) : 0.0;
-    // roundTo gives a plain 0 for a negative amount that rounds to nothing.
-    return QString::number(rounded, 'f', decimals);
+    const double approximate = a * b / tenTo(scale);
+    double rounded = 0;
+    if (!std::isfinite(approximate) || roundedAsDouble(approximate, decimals, rounded))
+        return std::isfinite(approximate) ? rounded : approximate;
+    const ShortestDecimal x = shortestDecimal(a);
+    const ShortestDecimal y = shortestDecimal(b);
+    Wide whole = 0;
+    if (!roundedRatio(Wide(x.digits) * y.digits, 1, x.exponent + y.exponent - scale + decimals, whole))
+        return roundTo(decimals, approximate);
+    return scaledDown(whole, decimals, x.negative != y.negative);
 }
 
-CarriedDecimals carriedDecimals(double value, int least, int most)
+double roundedQuotient(double a, double b, double c, int decimals, int scale)
 {
-    const auto decimalsOf = [](double number) {
-        const QString shortest = QString::number(number, 'f', QLocale::FloatingPointShortest);
-        const qsizetype point = shortest.indexOf(QLatin1Char('.'));
-        return point < 0 ? 0 : int(shortest.size() - point - 1);
-    };
-    const int carried = decimalsOf(value);
-    // Not rounded when it fits: roundTo's cut to 15 digits would change a number of 16 or 17.
-    if (carried <= most)
-        return {value == 0.0 ? 0.0 : value, qMax(least, carried)};
-    const double rounded = roundTo(most, value);
-    return {rounded, qBound(least, decimalsOf(rounded), most)};
-}
-
-QString carriedDecimalText(double value, int least, int most)
-{
-    const CarriedDecimals carried = carriedDecimals(value, least, most);
-    return QString::number(carried.value, 'f', carried.decimals);
+    decimals = qMax(decimals, 0);
+    const double approximate = a * tenTo(scale) / (b * c);
+    double rounded = 0;
+    if (!std::isfinite(approximate) || roundedAsDouble(approximate, decimals, rounded))
+        return std::isfinite(approximate) ? rounded : approximate;
+    const ShortestDecimal x = shortestDecimal(a);
+    const ShortestDecimal y = shortestDecimal(b);
+    const ShortestDecimal z = shortestDecimal(c);
+    Wide whole = 0;
+    if (!roundedRatio(x.digits, Wide(y.digits) * z.digits, x.exponent + scale - y.exponent - z.exponent + decimals, whole))
+        return roundTo(decimals, approximate);
+    return scaledDown(whole, decimals, x.negative != (y.negative != z.negative));
 }
 
 qint64 toCents(double amount)

@@ -1,5 +1,6 @@
 #include "TB/numbers/TypedNumber.h"
 
+#include "TB/numbers/DecimalText.h"
 #include "TB/numbers/Money.h"
 
 #include <QCoreApplication>
@@ -12,11 +13,7 @@ namespace {
 QString trNumber(const char* text) { return QCoreApplication::translate("TB::TypedNumber", text); }
 
 // A number in a sentence: Hungarian grouping and decimal comma, every decimal it carries.
-QString spoken(double value)
-{
-    static const QLocale locale(QLocale::Hungarian, QLocale::Hungary);
-    return locale.toString(value, 'f', QLocale::FloatingPointShortest);
-}
+QString spoken(double value) { return shortestText(value, NumberStyle::Shown); }
 
 bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F); }
 
@@ -176,6 +173,15 @@ TypedNumber readTypedNumber(const QString& text, const NumberRule& rule, bool fi
                 trNumber(QT_TRANSLATE_NOOP("TB::TypedNumber", "%1: 0 cannot be taken.")).arg(rule.field)};
     }
     return {TypedNumber::Number, value, QString()};
+}
+
+int keptDecimals(double value, int decimals)
+{
+    const double magnitude = std::fabs(value);
+    int whole = 0;
+    for (double bound = 1; whole < storedDigits && magnitude >= bound; bound *= 10)
+        ++whole;
+    return qBound(0, storedDigits - whole, decimals);
 }
 
 QString typedNumberText(double value, int least)

@@ -32,6 +32,12 @@ struct NumberRule
 // column of the database is a double.
 constexpr int storedDigits = 15;
 
+// The decimals a number of a field that takes `decimals` keeps at the value's magnitude: fewer
+// where they would pass the storedDigits a double holds exactly (333333333.333333 keeps 6 of 10).
+// A price the program works out keeps these, so that what is stored is what every output writes
+// and what its field takes again.
+int keptDecimals(double value, int decimals);
+
 // A text read against a rule. While typing, a text that more keys can still make a number is
 // Incomplete ("", "-", "0" where 0 is not taken); a finished one is a number or refused.
 struct TypedNumber

@@ -117,7 +117,7 @@ void DocumentItemEditorDlg::onItemSelectInTrunkDlg(const Trunk& item)
     line->setFromItemMaster(true);
     line->setStatisticalCode(item.statisticalCode());
     line->setName(item.getName());
-    line->setPrice(item.salesPrice() / line->effectiveExchangeRateDivisor());
+    line->setPrice(line->priceFromMaster(item.salesPrice()));
     line->setUnit(item.unit());
     line->setIntermediatedService(item.isIntermediatedService());
     line->setVat(*itemRate);
