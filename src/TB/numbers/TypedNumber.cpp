@@ -4,7 +4,6 @@
 #include "TB/numbers/Money.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <cmath>
 
 namespace TB {
@@ -184,22 +183,10 @@ int keptDecimals(double value, int decimals)
     return qBound(0, storedDigits - whole, decimals);
 }
 
-QString typedNumberText(double value, int least)
+QString typedNumberText(double value, const NumberRule& rule)
 {
-    if (!std::isfinite(value))
-        return QString();
-    QString text = QString::number(value == 0.0 ? 0.0 : value, 'f', QLocale::FloatingPointShortest);
-    qsizetype point = text.indexOf(QLatin1Char('.'));
-    const int decimals = point < 0 ? 0 : int(text.size() - point - 1);
-    if (decimals < least) {
-        if (point < 0)
-            text.append(QLatin1Char('.'));
-        text.append(QString(least - decimals, QLatin1Char('0')));
-        point = text.indexOf(QLatin1Char('.'));
-    }
-    if (point >= 0)
-        text[point] = QLatin1Char(',');
-    return text;
+    const int most = keptDecimals(value, rule.decimals);
+    return decimalText(value, qMin(rule.shownDecimals, most), most, NumberStyle::Typed);
 }
 
 namespace NumberRules {

@@ -56,9 +56,11 @@ struct TypedNumber
 // value outside the range is refused with a sentence.
 TypedNumber readTypedNumber(const QString& text, const NumberRule& rule, bool finished);
 
-// The number as a field shows it for typing: decimal comma, no grouping, the decimals it carries
-// (at least least), never rounded.
-QString typedNumberText(double value, int least);
+// The number as a field of the rule opens it for typing, a text the field takes: decimal comma,
+// no grouping, the decimals it carries (at least the rule's shown decimals), rounded as every
+// figure is written where it carries more than the field keeps (keptDecimals): a computed
+// 9.392999999999999 opens as "9,393". A field left untouched keeps its stored number.
+QString typedNumberText(double value, const NumberRule& rule);
 
 // The limits of the program's number fields, in one place; a window names the field
 // (NumberRule::named) with its caption.

@@ -237,8 +237,8 @@ void TrunkItemEditorDlg::showTrunk(bool skipWithoutStorageCode)
     selectId(cboVAT, item.vatRate(), true);
 
     // Prices with every decimal they carry: 0,123456789 is not shown as 0,12.
-    setShownText(edNetPrice, typedNumberText(item.purchasePrice(), 2));
-    setShownText(edTotal, typedNumberText(item.salesPrice(), 2));
+    setShownText(edNetPrice, typedNumberText(item.purchasePrice(), numberRule(edNetPrice)));
+    setShownText(edTotal, typedNumberText(item.salesPrice(), numberRule(edTotal)));
     setShownText(edAcquisitionTime, QString::number(item.procurementDays()));
     setShownText(edUnit, item.unit());
     setShownText(edMinimumStock, quantityText(locale, item.minimumStock()));

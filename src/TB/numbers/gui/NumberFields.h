@@ -102,7 +102,7 @@ class NumberSpinBox : public QDoubleSpinBox
 public:
     explicit NumberSpinBox(QWidget* parent = nullptr);
 
-    // Sets the decimals and the range of the box too.
+    // Sets the range of the box too; the box keeps every decimal of its number.
     void setRule(const NumberRule& rule);
     const NumberRule& rule() const { return numberRule; }
 
