@@ -1,5 +1,7 @@
 # Fails when a file of src/TB includes from a folder above its own, or when a file outside the
-# gui/ folders and app/ includes a window. ROOT is src/TB, LAYERS its folders from the bottom up.
+# gui/ folders and app/ includes a window; and when the binding (src/xml, src/nav), which sits
+# beneath the application, includes from src/TB anything but the number rules (numbers).
+# ROOT is src/TB, LAYERS its folders from the bottom up.
 cmake_minimum_required(VERSION 3.21)
 
 function(rank_of folder out)
@@ -45,6 +47,19 @@ foreach(f ${files})
       string(APPEND problems "  ${f}: ${own} has no windows but includes from ${used}\n")
     endif()
   endforeach()
+endforeach()
+foreach(binding xml nav)
+  file(GLOB_RECURSE bindingFiles RELATIVE ${ROOT} ${ROOT}/../${binding}/*.cpp ${ROOT}/../${binding}/*.h)
+  foreach(f ${bindingFiles})
+    file(STRINGS ${ROOT}/${f} includes REGEX "^#include \"(TB|VX)/")
+    foreach(line ${includes})
+      if(NOT line MATCHES "^#include \"TB/numbers/[^/]*\"")
+        string(REGEX REPLACE "^\\.\\./" "" shown "${f}")
+        string(APPEND problems "  ${shown}: the binding includes from above it: ${line}\n")
+      endif()
+    endforeach()
+  endforeach()
+  list(APPEND files ${bindingFiles})
 endforeach()
 if(problems)
   message(FATAL_ERROR "Includes against the layers:\n${problems}")

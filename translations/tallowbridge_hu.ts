@@ -3549,6 +3549,10 @@ sor: %2</translation>
         <translation>%1: %2 nem érhető el a sor „%3” értékéből (%4) legfeljebb két tizedesjegyű kedvezménnyel. Írja inkább a kedvezményt a(z) „%5” oszlopba.</translation>
     </message>
     <message>
+        <source>%1: %2 cannot be reached with the line&apos;s %3 (%4) and a unit price of at most ten decimals. Type the unit price into %5 instead.</source>
+        <translation>%1: %2 nem érhető el a sor „%3” értékével (%4) legfeljebb tíz tizedesjegyű egységárral. Írja inkább az egységárat a(z) „%5” oszlopba.</translation>
+    </message>
+    <message>
         <source>%1: set the line&apos;s %2 first.</source>
         <translation>%1: előbb a sor „%2” értékét adja meg.</translation>
     </message>

@@ -1,11 +1,12 @@
 #include "audit2013/AuditExport2013.h"
 
-#include "TB/foundation/Money.h"
+#include "TB/numbers/DecimalText.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QSaveFile>
+#include <cmath>
 
 namespace TB::AuditExport2013 {
 
@@ -16,7 +17,8 @@ void logUnserializable(const char* enumerationName, int value)
         << value;
 }
 
-QString decimalContent(double value) { return roundedDecimalText(value, 2); }
+// A value that is no number is written as nothing owed.
+QString decimalContent(double value) { return decimalText(std::isfinite(value) ? value : 0.0, 2); }
 
 QString dateContent(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
 

@@ -5,9 +5,10 @@
 #include "DocumentFixture.h"
 #include "TB/audit/TaxOfficeExport.h"
 #include "TB/document/DocumentTotals.h"
-#include "TB/foundation/Money.h"
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/Issuer.h"
+#include "TB/numbers/DecimalText.h"
+#include "TB/numbers/Money.h"
 #include "TB/reporting/NAVOnlineInvoiceXML.h"
 
 #include <QTemporaryDir>
@@ -460,7 +461,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(stored.loadFromDB(invoice.getId(), true, true, Docs::db(), error), qPrintable(error));
         const TB::DocumentTotals storedTotals = stored.totals();
-        const auto amount = [](double value) { return TB::roundedDecimalText(value, 2); };
+        const auto amount = [](double value) { return TB::decimalText(value, 2); };
         QCOMPARE(totals, (QStringList{amount(storedTotals.net()), amount(storedTotals.vat()), amount(storedTotals.gross())}));
 
         // Its invoice data, as reported.
@@ -471,7 +472,7 @@ private Q_SLOTS:
             QStringList texts;
             for (const char* path : paths)
                 for (const QString& text : reported.value(QStringLiteral("invoiceMain/invoice/") + QLatin1String(path)))
-                    texts << TB::roundedDecimalText(text.toDouble(), 2);
+                    texts << TB::decimalText(text.toDouble(), 2);
             return texts;
         };
         QCOMPARE(

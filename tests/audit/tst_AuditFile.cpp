@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 
 #include "AuditTestSupport.h"
-#include "TB/foundation/Money.h"
+#include "TB/numbers/DecimalText.h"
 #include "audit2013/AuditExport2013.h"
 
 #include <QBuffer>
@@ -382,7 +382,7 @@ void AuditFileTest::roundedDecimals_data()
     QTest::newRow("tiny") << 5e-7 << 2 << "0.00";
     QTest::newRow("large") << 1e20 << 2 << "100000000000000000000.00";
     QTest::newRow("whole units") << -0.5 << 0 << "-1";
-    QTest::newRow("not a number") << qQNaN() << 2 << "0.00";
+    QTest::newRow("not a number") << qQNaN() << 2 << "";
 }
 
 void AuditFileTest::roundedDecimals()
@@ -390,7 +390,7 @@ void AuditFileTest::roundedDecimals()
     QFETCH(double, value);
     QFETCH(int, decimals);
     QFETCH(QString, expected);
-    QCOMPARE(TB::roundedDecimalText(value, decimals), expected);
+    QCOMPARE(TB::decimalText(value, decimals), expected);
 }
 
 void AuditFileTest::elementContent_data()
@@ -404,6 +404,13 @@ void AuditFileTest::elementContent_data()
         totals.setAfaTartalom(AfaTartalom(0));
         writeVegosszeg(totals, w);
     }) << "<vegosszeg>\n  <afa_tartalom>0.00</afa_tartalom>\n</vegosszeg>" << QString();
+
+    QTest::newRow("a decimal that is no number is written as zero") << WriteRecord([](QXmlStreamWriter& w) {
+        Vegosszeg totals;
+        totals.setAfaTartalom(AfaTartalom(qQNaN()));
+        writeVegosszeg(totals, w);
+    }) << "<vegosszeg>\n  <afa_tartalom>0.00</afa_tartalom>\n</vegosszeg>"
+                                                                    << QString();
 
     QTest::newRow("required members without value are written with their defaults")
         << WriteRecord([](QXmlStreamWriter& w) { writeGazolajBeszerz(GazolajBeszerz(), w); })

@@ -3,7 +3,8 @@
 #include "DocumentFixture.h"
 #include "TB/audit/TaxOfficeExport.h"
 #include "TB/document/DocumentTotals.h"
-#include "TB/foundation/Money.h"
+#include "TB/numbers/DecimalText.h"
+#include "TB/numbers/Money.h"
 
 #include <QtTest>
 
@@ -38,7 +39,7 @@ TB::Document documentWith(const QList<LineSpec>& lines, int format, const QStrin
     return document;
 }
 
-QString text(double value) { return TB::roundedDecimalText(value, 2); }
+QString text(double value) { return TB::decimalText(value, 2); }
 
 // "27.00: 300.00 + 81.00 = 381.00" per row: rate, net, VAT and gross.
 QStringList rowTexts(const QList<Afarovat>& rows)

@@ -1,18 +1,18 @@
 #include "TestRegistry.h"
 
+#include "DecimalReference.h"
 #include "DocumentFixture.h"
 #include "TB/document/Document.h"
 #include "TB/document/DocumentDetail.h"
 #include "TB/document/NAVOnlineInvoice.h"
-#include "TB/foundation/Money.h"
 #include "TB/foundation/Settings.h"
 #include "TB/masterdata/DocumentFormatTable.h"
+#include "TB/numbers/Money.h"
 #include "TB/shell/User.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QtTest>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -20,20 +20,12 @@ using TB::Document;
 using TB::DocumentItem;
 
 namespace {
-// Rounding by the text round trip alone: every value cut to 15 significant digits, then rounded.
-double roundedThroughText(int decimals, double value)
+// Rounding by exact decimal arithmetic on the shortest form, apart from the program's own code.
+double roundedExactly(int decimals, double value)
 {
     if (!std::isfinite(value))
         return value;
-    const double factor = std::pow(10.0, qMax(decimals, 0));
-    double scaled = value * factor;
-    if (scaled != 0.0 && std::fabs(scaled) < 1e15) {
-        char text[32];
-        const auto printed = std::to_chars(text, text + sizeof text, scaled, std::chars_format::general, 15);
-        std::from_chars(text, printed.ptr, scaled);
-    }
-    const double rounded = std::round(scaled) / factor;
-    return rounded == 0.0 ? 0.0 : rounded;
+    return DecimalReference::rounded(DecimalReference::shortest(value), qMax(decimals, 0)).toDouble();
 }
 
 // Both the same double, the sign of a zero included.
@@ -82,8 +74,8 @@ private Q_SLOTS:
     }
 
     // Around each value (a few steps of the last binary digit either way) and across a sweep,
-    // rounding gives what the text round trip gives.
-    void roundToEqualsTextRoundTrip_data()
+    // rounding gives what exact decimal arithmetic on the shortest form gives.
+    void roundToEqualsExactDecimal_data()
     {
         QTest::addColumn<int>("decimals");
         QTest::addColumn<double>("value");
@@ -116,17 +108,17 @@ private Q_SLOTS:
         QTest::newRow("thousandths of large amounts") << 2 << 987654321.0 << 200000;
         QTest::newRow("random products of price and quantity") << 2 << 1.0 << 300000;
     }
-    void roundToEqualsTextRoundTrip()
+    void roundToEqualsExactDecimal()
     {
         QFETCH(int, decimals);
         QFETCH(double, value);
         QFETCH(int, sweep);
         const auto check = [decimals](double x) {
             const double fast = TB::roundTo(decimals, x);
-            const double reference = roundedThroughText(decimals, x);
-            if (sameDouble(fast, reference) && sameDouble(TB::roundTo(decimals, -x), roundedThroughText(decimals, -x)))
+            const double reference = roundedExactly(decimals, x);
+            if (sameDouble(fast, reference) && sameDouble(TB::roundTo(decimals, -x), roundedExactly(decimals, -x)))
                 return true;
-            qWarning("roundTo(%d, %.17g) is %.17g, the text round trip gives %.17g", decimals, x, fast, reference);
+            qWarning("roundTo(%d, %.17g) is %.17g, exact decimal rounding gives %.17g", decimals, x, fast, reference);
             return false;
         };
         int mismatches = 0;
@@ -226,6 +218,72 @@ private Q_SLOTS:
         QTEST(item.netAmount(), "net");
         QTEST(item.vatAmount(), "vat");
         QTEST(item.grossAmount(), "gross");
+    }
+
+    // A line's amounts are worked out on the decimals its numbers stand for, not on their doubles.
+    void lineAmountsOfDecimals_data()
+    {
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<double>("net");
+        QTest::addColumn<double>("vat");
+        // The doubles multiply to 3.4499999999999997 and 1.0049999999999997.
+        QTest::newRow("a half the doubles miss") << 1.15 << 3.0 << 27.0 << 3.45 << 0.93;
+        QTest::newRow("just below a half") << 0.99999998 << 1.0050000201 << 0.0 << 1.0 << 0.0;
+        QTest::newRow("VAT of a half cent") << 0.5 << 1.0 << 27.0 << 0.5 << 0.14;
+        QTest::newRow("storno of a half") << 1.15 << -3.0 << 27.0 << -3.45 << -0.93;
+    }
+    void lineAmountsOfDecimals()
+    {
+        QFETCH(double, price);
+        QFETCH(double, quantity);
+        QFETCH(double, rate);
+        const DocumentItem item = Docs::line(QStringLiteral("x"), price, quantity, rate, 1);
+        QTEST(item.netAmount(), "net");
+        QTEST(item.vatAmount(), "vat");
+    }
+
+    // A price the program works out is rounded once, when it is made, to the decimals a price
+    // keeps: what is stored is what every output writes, and what the price's field takes.
+    void computedPrices_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<double>("a");
+        QTest::addColumn<double>("b");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("total over a quantity") << "total" << 50000.0 << 11.0 << 0.0 << "4545.4545454545";
+        QTest::newRow("total over a quantity and a discount") << "total" << 100.0 << 3.0 << 10.0 << "37.037037037";
+        QTest::newRow("beyond the digits a double holds") << "total" << 1e9 << 3.0 << 0.0 << "333333333.333333";
+        QTest::newRow("forints over a euro rate") << "master" << 400130.10 << 385.50 << 0.0 << "1037.9509727626";
+        QTest::newRow("a discount") << "discount" << 1234567.845 << 0.0 << 33.33 << "823086.3822615";
+        QTest::newRow("a discount to a half") << "discount" << 0.00000000015 << 0.0 << 50.0 << "0.0000000001";
+        QTest::newRow("no discount leaves the price") << "discount" << 4545.454545454545 << 0.0 << 0.0 << "4545.454545454545";
+    }
+    void computedPrices()
+    {
+        QFETCH(QString, kind);
+        QFETCH(double, a);
+        QFETCH(double, b);
+        QFETCH(double, discount);
+        QFETCH(QString, stored);
+        double price = 0;
+        if (kind == QLatin1String("total")) {
+            price = DocumentItem::priceForTotal(a, b, discount);
+        } else if (kind == QLatin1String("master")) {
+            DocumentItem line;
+            line.setExchangeRateDivisor(b);
+            price = line.priceFromMaster(a);
+        } else {
+            price = DocumentItem::discountedPrice(a, discount);
+        }
+        QCOMPARE(DecimalReference::shortest(price), stored);
+        if (kind == QLatin1String("discount")) {
+            DocumentItem line = Docs::line(QStringLiteral("x"), a, 1, 27, 1);
+            line.setDiscountPercent(discount);
+            QCOMPARE(line.unitPrice(false), price);
+        }
     }
 
     // Totals add the rounded line amounts in cents: they never drift, and an invoice and its

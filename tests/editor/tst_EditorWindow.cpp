@@ -551,12 +551,20 @@ private slots:
                                               << "Item total: at most 2 decimals can be typed. The tax authority's invoice "
                                                  "data takes no more."
                                               << "4|0|0";
-        QTest::newRow("total, line beyond the largest")
+        // The price would need 14 decimals: the total is not taken as the 999 999 999 999,00 that a
+        // price of ten decimals gives.
+        QTest::newRow("total, beyond a price of ten decimals")
             << QStringList{"3=999999999999"} << int(Model::ItemTotal) << "999999999999,99"
             << "999999999999,99"
-            << "Item total: the line's amounts would go beyond 999\u00A0999\u00A0999\u00A0999,99, the most the tax authority's "
-               "invoice data takes."
+            << "Item total: 999999999999,99 cannot be reached with the line's Amount (999\u00A0999\u00A0999\u00A0999,00) and a "
+               "unit price of at most ten decimals. Type the unit price into Net item price instead."
             << "999999999999|0|0";
+        QTest::newRow("quantity, line beyond the largest")
+            << QStringList{"6=2"} << int(Model::Amount) << "999999999999"
+            << "999999999999"
+            << "Amount: the line's amounts would go beyond 999\u00A0999\u00A0999\u00A0999,99, the most the tax authority's "
+               "invoice data takes."
+            << "1|2|0";
     }
     void gridColumnsTakeOrSayWhy()
     {

@@ -1,8 +1,8 @@
 #include "TestRegistry.h"
 
 #include "NumberTyping.h"
-#include "TB/foundation/TypedNumber.h"
-#include "TB/foundation/gui/NumberFields.h"
+#include "TB/numbers/TypedNumber.h"
+#include "TB/numbers/gui/NumberFields.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -26,6 +26,8 @@ NumberRule ruleNamed(const QString& kind)
         return Rules::discount().named(QStringLiteral("Discount"));
     if (kind == QLatin1String("rate"))
         return Rules::exchangeRateAmount().named(QStringLiteral("Rate"));
+    if (kind == QLatin1String("total"))
+        return Rules::lineTotal().named(QStringLiteral("Total"));
     if (kind == QLatin1String("signed"))
         return Rules::whole(-1000, 1000).named(QStringLiteral("Count"));
     return Rules::whole(1, 365).named(QStringLiteral("Days"));
@@ -205,24 +207,34 @@ private slots:
         QCOMPARE(typed.refusal, refusal);
     }
 
-    // What a field shows for typing: the decimals the number carries, never rounded.
+    // What a field opens for typing: the decimals the number carries, a text the same field
+    // takes: a computed number that carries more than the field keeps is rounded as every figure
+    // is written.
     void shownText_data()
     {
+        QTest::addColumn<QString>("rule");
         QTest::addColumn<double>("value");
-        QTest::addColumn<int>("least");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("carried") << 0.123456789 << 2 << "0,123456789";
-        QTest::newRow("padded") << 2.5 << 2 << "2,50";
-        QTest::newRow("whole") << 365.0 << 0 << "365";
-        QTest::newRow("large") << 999999999999.99 << 2 << "999999999999,99";
-        QTest::newRow("negative zero") << -0.0 << 2 << "0,00";
+        QTest::newRow("carried") << "price" << 0.123456789 << "0,123456789";
+        QTest::newRow("padded") << "price" << 2.5 << "2,50";
+        QTest::newRow("whole") << "days" << 365.0 << "365";
+        QTest::newRow("large") << "price" << 999999999999.99 << "999999999999,99";
+        QTest::newRow("negative zero") << "item price" << -0.0 << "0,00";
+        QTest::newRow("computed price") << "price" << 3.131 * 3 << "9,393";
+        QTest::newRow("beyond a double's digits") << "price" << 1e9 / 3 << "333333333,333333";
+        QTest::newRow("more decimals than the field takes") << "price" << 4545.454545454545 << "4545,4545454545";
+        QTest::newRow("a half of the last decimal") << "price" << 0.00000000005 << "0,0000000001";
+        QTest::newRow("a total of cents") << "total" << 9.392999999999999 << "9,39";
     }
     void shownText()
     {
+        QFETCH(QString, rule);
         QFETCH(double, value);
-        QFETCH(int, least);
         QFETCH(QString, shown);
-        QCOMPARE(TB::typedNumberText(value, least), shown);
+        const NumberRule numberRule = ruleNamed(rule);
+        const QString text = TB::typedNumberText(value, numberRule);
+        QCOMPARE(text, shown);
+        QVERIFY2(TB::readTypedNumber(text, numberRule, true).isNumber(), qPrintable(text));
     }
 
     // Typed key by key into each kind of field, then the field left: every key stays where it was

@@ -6,7 +6,6 @@
 #include "TB/document/Document.h"
 #include "TB/editor/DocumentItemListTableModel.h"
 #include "TB/foundation/DBConnection.h"
-#include "TB/foundation/Money.h"
 #include "TB/issuing/Issuer.h"
 #include "TB/listframework/ExportWriter.h"
 #include "TB/lists/DocumentSearchQuery.h"
@@ -14,6 +13,7 @@
 #include "TB/lists/gui/DocumentListsDlg.h"
 #include "TB/lists/gui/DocumentSearchDlg.h"
 #include "TB/lists/gui/DocumentSearchWidget.h"
+#include "TB/numbers/Money.h"
 #include "TB/printing/DocumentFormats.h"
 
 #include <QLocale>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TB/foundation/gui/NumberFields.h"
+#include "TB/numbers/gui/NumberFields.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

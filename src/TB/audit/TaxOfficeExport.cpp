@@ -4,9 +4,9 @@
 #include "TB/document/Document.h"
 #include "TB/document/DocumentTotals.h"
 #include "TB/foundation/MessageService.h"
-#include "TB/foundation/Money.h"
 #include "TB/foundation/Statement.h"
 #include "TB/masterdata/DocumentFormatTable.h"
+#include "TB/numbers/Money.h"
 
 #include <QCoreApplication>
 #include <QMap>

@@ -4,9 +4,9 @@
 #include "TB/document/IdListQuery.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
-#include "TB/foundation/Money.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
+#include "TB/numbers/Money.h"
 #include "TB/shell/User.h"
 
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 #include "KM/TAbstractID.h"
 #include "TB/document/DocumentItem.h"
 #include "TB/foundation/AbstractList.h"
-#include "TB/foundation/Money.h"
 #include "TB/masterdata/Vat.h"
+#include "TB/numbers/Money.h"
 
 #include <QString>
 

@@ -2,8 +2,9 @@
 
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
-#include "TB/foundation/Money.h"
 #include "TB/foundation/Statement.h"
+#include "TB/numbers/DecimalText.h"
+#include "TB/numbers/Money.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -88,17 +89,47 @@ bool DocumentItem::takeVatRate(int vatId, QString& error)
     return false;
 }
 
+namespace {
+// What is left of a price after the discount, in percent, as the exact decimal: 100 - 33.33 is
+// 66.67, where the doubles may leave a trace in the 15th digit.
+double remainingPercent(double discountPercent) { return roundTo(shortestDecimals(discountPercent), 100.0 - discountPercent); }
+
+int priceDecimals(double price) { return keptDecimals(price, maxQuantityDecimals); }
+} // namespace
+
+double DocumentItem::discountedPrice(double price, double discountPercent)
+{
+    if (discountPercent == 0.0 || !std::isfinite(discountPercent))
+        return price;
+    const double remaining = remainingPercent(discountPercent);
+    return roundedProduct(price, remaining, priceDecimals(price * remaining / 100.0), 2);
+}
+
+double DocumentItem::priceForTotal(double total, double quantity, double discountPercent)
+{
+    const double remaining = remainingPercent(discountPercent);
+    return roundedQuotient(total, quantity, remaining, priceDecimals(total / quantity / remaining * 100.0), 2);
+}
+
+double DocumentItem::priceFromMaster(double masterPrice) const
+{
+    const double divisor = effectiveExchangeRateDivisor();
+    if (divisor == 1.0)
+        return masterPrice;
+    return roundedQuotient(masterPrice, divisor, 1.0, priceDecimals(masterPrice / divisor));
+}
+
 double DocumentItem::unitPrice(bool withVat) const
 {
-    double p = (1.0 - d.discountPercent / 100.0) * d.price;
+    double p = discountedPrice(d.price, d.discountPercent);
     if (withVat)
         p += (d.vat.percentage() / 100.0) * p;
     return p;
 }
 
-double DocumentItem::netAmount() const { return round2(unitPrice(false) * d.quantity); }
+double DocumentItem::netAmount() const { return roundedProduct(unitPrice(false), d.quantity, 2); }
 
-double DocumentItem::vatAmount() const { return round2(d.vat.percentage() / 100.0 * netAmount()); }
+double DocumentItem::vatAmount() const { return roundedProduct(d.vat.percentage(), netAmount(), 2, 2); }
 
 double DocumentItem::grossAmount() const { return fromCents(netCents() + vatCents()); }
 

@@ -2,8 +2,8 @@
 
 #include "KM/TAbstractID.h"
 #include "TB/foundation/SqlTable.h"
-#include "TB/foundation/TypedNumber.h"
 #include "TB/masterdata/Vat.h"
+#include "TB/numbers/TypedNumber.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -86,7 +86,7 @@ public:
         d.fromItemMaster = true;
         setStatisticalCode(article.statisticalCode());
         setName(article.getName());
-        setPrice(article.salesPrice() / effectiveExchangeRateDivisor());
+        setPrice(priceFromMaster(article.salesPrice()));
         setUnit(article.unit());
         setIntermediatedService(article.isIntermediatedService());
         return takeVatRate(article.vatRate(), error);
@@ -99,10 +99,11 @@ public:
     bool isFromItemMaster() const { return d.fromItemMaster; }
     void setFromItemMaster(bool value) { d.fromItemMaster = value; }
 
-    // The unit price after the discount, with or without VAT; never rounded.
+    // The unit price after the discount (discountedPrice), with or without VAT.
     double unitPrice(bool withVat) const;
     // Net: the discounted unit price times the quantity, rounded to 2 decimals. VAT: the rate of
-    // the rounded net, rounded to 2 decimals. Gross: their sum.
+    // the rounded net, rounded to 2 decimals. Gross: their sum. Each is worked out on the
+    // decimals the numbers stand for (roundedProduct), as every output writes them.
     double netAmount() const;
     double vatAmount() const;
     double grossAmount() const;
@@ -113,6 +114,19 @@ public:
     // The price taken from the item master is divided by this; 0, a negative or a non-finite
     // divisor counts as 1.
     double effectiveExchangeRateDivisor() const;
+    // An item master's price in the line's currency: divided by the divisor (400130.10 over
+    // 385.50 is 1037.9509727626).
+    double priceFromMaster(double masterPrice) const;
+
+    // The prices the program works out are rounded once, when they are made, to the decimals a
+    // price keeps (keptDecimals of a price field), so that what is stored is what every output
+    // writes and what the price's field takes again. The unit price after a discount:
+    // 1234567.845 less 33.33 % is 823086.3822615.
+    static double discountedPrice(double price, double discountPercent);
+    // The unit price whose line, of the quantity and the discount, comes to the total (before the
+    // total is rounded to cents): 50 000 over 11 is 4545.4545454545. Not finite when the quantity
+    // is 0 or the discount is 100 %.
+    static double priceForTotal(double total, double quantity, double discountPercent);
 
     // Stores the line (update of its row, or a new row when it has none) and rewrites its
     // remark rows. Runs in the caller's transaction.

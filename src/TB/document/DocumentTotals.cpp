@@ -87,8 +87,8 @@ DocumentTotals Document::totals() const
             group.netHufCents = group.netCents;
             group.vatHufCents = group.vatCents;
         } else {
-            group.netHufCents = roundToMultiple(1, exchangeRate * group.net()) * 100;
-            group.vatHufCents = roundToMultiple(1, exchangeRate * group.vat()) * 100;
+            group.netHufCents = roundToMultiple(1, roundedProduct(exchangeRate, group.net(), 0)) * 100;
+            group.vatHufCents = roundToMultiple(1, roundedProduct(exchangeRate, group.vat(), 0)) * 100;
         }
         totals.netCents += group.netCents;
         totals.vatCents += group.vatCents;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TB/foundation/Money.h"
 #include "TB/masterdata/Vat.h"
+#include "TB/numbers/Money.h"
 
 #include <QList>
 #include <QString>

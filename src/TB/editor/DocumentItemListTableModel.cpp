@@ -23,11 +23,7 @@ bool fits(double value) { return std::isfinite(value) && std::fabs(value) <= Doc
 
 // A quantity or price with the decimals it carries (at least two, at most as many as it can be
 // typed with), so that 0,123456789 does not show as 0,12.
-QString carriedText(double value)
-{
-    const CarriedDecimals carried = carriedDecimals(value, 2, maxQuantityDecimals);
-    return formatDecimal(carried.value, carried.decimals);
-}
+QString carriedText(double value) { return decimalText(value, 2, maxQuantityDecimals, NumberStyle::Shown); }
 }
 
 DocumentItemListTableModel::DocumentItemListTableModel(DocumentItemList* items, DBConnection* connection, bool editable)
@@ -55,7 +51,7 @@ QVariant DocumentItemListTableModel::data(const QModelIndex& index, int role) co
     if (!items || index.row() >= items->size() || index.column() >= ColumnCount)
         return QString();
     const DocumentItem& item = items->at(index.row());
-    const double discounted = item.price() * (1.0 - item.discountPercent() / 100.0);
+    const double discounted = item.unitPrice(false);
     const auto refused = refusals.constFind({index.row(), index.column()});
     const bool holds = refused != refusals.cend();
     switch (role) {
@@ -90,7 +86,7 @@ QVariant DocumentItemListTableModel::data(const QModelIndex& index, int role) co
         case VatColumn:
             return item.vat().shownRate();
         case ItemTotal:
-            return edit ? QVariant(discounted * item.quantity()) : QVariant(moneyText(discounted * item.quantity()));
+            return edit ? QVariant(item.netAmount()) : QVariant(moneyText(item.netAmount()));
         case MediatedService:
             return item.intermediatedService() ? trList(QT_TRANSLATE_NOOP("DocumentItemList", "Yes"))
                                                : trList(QT_TRANSLATE_NOOP("DocumentItemList", "No"));
@@ -236,7 +232,7 @@ bool DocumentItemListTableModel::setData(const QModelIndex& index, const QVarian
                     item.setPrice(v);
                     totals = true;
                 }
-            } else if (v != price * (1.0 - item.discountPercent() / 100.0)) {
+            } else if (v != item.unitPrice(false)) {
                 // The price it already has leaves the discount as it is; another one is reached
                 // by a discount of the line, which takes two decimals.
                 if (v > price)
@@ -246,7 +242,7 @@ bool DocumentItemListTableModel::setData(const QModelIndex& index, const QVarian
                                                               "%2 first."))
                                         .arg(caption(UnitPrice), caption(NetItemPrice), carriedText(price)));
                 const double discount = roundTo(2, (1.0 - v / price) * 100.0);
-                if (roundTo(maxQuantityDecimals, price * (1.0 - discount / 100.0)) != roundTo(maxQuantityDecimals, v))
+                if (DocumentItem::discountedPrice(price, discount) != v)
                     return notTaken(trModel(QT_TRANSLATE_NOOP("TB::DocumentItemListTableModel",
                                                               "%1: %2 cannot be reached from the line's %3 (%4) with a "
                                                               "discount of at most two decimals. Type the discount into %5 "
@@ -280,8 +276,18 @@ bool DocumentItemListTableModel::setData(const QModelIndex& index, const QVarian
                 return notTaken(trModel(QT_TRANSLATE_NOOP("TB::DocumentItemListTableModel", "%1: set the line's %2 first."))
                                     .arg(caption(ItemTotal), caption(item.quantity() == 0 ? Amount : Preference)));
             // The total it already has leaves the price as it is.
-            if (v != item.price() * remaining * item.quantity())
-                item.setPrice((v / item.quantity()) / remaining);
+            if (v != item.netAmount()) {
+                item.setPrice(DocumentItem::priceForTotal(v, item.quantity(), item.discountPercent()));
+                // A price keeps ten decimals: a total that no such price reaches over a large
+                // quantity is not taken as another.
+                if (fitsAmounts(item) && item.netAmount() != v)
+                    return notTaken(trModel(QT_TRANSLATE_NOOP("TB::DocumentItemListTableModel",
+                                                              "%1: %2 cannot be reached with the line's %3 (%4) and a unit "
+                                                              "price of at most ten decimals. Type the unit price into %5 "
+                                                              "instead."))
+                                        .arg(caption(ItemTotal), text.trimmed(), caption(Amount), carriedText(item.quantity()),
+                                             caption(NetItemPrice)));
+            }
             edited = totals = true;
             break;
         }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "TB/document/DocumentItem.h"
-#include "TB/foundation/TypedNumber.h"
 #include "TB/listframework/AbstractListTableModel.h"
+#include "TB/numbers/TypedNumber.h"
 
 #include <QColor>
 #include <QList>

@@ -3,8 +3,9 @@
 #include "TB/document/DocumentItem.h"
 #include "TB/editor/DocumentEditing.h"
 #include "TB/editor/DocumentItemListTableModel.h"
-#include "TB/foundation/Money.h"
 #include "TB/masterdata/Vat.h"
+#include "TB/numbers/DecimalText.h"
+#include "TB/numbers/Money.h"
 
 #include <QCoreApplication>
 #include <cmath>
@@ -17,11 +18,7 @@ QString trItem(const char* text) { return QCoreApplication::translate("DocumentI
 constexpr int maxRemarkLength = 110;
 }
 
-QString DocumentItemTableModel::shown(double value, int most) const
-{
-    const CarriedDecimals carried = carriedDecimals(value, 2, most);
-    return locale.toString(carried.value, 'f', carried.decimals);
-}
+QString DocumentItemTableModel::shown(double value, int most) const { return decimalText(value, 2, most, NumberStyle::Shown); }
 
 DocumentItemTableModel::DocumentItemTableModel(DocumentItem* item, std::shared_ptr<const VatList> vatList)
     : AbstractListTableModel(nullptr), item(item), vatList(std::move(vatList))

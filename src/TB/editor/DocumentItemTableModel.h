@@ -1,9 +1,8 @@
 #pragma once
 
-#include "TB/foundation/TypedNumber.h"
 #include "TB/listframework/AbstractListTableModel.h"
+#include "TB/numbers/TypedNumber.h"
 
-#include <QLocale>
 #include <QMap>
 #include <memory>
 
@@ -13,10 +12,10 @@ class DocumentItem;
 class VatList;
 
 // One document line as ten property rows (value in column 0) for the line editor dialog.
-// Numbers are shown in the application's locale (Hungarian: decimal comma) with every decimal
-// they carry, and read with a decimal comma or point; a text that cannot be read or kept is
-// refused: the line keeps its value and the row shows the text typed, marked, until a number is
-// typed. The line is the caller's copy; it is adopted only when the dialog is accepted.
+// Numbers are shown as they are printed (Hungarian: decimal comma) with every decimal they
+// carry, and read with a decimal comma or point; a text that cannot be read or kept is refused:
+// the line keeps its value and the row shows the text typed, marked, until a number is typed.
+// The line is the caller's copy; it is adopted only when the dialog is accepted.
 class DocumentItemTableModel : public AbstractListTableModel
 {
     Q_OBJECT
@@ -55,7 +54,6 @@ private:
 
     DocumentItem* item;
     std::shared_ptr<const VatList> vatList;
-    QLocale locale;
     // By row: a refused text leaves the line as it was and stops the dialog's OK.
     struct Refused
     {

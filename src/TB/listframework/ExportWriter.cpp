@@ -1,12 +1,13 @@
 #include "TB/listframework/ExportWriter.h"
 
-#include "TB/foundation/Money.h"
+#include "TB/numbers/DecimalText.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <cmath>
 
 namespace TB {
 
@@ -39,27 +40,7 @@ QString CsvWriter::field(const QString& text) const
     return value;
 }
 
-QString CsvWriter::money(double amount)
-{
-    const qint64 cents = toCents(amount);
-    // Written from the end of a buffer: an export writes millions of these.
-    const quint64 magnitude = cents < 0 ? 0 - quint64(cents) : quint64(cents);
-    char digits[24];
-    char* const end = digits + sizeof digits;
-    char* first = end;
-    quint64 whole = magnitude / 100;
-    const int fraction = int(magnitude % 100);
-    *--first = char('0' + fraction % 10);
-    *--first = char('0' + fraction / 10);
-    *--first = '.';
-    do {
-        *--first = char('0' + whole % 10);
-        whole /= 10;
-    } while (whole);
-    if (cents < 0)
-        *--first = '-';
-    return QString::fromLatin1(first, end - first);
-}
+QString CsvWriter::money(double amount) { return decimalText(std::isfinite(amount) ? amount : 0.0, 2); }
 
 void CsvWriter::append(const QString& field)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "TB/foundation/Money.h"
+#include "TB/numbers/DecimalText.h"
+#include "TB/numbers/Money.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -17,18 +18,19 @@ inline QLocale hungarianLocale()
     return locale;
 }
 
-// Fixed notation with the given decimals ("27,00"), never the exponent form.
-inline QString formatDecimal(double value, int decimals) { return hungarianLocale().toString(value, 'f', decimals); }
+// Fixed notation with the given decimals ("27,00"), never the exponent form, rounded as every
+// figure is (decimalText); QLocale::FloatingPointShortest gives every decimal the number carries.
+inline QString formatDecimal(double value, int decimals)
+{
+    return decimals < 0 ? shortestText(value, NumberStyle::Shown) : decimalText(value, decimals, NumberStyle::Shown);
+}
 
 // An amount of money as every window shows it: rounded to cents, grouped the Hungarian way
 // ("49 912,00").
-inline QString moneyText(double amount) { return formatDecimal(roundTo(2, amount), 2); }
+inline QString moneyText(double amount) { return decimalText(amount, 2, NumberStyle::Shown); }
 
 // A percentage with the digits it has ("12,5 %", "27 %").
-inline QString percentText(double value)
-{
-    return hungarianLocale().toString(value, 'f', QLocale::FloatingPointShortest) + QStringLiteral(" %");
-}
+inline QString percentText(double value) { return shortestText(value, NumberStyle::Shown) + QStringLiteral(" %"); }
 
 // The one date format of the windows, the printed one ("2026.12.14."); an invalid date shows
 // nothing.

@@ -1,8 +1,8 @@
 #include "TB/lists/DocumentSearchQuery.h"
 
 #include "TB/document/Document.h"
-#include "TB/foundation/Money.h"
 #include "TB/listframework/SearchWidgetProperty.h"
+#include "TB/numbers/Money.h"
 
 #include <QCoreApplication>
 

@@ -2,9 +2,10 @@
 
 #include "TB/document/Document.h"
 #include "TB/document/DocumentTotals.h"
-#include "TB/foundation/Money.h"
 #include "TB/listframework/ExportWriter.h"
 #include "TB/lists/DocumentSearchQuery.h"
+#include "TB/numbers/DecimalText.h"
+#include "TB/numbers/Money.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -87,8 +88,8 @@ void appendInvoice(CsvWriter& csv, const Document& invoice)
         csv.addText(line.getName());
         csv.addText(line.unit());
         // With the decimals the invoice carries, so that the row multiplies out to its net.
-        csv.addText(carriedDecimalText(line.quantity(), 2, maxQuantityDecimals));
-        csv.addText(carriedDecimalText(line.unitPrice(false), 2, maxQuantityDecimals));
+        csv.addText(decimalText(line.quantity(), 2, maxQuantityDecimals));
+        csv.addText(decimalText(line.unitPrice(false), 2, maxQuantityDecimals));
         csv.addMoney(line.netAmount());
         // A number for the programs that read the file; the grid shows an exempt rate by name.
         csv.addMoney(stated.lineVatPercentage(line));

@@ -2,9 +2,9 @@
 
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
-#include "TB/foundation/Money.h"
 #include "TB/foundation/TableChanges.h"
 #include "TB/listframework/Numbers.h"
+#include "TB/numbers/Money.h"
 
 #include <QCoreApplication>
 #include <QMutex>

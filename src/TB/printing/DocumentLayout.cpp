@@ -1,8 +1,9 @@
 #include "TB/printing/DocumentLayout.h"
 
 #include "TB/foundation/DBConnection.h"
-#include "TB/foundation/Money.h"
 #include "TB/foundation/Settings.h"
+#include "TB/numbers/DecimalText.h"
+#include "TB/numbers/Money.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -12,21 +13,9 @@
 namespace TB {
 
 namespace Layout {
-namespace {
-const QLocale& numberLocale()
-{
-    static const QLocale locale = KM::DocumentPainter::moneyLocale();
-    return locale;
-}
-}
+QString fixed(double value, int decimals) { return decimalText(value, decimals, NumberStyle::Shown); }
 
-QString fixed(double value, int decimals) { return numberLocale().toString(value, 'f', decimals); }
-
-QString withDecimals(double value, int least, int most)
-{
-    const CarriedDecimals carried = carriedDecimals(value, least, most);
-    return numberLocale().toString(carried.value, 'f', carried.decimals);
-}
+QString withDecimals(double value, int least, int most) { return decimalText(value, least, most, NumberStyle::Shown); }
 
 QString unitPriceText(double price) { return withDecimals(price, 2, maxQuantityDecimals); }
 

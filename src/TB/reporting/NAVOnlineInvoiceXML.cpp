@@ -4,7 +4,7 @@
 #include "nav/data/InvoiceDataType.h"
 
 #include "TB/document/Document.h"
-#include "TB/foundation/Money.h"
+#include "TB/numbers/Money.h"
 #include "TB/reporting/UnitOfMeasure.h"
 
 #include <QMap>
@@ -204,7 +204,7 @@ bool InvoiceDataAssembler::refuse(const QString& why)
 
 double InvoiceDataAssembler::lineHuf(qint64 cents) const
 {
-    return inHomeCurrency ? fromCents(cents) : fromCents(toCents(exchangeRate * fromCents(cents)));
+    return inHomeCurrency ? fromCents(cents) : roundedProduct(exchangeRate, fromCents(cents), 2);
 }
 
 bool InvoiceDataAssembler::buildInvoiceData(NAVDATA::InvoiceDataType& data)
@@ -485,7 +485,8 @@ bool InvoiceDataAssembler::buildLine(NAVDATA::LineType& line, int index, uint nu
     if (item.discountPercent() > 0) {
         DiscountDataType& discount = line.lineDiscountDataToFill();
         if (!setDecimal(discount.discountRateToFill(), item.discountPercent() / 100.0) ||
-            !setDecimal(discount.discountValueToFill(), fromCents(toCents(item.quantity() * item.price()) - net)))
+            !setDecimal(discount.discountValueToFill(),
+                        fromCents(toCents(roundedProduct(item.quantity(), item.price(), 2)) - net)))
             return false;
     }
 

@@ -8,9 +8,10 @@ namespace NAVCOMMON {
 // number read from a document is written back exactly as it came (an 18-digit amount has no
 // double that holds it), and decimal() is a double view for arithmetic only.
 //
-// A number set from a double is written in fixed notation ('.' as point, no exponent), rounded
-// half away from zero on the number's shortest decimal form (2.675 gives 2.68), with exactly
-// fractionDigits decimals, or with up to that many when the type says so. Not-finite numbers,
+// A number set from a double is written as the program writes every figure (TB::decimalText:
+// fixed notation, '.' as point, rounded half away from zero on the number's shortest decimal
+// form, 2.675 gives 2.68), with exactly fractionDigits decimals, or with up to that many when
+// the type says so. Not-finite numbers,
 // texts that are not decimals and values outside the type's facets are refused: the setter
 // reports false and the element keeps what it held. Optional after construction, and a copy is
 // always optional.
@@ -47,8 +48,6 @@ public:
     // The text path of reading and assignment: setDecimalText, and unset when it is refused.
     void setValue(const QString& text) override;
 
-    // The fixed-notation text of value with the given decimals; empty when value is not finite.
-    static QString format(double value, int decimals);
     // Whether text is an xs:decimal ([+-]?(digits[.digits*]|.digits)), untrimmed.
     static bool isDecimalText(QStringView text);
 

@@ -4,12 +4,12 @@
 #include "TB/editor/DocumentItemTableModel.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
-#include "TB/foundation/gui/NumberFields.h"
 #include "TB/foundation/gui/WindowSize.h"
 #include "TB/items/Trunk.h"
 #include "TB/items/gui/ItemCombos.h"
 #include "TB/items/gui/TrunkItemEditorDlg.h"
 #include "TB/masterdata/Vat.h"
+#include "TB/numbers/gui/NumberFields.h"
 #include "TB/shell/User.h"
 
 #include <QCheckBox>
@@ -117,7 +117,7 @@ void DocumentItemEditorDlg::onItemSelectInTrunkDlg(const Trunk& item)
     line->setFromItemMaster(true);
     line->setStatisticalCode(item.statisticalCode());
     line->setName(item.getName());
-    line->setPrice(item.salesPrice() / line->effectiveExchangeRateDivisor());
+    line->setPrice(line->priceFromMaster(item.salesPrice()));
     line->setUnit(item.unit());
     line->setIntermediatedService(item.isIntermediatedService());
     line->setVat(*itemRate);

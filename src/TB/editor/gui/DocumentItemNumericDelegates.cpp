@@ -1,7 +1,7 @@
 #include "TB/editor/gui/DocumentItemNumericDelegates.h"
 
 #include "TB/editor/DocumentItemListTableModel.h"
-#include "TB/foundation/gui/NumberFields.h"
+#include "TB/numbers/gui/NumberFields.h"
 
 namespace TB {
 

@@ -1,7 +1,7 @@
 #include "TB/items/gui/PropertyValueEditors.h"
 
-#include "TB/foundation/gui/NumberFields.h"
 #include "TB/items/TrunkProperty.h"
+#include "TB/numbers/gui/NumberFields.h"
 
 #include <QDateEdit>
 #include <QLineEdit>

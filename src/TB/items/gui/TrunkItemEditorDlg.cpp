@@ -5,12 +5,10 @@
 #include "TB/foundation/CurrentUserId.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
-#include "TB/foundation/Money.h"
 #include "TB/foundation/RecordUses.h"
 #include "TB/foundation/RetriedTransaction.h"
 #include "TB/foundation/Statement.h"
 #include "TB/foundation/TableChanges.h"
-#include "TB/foundation/gui/NumberFields.h"
 #include "TB/foundation/gui/OpenFileChooser.h"
 #include "TB/foundation/gui/PictureView.h"
 #include "TB/items/TrunkPropertyValueListTableModel.h"
@@ -25,6 +23,8 @@
 #include "TB/masterdata/Vat.h"
 #include "TB/masterdata/gui/GroupWindows.h"
 #include "TB/masterdata/gui/VatWindows.h"
+#include "TB/numbers/Money.h"
+#include "TB/numbers/gui/NumberFields.h"
 #include "TB/partners/PartnerList.h"
 #include "TB/partners/gui/PartnerItemListDlg.h"
 #include "TB/shell/User.h"
@@ -237,8 +237,8 @@ void TrunkItemEditorDlg::showTrunk(bool skipWithoutStorageCode)
     selectId(cboVAT, item.vatRate(), true);
 
     // Prices with every decimal they carry: 0,123456789 is not shown as 0,12.
-    setShownText(edNetPrice, typedNumberText(item.purchasePrice(), 2));
-    setShownText(edTotal, typedNumberText(item.salesPrice(), 2));
+    setShownText(edNetPrice, typedNumberText(item.purchasePrice(), numberRule(edNetPrice)));
+    setShownText(edTotal, typedNumberText(item.salesPrice(), numberRule(edTotal)));
     setShownText(edAcquisitionTime, QString::number(item.procurementDays()));
     setShownText(edUnit, item.unit());
     setShownText(edMinimumStock, quantityText(locale, item.minimumStock()));

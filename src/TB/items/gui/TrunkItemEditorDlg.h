@@ -2,9 +2,9 @@
 
 #include "ui_TrunkItemEditorDlg.h"
 
-#include "TB/foundation/TypedNumber.h"
 #include "TB/foundation/gui/GuardedWindow.h"
 #include "TB/items/Trunk.h"
+#include "TB/numbers/TypedNumber.h"
 
 #include <QLocale>
 #include <QMap>

@@ -1,8 +1,8 @@
 #include "TB/items/gui/TrunkPropertyValueListEditorDelegate.h"
 
-#include "TB/foundation/gui/NumberFields.h"
 #include "TB/items/TrunkPropertyValue.h"
 #include "TB/items/gui/PropertyValueEditors.h"
+#include "TB/numbers/gui/NumberFields.h"
 
 #include <QDate>
 #include <QTime>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "KM/StringValidator.h"
-#include "TB/foundation/gui/NumberFields.h"
+#include "TB/numbers/gui/NumberFields.h"
 
 #include <QItemDelegate>
 

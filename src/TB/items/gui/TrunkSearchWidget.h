@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TB/foundation/gui/NumberFields.h"
 #include "TB/items/TrunkProperty.h"
 #include "TB/listframework/gui/SearchWidget.h"
+#include "TB/numbers/gui/NumberFields.h"
 
 #include <QHash>
 #include <QItemDelegate>

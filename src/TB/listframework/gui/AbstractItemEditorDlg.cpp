@@ -1,8 +1,8 @@
 #include "TB/listframework/gui/AbstractItemEditorDlg.h"
 
 #include "TB/foundation/MessageService.h"
-#include "TB/foundation/gui/NumberFields.h"
 #include "TB/listframework/gui/FieldEditorDelegate.h"
+#include "TB/numbers/gui/NumberFields.h"
 
 #include <QChildEvent>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "TB/listframework/gui/FieldEditorDelegate.h"
 
-#include "TB/foundation/gui/NumberFields.h"
 #include "TB/listframework/Numbers.h"
+#include "TB/numbers/gui/NumberFields.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

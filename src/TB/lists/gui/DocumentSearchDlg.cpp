@@ -3,13 +3,13 @@
 #include "TB/document/Document.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
-#include "TB/foundation/Money.h"
 #include "TB/foundation/Statement.h"
 #include "TB/listframework/Numbers.h"
 #include "TB/listframework/gui/StaleRecord.h"
 #include "TB/lists/DocumentSearchQuery.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
 #include "TB/lists/gui/DocumentSearchWidget.h"
+#include "TB/numbers/Money.h"
 #include "TB/partners/PartnerList.h"
 
 #include <QCoreApplication>

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "TB/foundation/TypedNumber.h"
+#include "TB/numbers/TypedNumber.h"
 
 #include <QColor>
 #include <QDoubleSpinBox>
 #include <QMap>
 #include <QSpinBox>
+#include <QValidator>
 #include <initializer_list>
 
 class QLineEdit;
@@ -15,6 +16,22 @@ class QStyleOptionViewItem;
 namespace TB {
 
 class TypedNumberWatch;
+
+// The validator of a line edit of numbers: every key stays as typed, and only a number of the
+// rule is acceptable; the field says why another text is not (setNumberRule).
+class NumberValidator : public QValidator
+{
+    Q_OBJECT
+
+public:
+    NumberValidator(const NumberRule& rule, QObject* parent);
+
+    const NumberRule& rule() const { return numberRule; }
+    State validate(QString& input, int& pos) const override;
+
+private:
+    NumberRule numberRule;
+};
 
 // Says why a field holds a text that is no value of it, for as long as the text stands: the field
 // is tinted and the sentence shows in a line under it (in the field's layout; over the window
@@ -85,7 +102,7 @@ class NumberSpinBox : public QDoubleSpinBox
 public:
     explicit NumberSpinBox(QWidget* parent = nullptr);
 
-    // Sets the decimals and the range of the box too.
+    // Sets the range of the box too; the box keeps every decimal of its number.
     void setRule(const NumberRule& rule);
     const NumberRule& rule() const { return numberRule; }
 

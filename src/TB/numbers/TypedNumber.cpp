@@ -1,9 +1,9 @@
-#include "TB/foundation/TypedNumber.h"
+#include "TB/numbers/TypedNumber.h"
 
-#include "TB/foundation/Money.h"
+#include "TB/numbers/DecimalText.h"
+#include "TB/numbers/Money.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <cmath>
 
 namespace TB {
@@ -12,11 +12,7 @@ namespace {
 QString trNumber(const char* text) { return QCoreApplication::translate("TB::TypedNumber", text); }
 
 // A number in a sentence: Hungarian grouping and decimal comma, every decimal it carries.
-QString spoken(double value)
-{
-    static const QLocale locale(QLocale::Hungarian, QLocale::Hungary);
-    return locale.toString(value, 'f', QLocale::FloatingPointShortest);
-}
+QString spoken(double value) { return shortestText(value, NumberStyle::Shown); }
 
 bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F); }
 
@@ -178,22 +174,19 @@ TypedNumber readTypedNumber(const QString& text, const NumberRule& rule, bool fi
     return {TypedNumber::Number, value, QString()};
 }
 
-QString typedNumberText(double value, int least)
+int keptDecimals(double value, int decimals)
 {
-    if (!std::isfinite(value))
-        return QString();
-    QString text = QString::number(value == 0.0 ? 0.0 : value, 'f', QLocale::FloatingPointShortest);
-    qsizetype point = text.indexOf(QLatin1Char('.'));
-    const int decimals = point < 0 ? 0 : int(text.size() - point - 1);
-    if (decimals < least) {
-        if (point < 0)
-            text.append(QLatin1Char('.'));
-        text.append(QString(least - decimals, QLatin1Char('0')));
-        point = text.indexOf(QLatin1Char('.'));
-    }
-    if (point >= 0)
-        text[point] = QLatin1Char(',');
-    return text;
+    const double magnitude = std::fabs(value);
+    int whole = 0;
+    for (double bound = 1; whole < storedDigits && magnitude >= bound; bound *= 10)
+        ++whole;
+    return qBound(0, storedDigits - whole, decimals);
+}
+
+QString typedNumberText(double value, const NumberRule& rule)
+{
+    const int most = keptDecimals(value, rule.decimals);
+    return decimalText(value, qMin(rule.shownDecimals, most), most, NumberStyle::Typed);
 }
 
 namespace NumberRules {
@@ -286,14 +279,5 @@ NumberRule anyNumber()
     return rule;
 }
 } // namespace NumberRules
-
-NumberValidator::NumberValidator(const NumberRule& rule, QObject* parent) : QValidator(parent), numberRule(rule) {}
-
-QValidator::State NumberValidator::validate(QString& input, int&) const
-{
-    // Never Invalid: the line edit would drop the key and keep the keys around it, making a
-    // number nobody typed.
-    return readTypedNumber(input, numberRule, false).isNumber() ? Acceptable : Intermediate;
-}
 
 } // namespace TB

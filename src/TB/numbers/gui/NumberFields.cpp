@@ -1,4 +1,4 @@
-#include "TB/foundation/gui/NumberFields.h"
+#include "TB/numbers/gui/NumberFields.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -12,6 +12,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <functional>
+#include <limits>
 
 namespace TB {
 
@@ -455,6 +456,15 @@ bool HeldRefusals::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     return true;
 }
 
+NumberValidator::NumberValidator(const NumberRule& rule, QObject* parent) : QValidator(parent), numberRule(rule) {}
+
+QValidator::State NumberValidator::validate(QString& input, int&) const
+{
+    // Never Invalid: the line edit would drop the key and keep the keys around it, making a
+    // number nobody typed.
+    return readTypedNumber(input, numberRule, false).isNumber() ? Acceptable : Intermediate;
+}
+
 NumberValidator* setNumberRule(QLineEdit* edit, const NumberRule& rule)
 {
     auto* validator = new NumberValidator(rule, edit);
@@ -497,7 +507,10 @@ NumberSpinBox::NumberSpinBox(QWidget* parent) : QDoubleSpinBox(parent)
 void NumberSpinBox::setRule(const NumberRule& rule)
 {
     numberRule = rule;
-    setDecimals(rule.decimals);
+    // The box holds its number with every decimal: the rule decides what is typed and the one
+    // rounding of every figure how it is written (textFromValue), not the spin box's own rounding
+    // of the double, which would open 0.00000000015 as 0,0000000001.
+    setDecimals(std::numeric_limits<double>::max_exponent10 + std::numeric_limits<double>::digits10);
     setRange(rule.minimum, rule.maximum);
     prepareRefusalLine(this);
 }
@@ -541,10 +554,7 @@ double NumberSpinBox::valueFromText(const QString& text) const
     return typed.isNumber() ? typed.value : value();
 }
 
-QString NumberSpinBox::textFromValue(double value) const
-{
-    return typedNumberText(value, qMin(numberRule.shownDecimals, numberRule.decimals));
-}
+QString NumberSpinBox::textFromValue(double value) const { return typedNumberText(value, numberRule); }
 
 QAbstractSpinBox::StepEnabled NumberSpinBox::stepEnabled() const
 {

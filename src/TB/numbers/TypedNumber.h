@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QValidator>
 
 namespace TB {
 
@@ -33,6 +32,12 @@ struct NumberRule
 // column of the database is a double.
 constexpr int storedDigits = 15;
 
+// The decimals a number of a field that takes `decimals` keeps at the value's magnitude: fewer
+// where they would pass the storedDigits a double holds exactly (333333333.333333 keeps 6 of 10).
+// A price the program works out keeps these, so that what is stored is what every output writes
+// and what its field takes again.
+int keptDecimals(double value, int decimals);
+
 // A text read against a rule. While typing, a text that more keys can still make a number is
 // Incomplete ("", "-", "0" where 0 is not taken); a finished one is a number or refused.
 struct TypedNumber
@@ -51,9 +56,11 @@ struct TypedNumber
 // value outside the range is refused with a sentence.
 TypedNumber readTypedNumber(const QString& text, const NumberRule& rule, bool finished);
 
-// The number as a field shows it for typing: decimal comma, no grouping, the decimals it carries
-// (at least least), never rounded.
-QString typedNumberText(double value, int least);
+// The number as a field of the rule opens it for typing, a text the field takes: decimal comma,
+// no grouping, the decimals it carries (at least the rule's shown decimals), rounded as every
+// figure is written where it carries more than the field keeps (keptDecimals): a computed
+// 9.392999999999999 opens as "9,393". A field left untouched keeps its stored number.
+QString typedNumberText(double value, const NumberRule& rule);
 
 // The limits of the program's number fields, in one place; a window names the field
 // (NumberRule::named) with its caption.
@@ -79,21 +86,5 @@ NumberRule whole(int minimum, int maximum);
 // Any number a double column holds: ten decimals, fifteen digits.
 NumberRule anyNumber();
 } // namespace NumberRules
-
-// The validator of a line edit of numbers: every key stays as typed, and only a number of the
-// rule is acceptable; the field says why another text is not (setNumberRule).
-class NumberValidator : public QValidator
-{
-    Q_OBJECT
-
-public:
-    NumberValidator(const NumberRule& rule, QObject* parent);
-
-    const NumberRule& rule() const { return numberRule; }
-    State validate(QString& input, int& pos) const override;
-
-private:
-    NumberRule numberRule;
-};
 
 } // namespace TB
