@@ -4630,6 +4630,14 @@ Az eredeti bizonylatot másolja!</translation>
         <source>In test mode invoices are reported to the tax authority&apos;s test service (%1), whose access is not entered (Settings, tab &quot;NAV Online Invoice&quot;, column &quot;Test service&quot;), so no invoice issued now is reported; invoices issued in production mode are still reported to the production service. The connection test and the tax number checks use the test service too.</source>
         <translation>Teszt üzemmódban a program a számlákat a NAV teszt szolgáltatásába küldi be (%1), de annak hozzáférési adatai nincsenek megadva (Beállítások, „NAV Online Számla” fül, „Teszt szolgáltatás” oszlop), ezért a most kiállított számlák nem kerülnek beküldésre; az éles üzemmódban kiállított számlákat továbbra is az éles szolgáltatásba küldi. A kapcsolatteszt és az adószám-ellenőrzés is a teszt szolgáltatást használja.</translation>
     </message>
+    <message>
+        <source>NAV PRODUCTION mode: not reported</source>
+        <translation>NAV ÉLES üzemmód: nincs beküldés</translation>
+    </message>
+    <message>
+        <source>In production mode invoices are reported to the tax authority&apos;s production service (%1), whose access is not entered (Settings, tab &quot;NAV Online Invoice&quot;, column &quot;Production service&quot;): nothing is reported, and no invoice can be issued, until it is entered.</source>
+        <translation>Éles üzemmódban a program a számlákat a NAV éles szolgáltatásába küldi be (%1), de annak hozzáférési adatai nincsenek megadva (Beállítások, „NAV Online Számla” fül, „Éles szolgáltatás” oszlop): amíg meg nem adják őket, semmi sem kerül beküldésre, és számla sem állítható ki.</translation>
+    </message>
 </context>
 <context>
     <name>TB::NAVOnlineCommunicator</name>
@@ -5856,6 +5864,10 @@ Csak akkor tegye, ha a(z) %5 kulcsfájl már egyetlen munkaállomáson és bizto
     <message>
         <source>Invoices under way at the tax authority&apos;s test service (queued, sent or being processed): %1. They are reported and followed there to their end, as its technical user %2, also in production mode, and are not reported to the production service by themselves.</source>
         <translation>A NAV teszt szolgáltatásánál folyamatban lévő számlák (beküldésre várnak, beküldve vagy feldolgozás alatt): %1. A program ezeket éles üzemmódban is oda küldi be, és ott követi a végükig (technikai felhasználó: %2); az éles szolgáltatásba magától nem küldi be őket.</translation>
+    </message>
+    <message>
+        <source>The program is in production mode, and the access to the tax authority&apos;s production service is not entered (tab &quot;NAV Online Invoice&quot;, column &quot;Production service&quot;): nothing is reported, and no invoice can be issued, until it is entered.</source>
+        <translation>A program éles üzemmódban van, de a NAV éles szolgáltatásának hozzáférési adatai nincsenek megadva („NAV Online Számla” fül, „Éles szolgáltatás” oszlop): amíg meg nem adják őket, semmi sem kerül beküldésre, és számla sem állítható ki.</translation>
     </message>
 </context>
 <context>

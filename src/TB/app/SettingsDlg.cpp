@@ -736,28 +736,37 @@ void SettingsDlg::on_pushButtonSave_clicked()
     applyReportingSettings(settings);
     const bool leftTestMode = !NAVOnlineCommunicator::isProductionMode(filled.isNAVOnlineInvoiceTestMode()) &&
                               NAVOnlineCommunicator::isProductionMode(settings.isNAVOnlineInvoiceTestMode());
+    const auto reportsNothing = [](const Settings& s) {
+        return NAVOnlineCommunicator::isProductionMode(s.isNAVOnlineInvoiceTestMode()) &&
+               !ReportingAccess::accessSet(s, NAVOnlineInvoice::serviceProduction);
+    };
+    const bool nowReportsNothing = reportsNothing(settings) && !reportsNothing(filled);
     working = settings;
     filled = settings;
     logoTouched = false;
     settingsToForm();
     emit settingsReloaded();
-    if (leftTestMode)
-        tellReportedToTestOnly();
+    tellAfterSave(leftTestMode, nowReportsNothing);
 }
 
-void SettingsDlg::tellReportedToTestOnly()
+void SettingsDlg::tellAfterSave(bool leftTestMode, bool reportsNothing)
 {
+    QStringList paragraphs;
+    if (reportsNothing)
+        paragraphs << tr("The program is in production mode, and the access to the tax authority's production service is "
+                         "not entered (tab \"NAV Online Invoice\", column \"Production service\"): nothing is reported, and "
+                         "no invoice can be issued, until it is entered.");
     int count = 0;
     int unknown = 0;
     QString error;
-    if (!ReportingQueue::countReportedToTestOnly(mainDatabase(), count, error) ||
-        !ReportingQueue::countOfUnknownService(mainDatabase(), unknown, error)) {
-        warning(tr("Warning"), tr("The settings are saved, but the invoices that only the tax authority's test service took "
-                                  "could not be counted: %1")
-                                   .arg(error));
+    if (leftTestMode && (!ReportingQueue::countReportedToTestOnly(mainDatabase(), count, error) ||
+                         !ReportingQueue::countOfUnknownService(mainDatabase(), unknown, error))) {
+        paragraphs.prepend(tr("The settings are saved, but the invoices that only the tax authority's test service took "
+                              "could not be counted: %1")
+                               .arg(error));
+        warning(tr("Warning"), paragraphs.join(QStringLiteral("\n\n")));
         return;
     }
-    QStringList paragraphs;
     if (count > 0)
         paragraphs << tr("Invoices reported only to the tax authority's test service: %1. They are not reported to the "
                          "production service by themselves: choose each in the document lists (\"Closed invoices\") and use "
