@@ -4268,6 +4268,10 @@ Az eredeti bizonylatot másolja!</translation>
         <source>Failed to retrive the partner data!&lt;br&gt;Please step back, ensure that you entered the correct tax number, or verify the NAV connection settings.&lt;br&gt;&lt;br&gt;Technical information:&lt;br&gt;%1</source>
         <translation>Nem sikerült lekérdezni a partner adatait!&lt;br&gt;Lépjen vissza, és ellenőrizze a megadott adószámot, vagy a NAV kapcsolat beállításait.&lt;br&gt;&lt;br&gt;Technikai információ:&lt;br&gt;%1</translation>
     </message>
+    <message>
+        <source>The tax authority knows no taxpayer with the tax number %1.&lt;br&gt;Please step back and check the number.</source>
+        <translation>A NAV nem ismer %1 adószámú adózót.&lt;br&gt;Lépjen vissza, és ellenőrizze az adószámot.</translation>
+    </message>
 </context>
 <context>
     <name>TB::GetPartnerTaxNumber</name>
@@ -4278,6 +4282,10 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>Type the whole tax number: eleven digits, as 12345678-1-12.</source>
         <translation>Írja be a teljes adószámot: tizenegy számjegyet, így: 12345678-1-12.</translation>
+    </message>
+    <message>
+        <source>The tax number %1 cannot be right: its eighth digit is not the check digit of the first seven. Check the number.</source>
+        <translation>A(z) %1 adószám nem lehet helyes: a nyolcadik számjegye nem az első hét számjegyből számolt ellenőrző számjegy. Ellenőrizze az adószámot.</translation>
     </message>
 </context>
 <context>
