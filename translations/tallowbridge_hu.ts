@@ -1635,6 +1635,10 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <source>No printer can be used on this computer. The document can be saved as a PDF file instead: choose where.</source>
         <translation>Ezen a gépen nem használható nyomtató. A dokumentum helyette PDF fájlba menthető: válassza ki, hová.</translation>
     </message>
+    <message>
+        <source>The printer %1 is no longer there. Choose where the document is printed.</source>
+        <translation>A(z) %1 nyomtató már nem érhető el. Válassza ki, hová nyomtasson a program.</translation>
+    </message>
 </context>
 <context>
     <name>KM::PrintSystem</name>
