@@ -1113,8 +1113,11 @@ void SettingsDlg::on_btn_TestNAVOnlineConnection_clicked()
         // The wait says what it waits for, and how long at most; "Mégse" ends it.
         QProgressDialog wait(this);
         wait.setWindowTitle(tr("Connection test"));
+        // A long address is shortened in the middle: the window stays as wide as a screen holds.
+        const QString shownRoot =
+            wait.fontMetrics().elidedText(root, Qt::ElideMiddle, wait.fontMetrics().averageCharWidth() * 60);
         wait.setLabelText(tr("Waiting for the answer of %1 (%2), at most %3 seconds.")
-                              .arg(ReportingAccess::serviceName(service), root,
+                              .arg(ReportingAccess::serviceName(service), shownRoot,
                                    QLocale().toString(NAVOnlineCommunicator::configuration().requestDeadline / 1000.0, 'g', 4)));
         wait.setCancelButtonText(tr("Cancel"));
         wait.setRange(0, 0);
