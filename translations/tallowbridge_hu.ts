@@ -3437,8 +3437,12 @@ sor: %2</translation>
         <translation>%1 %3-kor módosította a(z) %2 vevőt, miután kiválasztotta: %4. A bizonylat nem lett mentve; a vevő adatai újra beolvasva: ellenőrizze a bizonylatot, és mentse újra.</translation>
     </message>
     <message>
-        <source>Exchange rate</source>
-        <translation>Árfolyam</translation>
+        <source>Exchange rate, home currency</source>
+        <translation>Árfolyam, alap pénznem</translation>
+    </message>
+    <message>
+        <source>Exchange rate, document&apos;s currency</source>
+        <translation>Árfolyam, bizonylat pénzneme</translation>
     </message>
 </context>
 <context>
