@@ -6421,6 +6421,10 @@ Bezárja az ablakot, és elveti őket?</translation>
         <source>An item&apos;s price becomes the unit price of invoice lines, which the tax authority&apos;s invoice data takes with at most 10 decimals and 12 digits before the decimal point.</source>
         <translation>A cikk ára a számlasorok egységára lesz, amelyet a NAV-nak küldött számlaadat legfeljebb 10 tizedesjeggyel és a tizedesjel előtt 12 számjeggyel fogad el.</translation>
     </message>
+    <message>
+        <source>%1: digits can only be grouped by three, as in 1 234 567.</source>
+        <translation>%1: a számjegyek csak hármasával csoportosíthatók, például 1 234 567.</translation>
+    </message>
 </context>
 <context>
     <name>TB::UnpaidDeliveryNotesModel</name>

@@ -309,7 +309,7 @@ private slots:
         QTest::newRow("port, too large") << "sb_SMTPPort"
                                          << "70000" << false << "Port: at most 65\u00A0535 can be typed." << -1.0;
         QTest::newRow("port, group of two") << "sb_SMTPPort"
-                                            << "25 25" << false << "Port: digits can only be grouped by three, as in 1 234 567,5."
+                                            << "25 25" << false << "Port: digits can only be grouped by three, as in 1 234 567."
                                             << -1.0;
         QTest::newRow("port, emptied") << "sb_SMTPPort"
                                        << "" << true << "Port: type a number." << -1.0;
