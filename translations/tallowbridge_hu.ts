@@ -2011,6 +2011,14 @@ Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első 
         <source>The database could not be reserved for its upgrade, so the program stops without changing it: %1</source>
         <translation>Az adatbázist nem sikerült lefoglalni a frissítéshez, ezért a program módosítása nélkül leáll: %1</translation>
     </message>
+    <message>
+        <source>The partner system&apos;s database could not be opened; the program starts without its order import.
+
+%1</source>
+        <translation>A partnerrendszer adatbázisa nem nyitható meg; a program a megrendelések importja nélkül indul.
+
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
