@@ -1635,6 +1635,10 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <source>No printer can be used on this computer. The document can be saved as a PDF file instead: choose where.</source>
         <translation>Ezen a gépen nem használható nyomtató. A dokumentum helyette PDF fájlba menthető: válassza ki, hová.</translation>
     </message>
+    <message>
+        <source>The printer %1 is no longer there. Choose where the document is printed.</source>
+        <translation>A(z) %1 nyomtató már nem érhető el. Válassza ki, hová nyomtasson a program.</translation>
+    </message>
 </context>
 <context>
     <name>KM::PrintSystem</name>
@@ -2006,6 +2010,14 @@ Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első 
     <message>
         <source>The database could not be reserved for its upgrade, so the program stops without changing it: %1</source>
         <translation>Az adatbázist nem sikerült lefoglalni a frissítéshez, ezért a program módosítása nélkül leáll: %1</translation>
+    </message>
+    <message>
+        <source>The partner system&apos;s database could not be opened; the program starts without its order import.
+
+%1</source>
+        <translation>A partnerrendszer adatbázisa nem nyitható meg; a program a megrendelések importja nélkül indul.
+
+%1</translation>
     </message>
 </context>
 <context>
@@ -3489,8 +3501,12 @@ sor: %2</translation>
         <translation>%1 %3-kor módosította a(z) %2 vevőt, miután kiválasztotta: %4. A bizonylat nem lett mentve; a vevő adatai újra beolvasva: ellenőrizze a bizonylatot, és mentse újra.</translation>
     </message>
     <message>
-        <source>Exchange rate</source>
-        <translation>Árfolyam</translation>
+        <source>Exchange rate, home currency</source>
+        <translation>Árfolyam, alap pénznem</translation>
+    </message>
+    <message>
+        <source>Exchange rate, document&apos;s currency</source>
+        <translation>Árfolyam, bizonylat pénzneme</translation>
     </message>
 </context>
 <context>
@@ -4328,6 +4344,10 @@ Az eredeti bizonylatot másolja!</translation>
         <source>Failed to retrive the partner data!&lt;br&gt;Please step back, ensure that you entered the correct tax number, or verify the NAV connection settings.&lt;br&gt;&lt;br&gt;Technical information:&lt;br&gt;%1</source>
         <translation>Nem sikerült lekérdezni a partner adatait!&lt;br&gt;Lépjen vissza, és ellenőrizze a megadott adószámot, vagy a NAV kapcsolat beállításait.&lt;br&gt;&lt;br&gt;Technikai információ:&lt;br&gt;%1</translation>
     </message>
+    <message>
+        <source>The tax authority knows no taxpayer with the tax number %1.&lt;br&gt;Please step back and check the number.</source>
+        <translation>A NAV nem ismer %1 adószámú adózót.&lt;br&gt;Lépjen vissza, és ellenőrizze az adószámot.</translation>
+    </message>
 </context>
 <context>
     <name>TB::GetPartnerTaxNumber</name>
@@ -4338,6 +4358,10 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>Type the whole tax number: eleven digits, as 12345678-1-12.</source>
         <translation>Írja be a teljes adószámot: tizenegy számjegyet, így: 12345678-1-12.</translation>
+    </message>
+    <message>
+        <source>The tax number %1 cannot be right: its eighth digit is not the check digit of the first seven. Check the number.</source>
+        <translation>A(z) %1 adószám nem lehet helyes: a nyolcadik számjegye nem az első hét számjegyből számolt ellenőrző számjegy. Ellenőrizze az adószámot.</translation>
     </message>
 </context>
 <context>
@@ -4689,6 +4713,14 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>In test mode invoices are reported to the tax authority&apos;s test service (%1), whose access is not entered (Settings, tab &quot;NAV Online Invoice&quot;, column &quot;Test service&quot;), so no invoice issued now is reported; invoices issued in production mode are still reported to the production service. The connection test and the tax number checks use the test service too.</source>
         <translation>Teszt üzemmódban a program a számlákat a NAV teszt szolgáltatásába küldi be (%1), de annak hozzáférési adatai nincsenek megadva (Beállítások, „NAV Online Számla” fül, „Teszt szolgáltatás” oszlop), ezért a most kiállított számlák nem kerülnek beküldésre; az éles üzemmódban kiállított számlákat továbbra is az éles szolgáltatásba küldi. A kapcsolatteszt és az adószám-ellenőrzés is a teszt szolgáltatást használja.</translation>
+    </message>
+    <message>
+        <source>NAV PRODUCTION mode: not reported</source>
+        <translation>NAV ÉLES üzemmód: nincs beküldés</translation>
+    </message>
+    <message>
+        <source>In production mode invoices are reported to the tax authority&apos;s production service (%1), whose access is not entered (Settings, tab &quot;NAV Online Invoice&quot;, column &quot;Production service&quot;): nothing is reported, and no invoice can be issued, until it is entered.</source>
+        <translation>Éles üzemmódban a program a számlákat a NAV éles szolgáltatásába küldi be (%1), de annak hozzáférési adatai nincsenek megadva (Beállítások, „NAV Online Számla” fül, „Éles szolgáltatás” oszlop): amíg meg nem adják őket, semmi sem kerül beküldésre, és számla sem állítható ki.</translation>
     </message>
 </context>
 <context>
@@ -5933,6 +5965,10 @@ Csak akkor tegye, ha a(z) %5 kulcsfájl már egyetlen munkaállomáson és bizto
         <source>Invoices under way at the tax authority&apos;s test service (queued, sent or being processed): %1. They are reported and followed there to their end, as its technical user %2, also in production mode, and are not reported to the production service by themselves.</source>
         <translation>A NAV teszt szolgáltatásánál folyamatban lévő számlák (beküldésre várnak, beküldve vagy feldolgozás alatt): %1. A program ezeket éles üzemmódban is oda küldi be, és ott követi a végükig (technikai felhasználó: %2); az éles szolgáltatásba magától nem küldi be őket.</translation>
     </message>
+    <message>
+        <source>The program is in production mode, and the access to the tax authority&apos;s production service is not entered (tab &quot;NAV Online Invoice&quot;, column &quot;Production service&quot;): nothing is reported, and no invoice can be issued, until it is entered.</source>
+        <translation>A program éles üzemmódban van, de a NAV éles szolgáltatásának hozzáférési adatai nincsenek megadva („NAV Online Számla” fül, „Éles szolgáltatás” oszlop): amíg meg nem adják őket, semmi sem kerül beküldésre, és számla sem állítható ki.</translation>
+    </message>
 </context>
 <context>
     <name>TB::SqlTable</name>
@@ -6468,6 +6504,10 @@ Bezárja az ablakot, és elveti őket?</translation>
     <message>
         <source>An item&apos;s price becomes the unit price of invoice lines, which the tax authority&apos;s invoice data takes with at most 10 decimals and 12 digits before the decimal point.</source>
         <translation>A cikk ára a számlasorok egységára lesz, amelyet a NAV-nak küldött számlaadat legfeljebb 10 tizedesjeggyel és a tizedesjel előtt 12 számjeggyel fogad el.</translation>
+    </message>
+    <message>
+        <source>%1: digits can only be grouped by three, as in 1 234 567.</source>
+        <translation>%1: a számjegyek csak hármasával csoportosíthatók, például 1 234 567.</translation>
     </message>
 </context>
 <context>

@@ -25,6 +25,14 @@ QIcon actionIcon(const QString& resource, const QString& themeName)
 {
     return QFile::exists(resource) ? QIcon(resource) : QIcon::fromTheme(themeName);
 }
+
+// The PDF file of a print job named so: a '/' of the name is no folder.
+QString fileNameOf(const QString& docName)
+{
+    QString name = docName.trimmed();
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return (name.isEmpty() ? QStringLiteral("print") : name) + QStringLiteral(".pdf");
+}
 }
 
 PrintPreview::PrintPreview(const DocumentPainter* painter, QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
@@ -99,14 +107,28 @@ bool PrintPreview::printToDevice(bool showDialog)
     jobRefused = false;
     if (!previewPainter)
         return fail(QCoreApplication::translate("KM::PrintPreview", "There is no page layout for this document."));
-    lookForPrinters();
+    const QString gone = lookForPrinters();
     if (noPrinterAvailable())
         return saveInsteadOfPrinting(showDialog);
     // The dialog's copies belong to the job it is shown for: the copies that follow without it
     // are printed once each.
     documentPrinter.setCopyCount(1);
+    const bool toFile = printSystem().printerOf(&documentPrinter).isEmpty();
+    // Each job's file is offered under its own name (a copy's name carries its number), in the
+    // folder of the one before.
+    if (toFile && !documentPrinter.outputFileName().isEmpty() && docNameOfFile != documentPrinter.docName())
+        documentPrinter.setOutputFileName(
+            QFileInfo(documentPrinter.outputFileName()).dir().filePath(fileNameOf(documentPrinter.docName())));
+    // The printer chosen for the copies before went away: the user is told so and chooses where
+    // this one goes, rather than it going to another printer without a word.
+    if (!gone.isEmpty())
+        printDialogs().notice(this, QCoreApplication::translate("KM::PrintPreview", "Print"),
+                              QCoreApplication::translate("KM::PrintPreview",
+                                                          "The printer %1 is no longer there. Choose where the document is "
+                                                          "printed.")
+                                  .arg(gone));
     // A file may be overwritten: its name is always shown.
-    if (showDialog || printSystem().printerOf(&documentPrinter).isEmpty()) {
+    if (showDialog || toFile || !gone.isEmpty()) {
         if (!printDialogs().print(&documentPrinter, this))
             return false;
         qDebug() << "printToDevice: QPrintDialog -> accepted by user";
@@ -141,30 +163,32 @@ bool PrintPreview::printToDevice(bool showDialog)
             return refuse(refused);
     }
     outputIsFile = printer.isEmpty();
+    docNameOfFile = outputIsFile ? documentPrinter.docName() : QString();
     lastJobCopies = copies;
     documentPrinter.setCopyCount(1);
     emit AfterPrint(job.painter());
     return true;
 }
 
-void PrintPreview::lookForPrinters()
+QString PrintPreview::lookForPrinters()
 {
     const PrintSystem& system = printSystem();
     const QStringList printers = system.printers();
     const QString current = system.printerOf(&documentPrinter);
     // A printer that is still there stays, and so does a file the user chose in the print dialog.
     if (current.isEmpty() ? !documentPrinter.outputFileName().isEmpty() : printers.contains(current))
-        return;
+        return QString();
     const QString preferred = system.defaultPrinter();
     const QString chosen = printers.contains(preferred) ? preferred : printers.value(0);
     if (!chosen.isEmpty() && system.select(&documentPrinter, chosen))
-        return;
+        return current;
     // None: Qt's PDF writer without a file, which noPrinterAvailable() tells (an empty file name
     // set after it would take Qt back to the platform's default printer).
     const QPageLayout layout = documentPrinter.pageLayout();
     documentPrinter.setOutputFileName(QString());
     documentPrinter.setOutputFormat(QPrinter::PdfFormat);
     documentPrinter.setPageLayout(layout);
+    return QString();
 }
 
 bool PrintPreview::noPrinterAvailable() const
@@ -187,9 +211,7 @@ bool PrintPreview::saveInsteadOfPrinting(bool ask)
             return false;
         pdfFolder = QFileInfo(fileName).absolutePath();
     } else {
-        QString name = documentPrinter.docName().trimmed();
-        name.replace(QLatin1Char('/'), QLatin1Char('-'));
-        fileName = QDir(pdfFolder).filePath((name.isEmpty() ? QStringLiteral("print") : name) + QStringLiteral(".pdf"));
+        fileName = QDir(pdfFolder).filePath(fileNameOf(documentPrinter.docName()));
     }
     return printToPdf(fileName, 0);
 }
@@ -242,11 +264,7 @@ QString PrintPreview::offeredPdfFile() const
 {
     // Without a folder of the documents' files the home folder, as the print dialog's file does.
     const QString folder = outputFolder.trimmed().isEmpty() ? QDir::homePath() : outputFolder;
-    QString name = documentPrinter.docName().trimmed();
-    name.replace(QLatin1Char('/'), QLatin1Char('-'));
-    if (name.isEmpty())
-        name = QStringLiteral("print");
-    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+    return QDir(folder).filePath(fileNameOf(documentPrinter.docName()));
 }
 
 void PrintPreview::saveToPDFFile()

@@ -24,12 +24,14 @@ public:
     ~PrintPreview() override;
 
     // Prints every page, showing the print dialog when asked (always when the printer writes
-    // a PDF file). The printers are looked for at each print: one that went away is not used,
-    // one that came (back) is. Where no printer can be used, the user is told so and the pages
-    // go into a PDF file instead: asked for when the dialog would be shown, else beside the one
-    // chosen before. The copies set in the dialog are those of this job only. False when the
-    // dialog was cancelled (errorText() empty) or the job failed, also when the print system
-    // refused it (the sentence names the printer and its state; lastJobRefused() tells it).
+    // a PDF file, offered under the job's own name in the folder of the one before). The
+    // printers are looked for at each print: one that came (back) is used; one that went away is
+    // not, and the user is told so and chooses in the dialog. Where no printer can be used, the
+    // user is told so and the pages go into a PDF file instead: asked for when the dialog would
+    // be shown, else beside the one chosen before. The copies set in the dialog are those of
+    // this job only. False when the dialog was cancelled (errorText() empty) or the job failed,
+    // also when the print system refused it (the sentence names the printer and its state;
+    // lastJobRefused() tells it).
     bool printToDevice(bool showDialog);
     // Writes every page into a PDF file; the document is loaded with the print mode first.
     bool printToPdf(const QString& fileName, int mode);
@@ -76,8 +78,9 @@ private:
     bool fail(const QString& text);
     bool refuse(const QString& refusal);
     // Points the printer at a printer there is now (the one it had, else the default), or at
-    // Qt's PDF writer when there is none.
-    void lookForPrinters();
+    // Qt's PDF writer when there is none. Returns the printer it had when that one went away
+    // and another was chosen; else empty.
+    QString lookForPrinters();
     // The PDF file the dialogs offer: the document's name in the output folder (or home folder).
     QString offeredPdfFile() const;
     // Printing without a printer: the copy is saved as a PDF file.
@@ -92,6 +95,8 @@ private:
     QString outputFolder;
     // Where the copies go when no printer can be used, once the user chose the first one's file.
     QString pdfFolder;
+    // The print job whose file the user chose last (empty when the last job went to a printer).
+    QString docNameOfFile;
     bool outputIsFile = false;
     int lastJobCopies = 0;
     bool jobRefused = false;

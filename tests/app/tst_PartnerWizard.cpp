@@ -105,7 +105,7 @@ private slots:
     }
 
     // A number a stored partner or the own company has is refused before any request; an
-    // incomplete one is said and stays as typed.
+    // incomplete one, or one with a wrong check digit, is said and stays as typed.
     void refusals_data()
     {
         QTest::addColumn<QString>("taxNumber");
@@ -114,9 +114,9 @@ private slots:
         QTest::addColumn<QString>("fieldAfter");
         const QString empty = QStringLiteral("________-_-__");
         QTest::newRow("stored partner")
-            << "24681357-2-13"
+            << "24681353-2-13"
             << "Taxnumber already in database"
-            << "There is a partner in the database with the\n24681357-2-13 taxnumber:\nRégi Partner Kft." << empty;
+            << "There is a partner in the database with the\n24681353-2-13 taxnumber:\nRégi Partner Kft." << empty;
         QTest::newRow("own company") << "12345676-2-41"
                                      << "Cannot add yourself"
                                      << "You cannot yourself as a partner" << empty;
@@ -124,6 +124,12 @@ private slots:
                                     << "Warning"
                                     << "Type the whole tax number: eleven digits, as 12345678-1-12."
                                     << "12345676-_-__";
+        // A mistyped digit is not asked of the tax authority; the number stays to be corrected.
+        QTest::newRow("wrong check digit") << "12345678-2-41"
+                                           << "Warning"
+                                           << "The tax number 12345678-2-41 cannot be right: its eighth digit is not the "
+                                              "check digit of the first seven. Check the number."
+                                           << "12345678-2-41";
     }
     void refusals()
     {
@@ -134,7 +140,7 @@ private slots:
             return;
         TB::Partner stored;
         stored.setName(QStringLiteral("Régi Partner Kft."));
-        stored.setTaxNumber(QStringLiteral("24681357-2-13"));
+        stored.setTaxNumber(QStringLiteral("24681353-2-13"));
         QString error;
         QVERIFY2(stored.saveToDB(db(), QStringLiteral("setup"), error), qPrintable(error));
 
@@ -162,6 +168,7 @@ private slots:
         QTest::addColumn<QStringList>("partner");
         QTest::addColumn<QString>("password"); // typed in the settings; empty: the account's
         QTest::addColumn<QString>("failure");  // what the page says in words when nothing was found
+        QTest::addColumn<bool>("connection");  // whether it sends the user to the connection settings
         const auto partner = [](const QStringList& address) {
             // The country name and the district stay as a new record has them.
             const TB::Partner fresh;
@@ -169,30 +176,34 @@ private slots:
                                QStringLiteral("district=") + fresh.getDistrict()} +
                    address;
         };
-        QTest::newRow("one address") << "24681357-2-13" << 0 << -1 << -1
-                                     << partner({"name=Kovács és Társa Kft.", "taxNumber=24681357-2-13", "countryCode=HU",
+        QTest::newRow("one address") << "24681353-2-13" << 0 << -1 << -1
+                                     << partner({"name=Kovács és Társa Kft.", "taxNumber=24681353-2-13", "countryCode=HU",
                                                  "postalCode=2030", "city=Érd", "street=Fő", "category=út", "number=12/A",
                                                  "building=", "staircase=", "floor=3", "door=14"})
                                      << ""
-                                     << "";
+                                     << "" << false;
         QTest::newRow("several addresses, HQ checked")
             << "13572464-2-41" << 3 << 1 << -1
             << partner({"name=Szabó és Fiai Bt.", "taxNumber=13572464-2-41", "countryCode=HU", "postalCode=1111", "city=Budapest",
                         "street=Kossuth", "category=út", "number=17", "building=B", "staircase=II", "floor=4", "door=2"})
             << ""
-            << "";
+            << "" << false;
         QTest::newRow("several addresses, another chosen")
             << "13572464-2-41" << 3 << 1 << 2
             << partner({"name=Szabó és Fiai Bt.", "taxNumber=13572464-2-41", "countryCode=HU", "postalCode=7621", "city=Pécs",
                         "street=Király", "category=utca", "number=9", "building=", "staircase=", "floor=", "door="})
             << ""
-            << "";
+            << "" << false;
+        // The service's answer that it knows no such taxpayer is said as such.
         QTest::newRow("unknown taxpayer") << "55000000-2-41" << 0 << -1 << -1 << QStringList() << ""
-                                          << "This Hungarian tax-number does not exist";
+                                          << "The tax authority knows no taxpayer with the tax number 55000000-2-41.<br>"
+                                             "Please step back and check the number."
+                                          << false;
         // A refusal of the company's access says what to check where.
-        QTest::newRow("wrong password") << "24681357-2-13" << 0 << -1 << -1 << QStringList() << "wrong password"
+        QTest::newRow("wrong password") << "24681353-2-13" << 0 << -1 << -1 << QStringList() << "wrong password"
                                         << "The tax authority's test service refused the company's access: it does not take "
-                                           "the technical user";
+                                           "the technical user"
+                                        << true;
     }
     void query()
     {
@@ -203,6 +214,7 @@ private slots:
         QFETCH(QStringList, partner);
         QFETCH(QString, password);
         QFETCH(QString, failure);
+        QFETCH(bool, connection);
         StandInSession nav;
         if (!nav.start())
             return;
@@ -229,7 +241,9 @@ private slots:
         if (choose >= 0)
             radios.at(choose)->setChecked(true);
         if (partner.isEmpty()) {
-            QVERIFY(wizard.resultPage()->statusText().startsWith(QLatin1String("Failed to retrive the partner data!")));
+            QCOMPARE(wizard.resultPage()->statusText().startsWith(QLatin1String("Failed to retrive the partner data!")),
+                     connection);
+            QCOMPARE(wizard.resultPage()->statusText().contains(QLatin1String("verify the NAV connection settings")), connection);
             // Said in words, without the program's own code.
             QVERIFY2(wizard.resultPage()->statusText().contains(failure), qPrintable(wizard.resultPage()->statusText()));
             QVERIFY(!wizard.resultPage()->statusText().contains(QLatin1String("INVALID_TAXNUMBER")));
@@ -274,14 +288,14 @@ private slots:
         QCOMPARE(wizard.resultPage()->selectedAddress(), 1);
 
         wizard.back();
-        wizard.taxNumberPage()->setTaxNumber(QStringLiteral("24681357-2-13"));
+        wizard.taxNumberPage()->setTaxNumber(QStringLiteral("24681353-2-13"));
         wizard.next();
         QVERIFY(wizard.resultPage()->findChildren<QRadioButton*>().isEmpty());
         QCOMPARE(wizard.resultPage()->selectedAddress(), 0);
         QCOMPARE(nav.standIn.ledger().size(), 3);
         wizard.button(QWizard::FinishButton)->click();
         QCOMPARE(made.size(), 1);
-        QCOMPARE(made.first()->getTaxNumber(), QStringLiteral("24681357-2-13"));
+        QCOMPARE(made.first()->getTaxNumber(), QStringLiteral("24681353-2-13"));
         QCOMPARE(made.first()->getCity(), QStringLiteral("Érd"));
     }
 

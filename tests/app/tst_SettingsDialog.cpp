@@ -309,7 +309,7 @@ private slots:
         QTest::newRow("port, too large") << "sb_SMTPPort"
                                          << "70000" << false << "Port: at most 65\u00A0535 can be typed." << -1.0;
         QTest::newRow("port, group of two") << "sb_SMTPPort"
-                                            << "25 25" << false << "Port: digits can only be grouped by three, as in 1 234 567,5."
+                                            << "25 25" << false << "Port: digits can only be grouped by three, as in 1 234 567."
                                             << -1.0;
         QTest::newRow("port, emptied") << "sb_SMTPPort"
                                        << "" << true << "Port: type a number." << -1.0;
@@ -796,8 +796,9 @@ private slots:
         const QString notReported = QStringLiteral("NAV TEST mode: not reported");
         const QString testService = QStringLiteral("NAV TEST mode: to the test service");
         QTest::newRow("key file copied back") << true << false << QStringList{notReported, testService, testService};
+        // Without the production service's access: the label says that nothing is reported.
         QTest::newRow("production mode saved")
-            << false << true << QStringList{testService, testService, QStringLiteral("NAV Online Invoice - OPERATIONAL Mode")};
+            << false << true << QStringList{testService, testService, QStringLiteral("NAV PRODUCTION mode: not reported")};
     }
     void statusFollowsTheDialog()
     {
@@ -845,38 +846,57 @@ private slots:
     // Leaving the test mode, the save first says how many invoices are under way at the test
     // service (queued there too) and what becomes of them, and asks; then how many invoices only
     // the test service took and how to send them to the production service. With none, or
-    // staying in the test mode, it says nothing of them; "Nem" saves nothing.
+    // staying in the test mode, it says nothing of them; "Nem" saves nothing. A production mode
+    // without the production service's access is said first: nothing is reported there.
     void leavingTestModeCountsTestOnlyInvoices_data()
     {
         QTest::addColumn<bool>("leave");
+        QTest::addColumn<bool>("productionAccess");
         QTest::addColumn<int>("testOnly");
         QTest::addColumn<int>("queuedForTest");
         QTest::addColumn<QString>("asked"); // the start of the question before the save; empty: none
         QTest::addColumn<bool>("agreed");
-        QTest::addColumn<QString>("said"); // the start of the information; empty: none
+        QTest::addColumn<QStringList>("said"); // the start of each paragraph of the information
         const auto underWay = [](int count) {
             return QStringLiteral("Invoices under way at the tax authority's test service (queued, sent or being processed): "
                                   "%1. They are reported and followed there to their end, as its technical user")
                 .arg(count);
         };
         const QString testOnlyInvoices =
-            QStringLiteral("Invoices reported only to the tax authority's test service: 2. They are not reported");
-        QTest::newRow("left, two taken by the test service") << true << 2 << 0 << underWay(1) << true << testOnlyInvoices;
+            QStringLiteral("Invoices reported only to the tax authority's test service: 2. They are not reported to the "
+                           "production service by themselves: choose each in the document lists (\"Closed invoices\") and "
+                           "use \"Send invoice to the production service of NAV\"");
+        const QString nothingReported =
+            QStringLiteral("The program is in production mode, and the access to the tax authority's production service is "
+                           "not entered (tab \"NAV Online Invoice\", column \"Production service\"): nothing is reported, and "
+                           "no invoice can be issued, until it is entered.");
+        QTest::newRow("left, two taken by the test service")
+            << true << true << 2 << 0 << underWay(1) << true << QStringList{testOnlyInvoices};
         QTest::newRow("left, two taken by the test service and one queued there")
-            << true << 2 << 1 << underWay(2) << true << testOnlyInvoices;
-        QTest::newRow("left, one queued for the test service") << true << 0 << 1 << underWay(1) << true << QString();
-        QTest::newRow("left, two taken by the test service, no") << true << 2 << 0 << underWay(1) << false << QString();
-        QTest::newRow("left, none") << true << 0 << 0 << QString() << true << QString();
-        QTest::newRow("staying in test mode") << false << 2 << 1 << QString() << true << QString();
+            << true << true << 2 << 1 << underWay(2) << true << QStringList{testOnlyInvoices};
+        QTest::newRow("left, one queued for the test service") << true << true << 0 << 1 << underWay(1) << true << QStringList();
+        QTest::newRow("left, two taken by the test service, no")
+            << true << true << 2 << 0 << underWay(1) << false << QStringList();
+        QTest::newRow("left, none") << true << true << 0 << 0 << QString() << true << QStringList();
+        QTest::newRow("staying in test mode") << false << true << 2 << 1 << QString() << true << QStringList();
+        QTest::newRow("left without the production access, none")
+            << true << false << 0 << 0 << QString() << true << QStringList{nothingReported};
+        QTest::newRow("left without the production access, two taken by the test service")
+            << true << false << 2 << 0 << underWay(1) << true << QStringList{nothingReported, testOnlyInvoices};
+        QTest::newRow("left without the production access, no")
+            << true << false << 0 << 1 << underWay(1) << false << QStringList();
+        QTest::newRow("staying in test mode without the production access")
+            << false << false << 0 << 0 << QString() << true << QStringList();
     }
     void leavingTestModeCountsTestOnlyInvoices()
     {
         QFETCH(bool, leave);
+        QFETCH(bool, productionAccess);
         QFETCH(int, testOnly);
         QFETCH(int, queuedForTest);
         QFETCH(QString, asked);
         QFETCH(bool, agreed);
-        QFETCH(QString, said);
+        QFETCH(QStringList, said);
         if (!useDatabase())
             return;
         const auto done = qScopeGuard([] { setReportingLive(false); });
@@ -893,6 +913,12 @@ private slots:
         for (int i = 0; i < queuedForTest; ++i)
             QVERIFY(exec(QStringLiteral("INSERT INTO TNAVONLINESZAMLA (FSZAMLA, FSTATUSZ, FSZOLGALTATAS) VALUES (?, ?, ?)"),
                          {920 + i, QStringLiteral("_CREATED"), QStringLiteral("TEST")}));
+        using Part = TB::Settings::CredentialPart;
+        TB::settings.setReportingCredential(false, Part::TechnicalUser, productionAccess ? QStringLiteral("eles") : QString());
+        for (const Part part : {Part::Password, Part::SigningKey, Part::ExchangeKey})
+            TB::settings.setReportingCredential(false, part, productionAccess ? QStringLiteral("titok-1234567890") : QString());
+        QString error;
+        QVERIFY2(TB::settings.saveToDB(db(), QStringLiteral("admin"), error), qPrintable(error));
         setReportingLive(false);
         auto dialog = openDialog();
         Ui::TBSettingsDlg& ui = dialog->form();
@@ -924,9 +950,10 @@ private slots:
             return;
         }
         QCOMPARE(told.size(), 1);
-        QVERIFY2(told.at(0).startsWith(said) &&
-                     told.at(0).contains(QLatin1String("Send invoice to the production service of NAV")),
-                 qPrintable(told.at(0)));
+        const QStringList paragraphs = told.at(0).split(QStringLiteral("\n\n"));
+        QCOMPARE(paragraphs.size(), said.size());
+        for (int i = 0; i < said.size(); ++i)
+            QVERIFY2(paragraphs.at(i).startsWith(said.at(i)), qPrintable(told.at(0)));
     }
 
     // The save that leaves the production service, or gives a service another technical user

@@ -667,6 +667,53 @@ private slots:
         QVERIFY(!dialog->findChild<QProgressDialog*>());
     }
 
+    // A long address is shortened in the middle of the wait's sentence: the window stays within
+    // the screen, with its "Cancel".
+    void connectionTestWaitFitsTheScreen()
+    {
+        StandInSession nav;
+        if (!nav.start())
+            return;
+        // A server that takes the connection and never answers: the wait lasts until "Cancel".
+        TestServers::RecordingListener listener;
+        const QString root =
+            QStringLiteral("https://127.0.0.1:%1/").arg(listener.port()) + QString(320, QLatin1Char('a')) + QLatin1Char('/');
+        auto dialog = std::make_unique<SettingsDlg>(&ini(), nullptr);
+        NavStandIn::useAccount(nav.account, kWaitLimitMs, kWaitLimitMs);
+        dialog->show();
+        Ui::TBSettingsDlg& ui = dialog->form();
+        typeCredentials(ui, nav.account, nav.text("password"));
+        ui.edNAVOnlineTestUrl->setText(root);
+        QString label;
+        QRect window;
+        QRect cancel;
+        QTimer looking;
+        looking.setInterval(20);
+        connect(&looking, &QTimer::timeout, this, [&]() {
+            auto* wait = dialog->findChild<QProgressDialog*>();
+            if (!wait || !wait->isVisible() || listener.connections() == 0)
+                return;
+            looking.stop();
+            label = wait->labelText();
+            window = wait->frameGeometry();
+            if (auto* button = wait->findChild<QPushButton*>()) {
+                cancel = QRect(button->mapTo(wait, QPoint(0, 0)), button->size());
+                button->click();
+            }
+        });
+        looking.start();
+        MessageRecorder messages;
+        ui.btn_TestNAVOnlineConnection->click();
+        looking.stop();
+        QVERIFY2(
+            label.startsWith(QStringLiteral("Waiting for the answer of the tax authority's test service (https://127.0.0.1:")),
+            qPrintable(label));
+        QVERIFY2(label.contains(QChar(0x2026)) && label.endsWith(QStringLiteral("a/), at most 60 seconds.")), qPrintable(label));
+        QVERIFY2(window.width() <= 1024, qPrintable(QString::number(window.width())));
+        QVERIFY(!cancel.isEmpty() && QRect(QPoint(0, 0), window.size()).contains(cancel));
+        QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.all()));
+    }
+
     // Production mode needs the switch off and the date from 2021 on; the banner and the address
     // beside it follow the company-wide settings.
     void banner_data()

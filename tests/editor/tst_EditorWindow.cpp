@@ -12,6 +12,7 @@
 #include "TB/app/Wiring.h"
 #include "TB/editor/DocumentEditing.h"
 #include "TB/editor/DocumentItemListTableModel.h"
+#include "TB/editor/DocumentItemTableModel.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/editor/gui/DocumentItemListTableView.h"
 #include "TB/foundation/DBConnection.h"
@@ -324,6 +325,60 @@ private slots:
         QCOMPARE(Docs::count(), 0);
     }
 
+    // A currency is named once: its symbol and code, or its code alone where the symbol is the
+    // code; a line names it beside its price by its symbol, in the grid and in the line editor.
+    void currencyNamedOnce_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("shown"); // in the box and beside the rate's amount
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("euro by its sign") << "€"
+                                          << "EUR"
+                                          << "€ (EUR)"
+                                          << "Net prise (€)";
+        QTest::newRow("symbol the code") << "USD"
+                                         << "USD"
+                                         << "USD"
+                                         << "Net prise (USD)";
+        QTest::newRow("home currency") << "Ft"
+                                       << "HUF"
+                                       << "Ft (HUF)"
+                                       << "Net prise (Ft)";
+    }
+    void currencyNamedOnce()
+    {
+        QFETCH(QString, symbol);
+        QFETCH(QString, code);
+        QFETCH(QString, shown);
+        QFETCH(QString, caption);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        const int currency = code == QLatin1String("USD") ? EditorFixture::currency(symbol, code) : 0;
+        const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."));
+        EditorFixture::paymentMethod(QStringLiteral("Átutalás"), 8, 1005);
+        MessageRecorder messages;
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        startInvoice(editor, customer);
+        editor.cboCurrency->setCurrentIndex(currency > 0 ? editor.cboCurrency->findData(currency)
+                                                         : editor.cboCurrency->findText(shown));
+        QCOMPARE(editor.cboCurrency->currentText(), shown);
+        QCOMPARE(editor.lbDefCurrency->text(), QStringLiteral("Ft (HUF)"));
+        QCOMPARE(editor.lbSelCurrency->text(), shown);
+        // The grid's starting line, and a line the editor is opened for.
+        QCOMPARE(editor.currentDocument().items().first().currency(), symbol);
+        QString opened;
+        editor.setLineEditor([&opened](TB::DocumentItem& line, bool, QWidget*) {
+            opened = TB::DocumentItemTableModel(&line, nullptr)
+                         .headerData(TB::DocumentItemTableModel::NetPrice, Qt::Vertical)
+                         .toString();
+            return false;
+        });
+        editor.onClickBtnNewItem();
+        QCOMPARE(opened, caption);
+        QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.all()));
+    }
+
     // The numbers of the document's head as the user types them key by key: a decimal comma or
     // point, more decimals than kept, what is no number, a number too large, a minus sign. The
     // field holds the number typed (the exchange rate reaches the lines); a text that is no
@@ -341,7 +396,10 @@ private slots:
         const QString rateWhy =
             QStringLiteral(" The tax authority's invoice data takes an exchange rate with at most six decimals.");
         const QString discountDigits = QStringLiteral("Preference: only digits and one decimal comma or point can be typed.");
-        const QString rateDigits = QStringLiteral("Exchange rate: only digits and one decimal comma or point can be typed.");
+        // Each amount of the rate is named in its refusals.
+        const QString home = QStringLiteral("Exchange rate, home currency");
+        const QString foreign = QStringLiteral("Exchange rate, document's currency");
+        const QString rateDigits = home + QStringLiteral(": only digits and one decimal comma or point can be typed.");
         QTest::newRow("discount, comma") << "edPreference"
                                          << "7,5" << false << "" << 7.5;
         QTest::newRow("discount, point") << "edPreference"
@@ -379,19 +437,19 @@ private slots:
                                                    << "390.123456" << false << "" << 390.123456;
         QTest::newRow("rate, seventh decimal")
             << "edRatioDefCur"
-            << "1,1234567" << false << "Exchange rate: at most 6 decimals can be typed." + rateWhy << 1.0;
+            << "1,1234567" << false << home + ": at most 6 decimals can be typed." + rateWhy << 1.0;
         QTest::newRow("rate, garbage pasted") << "edRatioDefCur"
                                               << "abc" << true << rateDigits << 1.0;
         QTest::newRow("rate, exponent") << "edRatioDefCur"
                                         << "1e308" << false << rateDigits << 1.0;
         QTest::newRow("rate, too large pasted")
             << "edRatioDefCur"
-            << "1000000" << true << "Exchange rate: at most 999\u00A0999,99 can be typed." + rateWhy << 1.0;
+            << "1000000" << true << home + ": at most 999\u00A0999,99 can be typed." + rateWhy << 1.0;
         QTest::newRow("rate, negative") << "edRatioDefCur"
-                                        << "-3" << false << "Exchange rate: negative numbers cannot be typed." << 1.0;
+                                        << "-3" << false << home + ": negative numbers cannot be typed." << 1.0;
         QTest::newRow("rate, group of one") << "edRatioSelCur"
                                             << "1 5" << false
-                                            << "Exchange rate: digits can only be grouped by three, as in 1 234 567,5." << 1.0;
+                                            << foreign + ": digits can only be grouped by three, as in 1 234 567,5." << 1.0;
     }
     void headNumbersKeptOrRefused()
     {
@@ -1371,7 +1429,7 @@ private slots:
         QCOMPARE(line.intermediatedService(), code == QStringLiteral("AB01"));
         QCOMPARE(line.vat().getId(), Docs::standardRateId());
         QCOMPARE(line.price(), price);
-        QCOMPARE(line.currency(), QStringLiteral("€ (EUR)"));
+        QCOMPARE(line.currency(), QStringLiteral("€"));
         QCOMPARE(line.exchangeRateDivisor(), 400.0);
         QCOMPARE(line.quantity(), 3.0);
         QCOMPARE(line.discountPercent(), 50.0);

@@ -815,6 +815,52 @@ private Q_SLOTS:
         QVERIFY(!TB::mainDbConnection.database());
     }
 
+    // The partner system's database that cannot be opened is told in a box with a title, in
+    // words, with the reason the open gave; the program starts without the partner system.
+    void partnerSystemNotOpened_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("name");   // of a file in the settings folder for SQLite
+        QTest::addColumn<QString>("reason"); // %1 the name; empty: any sentence of the server's refusal
+        QTest::newRow("server not reached") << "QPSQL"
+                                            << "vexo" << QString();
+        QTest::newRow("SQLite file missing") << "QSQLITE"
+                                             << "nincs.sqlite"
+                                             << "The SQLite database file \"%1\" does not exist.";
+    }
+    void partnerSystemNotOpened()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        if (type == QLatin1String("QSQLITE")) {
+            name = settingsDir() + name;
+            reason = QCoreApplication::translate("Main", qPrintable(reason)).arg(name);
+        }
+        const QString sqlite = settingsDir() + TB::sqliteTemplateName();
+        writeIni({{QStringLiteral("Database/Type"), QStringLiteral("QSQLITE")}, {QStringLiteral("Database/Name"), sqlite}});
+        // A port nothing listens on: refused at once.
+        writeIni({{QStringLiteral("VEXO/DBType"), type},
+                  {QStringLiteral("VEXO/DBHost"), QStringLiteral("127.0.0.1")},
+                  {QStringLiteral("VEXO/DBPort"), QStringLiteral("1")},
+                  {QStringLiteral("VEXO/DBName"), name}});
+        MessageRecorder messages;
+        QCOMPARE(startWith({}, ini), 0);
+        QVERIFY(!TB::vexoAvailable);
+        QVERIFY(TB::DBConnection::isSQLite());
+        QCOMPARE(messages.messages.size(), 1);
+        const MessageRecorder::Message& told = messages.messages.first();
+        QCOMPARE(told.kind, TB::MessageKind::Critical);
+        // In the language the start loaded.
+        QCOMPARE(told.title, QCoreApplication::translate("Main", "Error"));
+        const QString sentence = QCoreApplication::translate("Main", "The partner system's database could not be opened; "
+                                                                     "the program starts without its order import.\n\n%1")
+                                     .arg(QString());
+        QVERIFY2(told.text.startsWith(sentence) && told.text.size() > sentence.size(), qPrintable(told.text));
+        if (!reason.isEmpty())
+            QCOMPARE(told.text.mid(sentence.size()), reason);
+    }
+
     void refusedStarts_data()
     {
         QTest::addColumn<QString>("kind");

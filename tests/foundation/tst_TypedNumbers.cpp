@@ -187,6 +187,12 @@ private slots:
             << "12a3" << false << refused << 0.0 << "Count: only digits and a minus sign in front can be typed.";
         QTest::newRow("whole of both signs, negative") << "signed"
                                                        << "-12" << true << number << -12.0 << "";
+        // A whole number's example of grouping has no decimal comma either.
+        QTest::newRow("whole, group of two")
+            << "signed"
+            << "-12 34" << true << refused << 0.0 << "Count: digits can only be grouped by three, as in 1 234 567.";
+        QTest::newRow("whole, groups of three") << "signed"
+                                                << "-1 000" << true << number << -1000.0 << "";
         QTest::newRow("days too many") << "days"
                                        << "400" << false << refused << 0.0 << "Days: at most 365 can be typed.";
         QTest::newRow("days below the least") << "days"

@@ -455,7 +455,8 @@ private Q_SLOTS:
         // The first New asks nothing; every later one asks.
         window.onBtnNew();
         QVERIFY(messages.messages.isEmpty());
-        QCOMPARE(window.edUnit->text(), QStringLiteral("DB"));
+        QCOMPARE(window.edUnit->text(), QString());
+        QCOMPARE(window.edUnit->placeholderText(), QStringLiteral("DB"));
         QCOMPARE(window.edMinimumStock->text(), QStringLiteral("0"));
         QCOMPARE(window.edTotal->text(), QStringLiteral("0,00"));
         messages.answers << TB::Button::No;
@@ -490,6 +491,56 @@ private Q_SLOTS:
         QCOMPARE(messages.messages.last().text, QStringLiteral("This code not exists in the database: NEW-1"));
         // Nothing failed: there is nothing to delete.
         QCOMPARE(messages.messages.last().kind, TB::MessageKind::Warning);
+    }
+
+    // "New" offers the usual unit without typing it into the field: what the user types there is
+    // the unit (not added to the offered one), and a field left empty saves the offered one,
+    // which the field shows once saved.
+    void newItemUnit_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("left empty") << ""
+                                    << "DB";
+        QTest::newRow("typed") << "óra"
+                               << "óra";
+        QTest::newRow("typed and erased") << "m\b"
+                                          << "DB";
+    }
+    void newItemUnit()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, stored);
+        if (!Items::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        const References r = makeReferences();
+        MessageRecorder messages;
+        TrunkItemEditorDlg window(&TB::mainDbConnection);
+        window.show();
+        typeStorageCode(window, QStringLiteral("OLD-1"));
+        fillValidForm(window, r, QStringLiteral("OLD-1"));
+        window.edUnit->setText(QStringLiteral("kg"));
+        window.onBtnSave();
+        window.onBtnNew();
+        QCOMPARE(window.edUnit->text(), QString());
+        QCOMPARE(window.edUnit->placeholderText(), QStringLiteral("DB"));
+        fillValidForm(window, r, QStringLiteral("NEW-2"));
+        window.edUnit->clear();
+        // Clicked at its end and typed, as anyone does.
+        QTest::mouseClick(window.edUnit, Qt::LeftButton, {}, QPoint(window.edUnit->width() - 3, window.edUnit->height() / 2));
+        for (const QChar key : keys) {
+            if (key == QLatin1Char('\b'))
+                QTest::keyClick(window.edUnit, Qt::Key_Backspace);
+            else // the text of the key: an accented letter has no key of its own here
+                QTest::sendKeyEvent(QTest::Click, window.edUnit, Qt::Key_unknown, QString(key), Qt::NoModifier);
+        }
+        window.onBtnSave();
+        QCOMPARE(messages.messages.last().text, QStringLiteral("Saved successfully"));
+        const QString unitOf = QStringLiteral("SELECT FEGYSEG FROM TTORZS WHERE FRAKTKOD = ?");
+        QCOMPARE(Items::value(unitOf, {QStringLiteral("NEW-2")}).toString(), stored);
+        QCOMPARE(Items::value(unitOf, {QStringLiteral("OLD-1")}).toString(), QStringLiteral("kg"));
+        QCOMPARE(window.edUnit->text(), stored);
+        QVERIFY(window.edUnit->placeholderText().isEmpty());
     }
 
     // An article changed or deleted elsewhere after it was opened: the save is refused with a

@@ -464,6 +464,138 @@ private Q_SLOTS:
         QVERIFY(PdfTools::text(printers.output).contains(QLatin1String("Row 003 of INV-11")));
     }
 
+    // The printer chosen in the dialog for the first copy is deleted before the next one: the
+    // user is told so and chooses again, rather than the copy going to another printer without a
+    // word; a printer that is still there takes the next copy without a dialog.
+    void printerGoneBetweenCopies_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<bool>("accept"); // the dialog of the second copy
+        QTest::addColumn<QStringList>("notices");
+        QTest::addColumn<int>("dialogs");
+        QTest::addColumn<QStringList>("jobs"); // "printer:copy"
+        const QStringList gone{QStringLiteral("The printer Raktár is no longer there. Choose where the document is printed.")};
+        QTest::newRow("still there") << false << true << QStringList() << 1 << QStringList{"Raktár:1", "Raktár:2"};
+        QTest::newRow("deleted, another chosen") << true << true << gone << 2 << QStringList{"Raktár:1", "Irodai:2"};
+        QTest::newRow("deleted, dialog cancelled") << true << false << gone << 2 << QStringList{"Raktár:1"};
+    }
+    void printerGoneBetweenCopies()
+    {
+        QFETCH(bool, deleted);
+        QFETCH(bool, accept);
+        QFETCH(QStringList, notices);
+        QFETCH(int, dialogs);
+        QFETCH(QStringList, jobs);
+        addDocument(13, 3);
+        QTemporaryDir dir;
+        // Two printers whose jobs land in a file each; "Irodai" is the default.
+        QStringList printers{QStringLiteral("Irodai"), QStringLiteral("Raktár")};
+        const auto fileOf = [&dir](const QString& printer) { return dir.filePath(printer + QStringLiteral(".pdf")); };
+        QStringList printed;
+        KM::PrintSystem system;
+        system.printers = [&] { return printers; };
+        system.defaultPrinter = [] { return QStringLiteral("Irodai"); };
+        system.select = [&](QPrinter* printer, const QString& name) {
+            if (!printers.contains(name))
+                return false;
+            printer->setOutputFileName(fileOf(name));
+            return true;
+        };
+        // A printer deleted meanwhile is still the one the printer's jobs would go to.
+        system.printerOf = [&](const QPrinter* printer) {
+            for (const QString& name : {QStringLiteral("Irodai"), QStringLiteral("Raktár")})
+                if (printer->outputFileName() == fileOf(name))
+                    return name;
+            return QString();
+        };
+        system.copiesOf = [&](const QPrinter* printer) {
+            printed << system.printerOf(printer) + QLatin1Char(':') + printer->docName().right(1);
+            return 1;
+        };
+        system.refusal = [](const QString&, bool) { return QString(); };
+        KM::setPrintSystem(system);
+        QStringList told;
+        int shown = 0;
+        KM::PrintDialogs seams;
+        seams.notice = [&](QWidget*, const QString&, const QString& text) { told << text; };
+        seams.print = [&](QPrinter* printer, QWidget*) {
+            // The user chooses "Raktár" for the first copy and keeps what is offered afterwards.
+            if (++shown == 1)
+                system.select(printer, QStringLiteral("Raktár"));
+            return shown == 1 || accept;
+        };
+        KM::setPrintDialogs(seams);
+        FakeDocumentPainter prototype;
+        KM::PrintPreview preview(&prototypeFor(prototype, 13));
+
+        preview.setDocName(QStringLiteral("Szla_2026_0003_1"));
+        QVERIFY2(preview.printToDevice(true), qPrintable(preview.errorText()));
+        if (deleted)
+            printers.removeAll(QStringLiteral("Raktár"));
+        preview.setDocName(QStringLiteral("Szla_2026_0003_2"));
+        QCOMPARE(preview.printToDevice(false), accept);
+
+        QCOMPARE(told, notices);
+        QCOMPARE(shown, dialogs);
+        QCOMPARE(printed, jobs);
+        QVERIFY(preview.errorText().isEmpty());
+    }
+
+    // A copy printed to a file is offered a file of its own name (a copy's name carries its
+    // number) in the folder the user chose for the copy before; the same job printed again is
+    // offered the file chosen for it.
+    void fileOfEachCopy_data()
+    {
+        QTest::addColumn<QString>("chosen"); // the file typed for the first copy, in the temporary folder
+        QTest::addColumn<QString>("secondName");
+        QTest::addColumn<QString>("offered"); // to the second job
+        QTest::newRow("offered name kept") << "Szla_2026_0004_01.pdf"
+                                           << "Szla_2026_0004_02"
+                                           << "Szla_2026_0004_02.pdf";
+        QTest::newRow("own name in another folder") << "masolatok/elso.pdf"
+                                                    << "Szla_2026_0004_02"
+                                                    << "masolatok/Szla_2026_0004_02.pdf";
+        QTest::newRow("a slash of the name") << "Szla_2026_0004_01.pdf"
+                                             << "SZ 2026/0004_02"
+                                             << "SZ 2026-0004_02.pdf";
+        QTest::newRow("same job again") << "masolatok/elso.pdf"
+                                        << "Szla_2026_0004_01"
+                                        << "masolatok/elso.pdf";
+    }
+    void fileOfEachCopy()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, secondName);
+        QFETCH(QString, offered);
+        addDocument(14, 3);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("masolatok")));
+        FakePrintSystem printers(dir.filePath(QStringLiteral("Irodai.pdf")));
+        QStringList shownFiles;
+        KM::PrintDialogs seams;
+        seams.print = [&](QPrinter* printer, QWidget*) {
+            shownFiles << printer->outputFileName();
+            // The first dialog: the user chooses a file instead of the printer.
+            if (shownFiles.size() == 1)
+                printer->setOutputFileName(dir.filePath(chosen));
+            return true;
+        };
+        KM::setPrintDialogs(seams);
+        FakeDocumentPainter prototype;
+        KM::PrintPreview preview(&prototypeFor(prototype, 14));
+
+        preview.setDocName(QStringLiteral("Szla_2026_0004_01"));
+        QVERIFY2(preview.printToDevice(true), qPrintable(preview.errorText()));
+        preview.setDocName(secondName);
+        QVERIFY2(preview.printToDevice(false), qPrintable(preview.errorText()));
+
+        QCOMPARE(shownFiles, (QStringList{printers.output, dir.filePath(offered)}));
+        QVERIFY(preview.lastOutputIsFile());
+        QVERIFY(PdfTools::text(dir.filePath(chosen)).contains(QLatin1String("Row 003 of INV-14")));
+        QVERIFY(PdfTools::text(dir.filePath(offered)).contains(QLatin1String("Row 003 of INV-14")));
+        QVERIFY(!QFile::exists(printers.output));
+    }
+
     void refusalSentences_data()
     {
         QTest::addColumn<bool>("found");

@@ -750,37 +750,54 @@ private Q_SLOTS:
 
     // Invoices made in the test mode go to the test service, or nowhere without its access: its
     // label says which and stands out in red and bold, its tip tells what the test mode does; the
-    // production mode's label looks like its neighbours and names the service.
+    // production mode's label looks like its neighbours and names the service, unless nothing is
+    // reported there either: then it says so, and stands out as the test mode does.
     void reportingModeLook_data()
     {
         QTest::addColumn<bool>("testMode");
-        QTest::addColumn<QString>("testUser"); // empty: the test service's access not entered
+        QTest::addColumn<QString>("testUser");       // empty: the test service's access not entered
+        QTest::addColumn<QString>("productionUser"); // empty: the production service's access not entered
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("tip");
+        QTest::addColumn<bool>("standsOut");
         const QString service = QStringLiteral("https://test.example/");
         QTest::newRow("test mode without the test service's access")
-            << true << QString() << "NAV TEST mode: not reported"
+            << true << QString() << "elesben"
+            << "NAV TEST mode: not reported"
             << "In test mode invoices are reported to the tax authority's test service (" + service +
                    "), whose access is not entered (Settings, tab \"NAV Online Invoice\", column \"Test service\"), so no "
                    "invoice issued now is reported; invoices issued in production mode are still reported to the production "
-                   "service. The connection test and the tax number checks use the test service too.";
+                   "service. The connection test and the tax number checks use the test service too."
+            << true;
         QTest::newRow("test mode with the test service's access")
             << true << "tesztelek"
+            << "elesben"
             << "NAV TEST mode: to the test service"
             << "In test mode invoices are reported to the tax authority's test service (" + service +
                    ") as its technical user tesztelek; invoices issued in production mode are still reported to the "
-                   "production service. The connection test and the tax number checks use the test service too.";
+                   "production service. The connection test and the tax number checks use the test service too."
+            << true;
         QTest::newRow("production") << false << "tesztelek"
+                                    << "elesben"
                                     << "NAV Online Invoice - OPERATIONAL Mode"
                                     << "Invoices issued now are reported to the tax authority's production service "
-                                       "(https://production.example/).";
+                                       "(https://production.example/)."
+                                    << false;
+        QTest::newRow("production without the production service's access")
+            << false << "tesztelek" << QString() << "NAV PRODUCTION mode: not reported"
+            << "In production mode invoices are reported to the tax authority's production service "
+               "(https://production.example/), whose access is not entered (Settings, tab \"NAV Online Invoice\", column "
+               "\"Production service\"): nothing is reported, and no invoice can be issued, until it is entered."
+            << true;
     }
     void reportingModeLook()
     {
         QFETCH(bool, testMode);
         QFETCH(QString, testUser);
+        QFETCH(QString, productionUser);
         QFETCH(QString, text);
         QFETCH(QString, tip);
+        QFETCH(bool, standsOut);
         const TB::NAVOnlineConfiguration saved = TB::NAVOnlineCommunicator::configuration();
         const TB::Settings savedSettings(TB::settings);
         const auto restore = qScopeGuard([saved, savedSettings]() {
@@ -793,17 +810,19 @@ private Q_SLOTS:
         configuration.productionRoot = QStringLiteral("https://production.example/");
         TB::NAVOnlineCommunicator::setConfiguration(configuration);
         using Part = TB::Settings::CredentialPart;
-        TB::settings.setReportingCredential(true, Part::TechnicalUser, testUser);
-        for (const Part part : {Part::Password, Part::SigningKey, Part::ExchangeKey})
-            TB::settings.setReportingCredential(true, part, testUser.isEmpty() ? QString() : QStringLiteral("titok-1234567890"));
+        for (const auto& [test, user] : {std::pair{true, testUser}, std::pair{false, productionUser}}) {
+            TB::settings.setReportingCredential(test, Part::TechnicalUser, user);
+            for (const Part part : {Part::Password, Part::SigningKey, Part::ExchangeKey})
+                TB::settings.setReportingCredential(test, part, user.isEmpty() ? QString() : QStringLiteral("titok-1234567890"));
+        }
         MainWindows window(ini.get());
         auto* label = window.findChild<QLabel*>(QStringLiteral("labelReportingMode"));
         QVERIFY(label);
         auto* neighbour = window.statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly).first();
         QVERIFY(neighbour != label);
-        QCOMPARE(label->font().bold(), testMode);
+        QCOMPARE(label->font().bold(), standsOut);
         QCOMPARE(label->font().pointSizeF(), neighbour->font().pointSizeF());
-        const QColor expected = testMode ? QColor(Qt::red) : neighbour->palette().color(QPalette::WindowText);
+        const QColor expected = standsOut ? QColor(Qt::red) : neighbour->palette().color(QPalette::WindowText);
         QCOMPARE(label->palette().color(QPalette::WindowText), expected);
         QCOMPARE(label->text(), text);
         QCOMPARE(label->toolTip(), tip);
@@ -829,9 +848,13 @@ private Q_SLOTS:
         QFETCH(QString, shownAfter);
         const TB::NAVOnlineConfiguration saved = TB::NAVOnlineCommunicator::configuration();
         const auto restore = qScopeGuard([saved]() { TB::NAVOnlineCommunicator::setConfiguration(saved); });
-        // As this workstation read the settings at its start.
+        // As this workstation read the settings at its start, with the production service's access.
         setCompanyAddress();
         TB::settings.setNAVOnlineInvoiceTestMode(testModeBefore);
+        using Part = TB::Settings::CredentialPart;
+        TB::settings.setReportingCredential(false, Part::TechnicalUser, QStringLiteral("elesben"));
+        for (const Part part : {Part::Password, Part::SigningKey, Part::ExchangeKey})
+            TB::settings.setReportingCredential(false, part, QStringLiteral("titok-1234567890"));
         QVERIFY(storeSettings(TB::settings));
         QString error;
         QVERIFY2(TB::settings.readStored(TB::mainDatabase(), error), qPrintable(error));

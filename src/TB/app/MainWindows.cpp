@@ -319,13 +319,24 @@ void MainWindows::showStoredSettings()
 void MainWindows::showReportingMode()
 {
     const bool production = NAVOnlineCommunicator::isProductionMode();
-    // The test mode says what it does: it keeps invoices from the production service.
-    if (production) {
+    // Either mode says where invoices go, and that they go nowhere while the access of its
+    // service is not entered.
+    const bool reported =
+        ReportingAccess::accessSet(settings, production ? NAVOnlineInvoice::serviceProduction : NAVOnlineInvoice::serviceTest);
+    if (production && !reported) {
+        labelReportingMode->setSummary(
+            tr("NAV PRODUCTION mode: not reported"),
+            tr("In production mode invoices are reported to the tax authority's production service (%1), whose access is "
+               "not entered (Settings, tab \"NAV Online Invoice\", column \"Production service\"): nothing is reported, and "
+               "no invoice can be issued, until it is entered.")
+                .arg(NAVOnlineCommunicator::baseUrl()),
+            MessageKind::Information, tr("Information"));
+    } else if (production) {
         labelReportingMode->setSummary(ImgWorkspace::bannerText(),
                                        tr("Invoices issued now are reported to the tax authority's production service (%1).")
                                            .arg(NAVOnlineCommunicator::baseUrl()),
                                        MessageKind::Information, tr("Information"));
-    } else if (ReportingAccess::accessSet(settings, NAVOnlineInvoice::serviceTest)) {
+    } else if (reported) {
         labelReportingMode->setSummary(
             tr("NAV TEST mode: to the test service"),
             tr("In test mode invoices are reported to the tax authority's test service (%1) as its technical user %2; "
@@ -344,12 +355,13 @@ void MainWindows::showReportingMode()
                 .arg(NAVOnlineCommunicator::baseUrl()),
             MessageKind::Information, tr("Information"));
     }
-    // The test mode is the one to notice: invoices made there are not reported for real. Red and
-    // bold through the palette and the font (empty ones give back the inherited look): a style
-    // sheet would bring the style sheet engine into every start.
+    // The test mode is the one to notice: invoices made there are not reported for real; so is a
+    // production mode that reports nothing. Red and bold through the palette and the font (empty
+    // ones give back the inherited look): a style sheet would bring the style sheet engine into
+    // every start.
     QPalette palette;
     QFont font;
-    if (!production) {
+    if (!production || !reported) {
         palette.setColor(QPalette::WindowText, Qt::red);
         font.setBold(true);
     }

@@ -745,28 +745,37 @@ void SettingsDlg::on_pushButtonSave_clicked()
     applyReportingSettings(settings);
     const bool leftTestMode = !NAVOnlineCommunicator::isProductionMode(filled.isNAVOnlineInvoiceTestMode()) &&
                               NAVOnlineCommunicator::isProductionMode(settings.isNAVOnlineInvoiceTestMode());
+    const auto reportsNothing = [](const Settings& s) {
+        return NAVOnlineCommunicator::isProductionMode(s.isNAVOnlineInvoiceTestMode()) &&
+               !ReportingAccess::accessSet(s, NAVOnlineInvoice::serviceProduction);
+    };
+    const bool nowReportsNothing = reportsNothing(settings) && !reportsNothing(filled);
     working = settings;
     filled = settings;
     logoTouched = false;
     settingsToForm();
     emit settingsReloaded();
-    if (leftTestMode)
-        tellReportedToTestOnly();
+    tellAfterSave(leftTestMode, nowReportsNothing);
 }
 
-void SettingsDlg::tellReportedToTestOnly()
+void SettingsDlg::tellAfterSave(bool leftTestMode, bool reportsNothing)
 {
+    QStringList paragraphs;
+    if (reportsNothing)
+        paragraphs << tr("The program is in production mode, and the access to the tax authority's production service is "
+                         "not entered (tab \"NAV Online Invoice\", column \"Production service\"): nothing is reported, and "
+                         "no invoice can be issued, until it is entered.");
     int count = 0;
     int unknown = 0;
     QString error;
-    if (!ReportingQueue::countReportedToTestOnly(mainDatabase(), count, error) ||
-        !ReportingQueue::countOfUnknownService(mainDatabase(), unknown, error)) {
-        warning(tr("Warning"), tr("The settings are saved, but the invoices that only the tax authority's test service took "
-                                  "could not be counted: %1")
-                                   .arg(error));
+    if (leftTestMode && (!ReportingQueue::countReportedToTestOnly(mainDatabase(), count, error) ||
+                         !ReportingQueue::countOfUnknownService(mainDatabase(), unknown, error))) {
+        paragraphs.prepend(tr("The settings are saved, but the invoices that only the tax authority's test service took "
+                              "could not be counted: %1")
+                               .arg(error));
+        warning(tr("Warning"), paragraphs.join(QStringLiteral("\n\n")));
         return;
     }
-    QStringList paragraphs;
     if (count > 0)
         paragraphs << tr("Invoices reported only to the tax authority's test service: %1. They are not reported to the "
                          "production service by themselves: choose each in the document lists (\"Closed invoices\") and use "
@@ -1116,8 +1125,11 @@ void SettingsDlg::on_btn_TestNAVOnlineConnection_clicked()
         // The wait says what it waits for, and how long at most; "Mégse" ends it.
         QProgressDialog wait(this);
         wait.setWindowTitle(tr("Connection test"));
+        // A long address is shortened in the middle: the window stays as wide as a screen holds.
+        const QString shownRoot =
+            wait.fontMetrics().elidedText(root, Qt::ElideMiddle, wait.fontMetrics().averageCharWidth() * 60);
         wait.setLabelText(tr("Waiting for the answer of %1 (%2), at most %3 seconds.")
-                              .arg(ReportingAccess::serviceName(service), root,
+                              .arg(ReportingAccess::serviceName(service), shownRoot,
                                    QLocale().toString(NAVOnlineCommunicator::configuration().requestDeadline / 1000.0, 'g', 4)));
         wait.setCancelButtonText(tr("Cancel"));
         wait.setRange(0, 0);

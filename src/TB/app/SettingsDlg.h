@@ -80,9 +80,10 @@ private:
     bool checksPass(const QSet<QWidget*>& changed);
     void writeWorkstationKeys(const QSet<QWidget*>& changed);
     void showSecretNotes();
-    // After the test mode was left: how many invoices only the test service took, and how the
-    // user sends them to the production service.
-    void tellReportedToTestOnly();
+    // After the save: that the production mode it brought reports nothing without the production
+    // service's access; once the test mode was left, how many invoices only the test service took,
+    // and how the user sends them to the production service.
+    void tellAfterSave(bool leftTestMode, bool reportsNothing);
     // Before a save that leaves a service or gives one another technical user while invoices are
     // under way there: says how many and what becomes of them, and asks. False: nothing is saved.
     bool invoicesUnderWayAgreed();

@@ -329,7 +329,10 @@ bool initVexoDbConnection(QSettings* ini)
         vexoAvailable = true;
         return true;
     }
-    critical(QString(), QStringLiteral("Vexo DB: \n") + errorText);
+    critical(QCoreApplication::translate("Main", "Error"),
+             QCoreApplication::translate("Main", "The partner system's database could not be opened; the program starts "
+                                                 "without its order import.\n\n%1")
+                 .arg(errorText));
     return false;
 }
 

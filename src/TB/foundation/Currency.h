@@ -38,6 +38,15 @@ public:
             currencyCode = newCode;
     }
 
+    // The currency as the windows name it: "Ft (HUF)", or the code alone where the symbol is
+    // the code ("EUR", not "EUR (EUR)").
+    QString shownName() const
+    {
+        if (getName().trimmed().isEmpty() || getName().trimmed().compare(currencyCode.trimmed(), Qt::CaseInsensitive) == 0)
+            return currencyCode;
+        return getName() + QStringLiteral(" (") + currencyCode + QLatin1Char(')');
+    }
+
     static const SqlTable<Currency>& table();
 
 private:
@@ -55,7 +64,7 @@ public:
     bool findByName(const QString& symbol, Currency& found) const;
     bool findByCode(const QString& code, Currency& found) const;
 
-    // Appends an entry per accepted currency to a combo box: "symbol (code)", the id as the
+    // Appends an entry per accepted currency to a combo box: its shown name, the id as the
     // Qt::UserRole data (callers select by id, never by text).
     template <typename ComboBox>
     void fillComboBox(ComboBox* combo, bool clear)
@@ -64,9 +73,7 @@ public:
             combo->clear();
         for (const Currency& currency : std::as_const(*this))
             if (acceptsItem(currency))
-                combo->insertItem(combo->count(), QIcon(),
-                                  currency.getName() + QStringLiteral(" (") + currency.code() + QLatin1Char(')'),
-                                  currency.getId());
+                combo->insertItem(combo->count(), QIcon(), currency.shownName(), currency.getId());
     }
 };
 

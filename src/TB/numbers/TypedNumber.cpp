@@ -73,9 +73,12 @@ TypedNumber readTypedNumber(const QString& text, const NumberRule& rule, bool fi
                                                                                       "point can be typed."))
                                             .arg(rule.field));
     };
+    // The example is a number the field takes: a whole one where no decimal can be typed.
     const auto badGroups = [&]() {
         return refused(
-            trNumber(QT_TRANSLATE_NOOP("TB::TypedNumber", "%1: digits can only be grouped by three, as in 1 234 567,5."))
+            (rule.decimals <= 0
+                 ? trNumber(QT_TRANSLATE_NOOP("TB::TypedNumber", "%1: digits can only be grouped by three, as in 1 234 567."))
+                 : trNumber(QT_TRANSLATE_NOOP("TB::TypedNumber", "%1: digits can only be grouped by three, as in 1 234 567,5.")))
                 .arg(rule.field));
     };
 

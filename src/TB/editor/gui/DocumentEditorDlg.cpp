@@ -179,8 +179,9 @@ DocumentEditorDlg::DocumentEditorDlg(Unbound, QWidget* parent, Qt::WindowFlags f
     // Numbers are kept as typed or refused as they are typed, the field saying why.
     edPreference->setRule(NumberRules::discount().named(lbPreference->text()));
     edCopy->setField(lbCopy->text());
-    for (NumberSpinBox* amount : {edRatioDefCur, edRatioSelCur})
-        amount->setRule(NumberRules::exchangeRateAmount().named(tr("Exchange rate")));
+    // The two amounts of the rate are told apart in their refusals.
+    edRatioDefCur->setRule(NumberRules::exchangeRateAmount().named(tr("Exchange rate, home currency")));
+    edRatioSelCur->setRule(NumberRules::exchangeRateAmount().named(tr("Exchange rate, document's currency")));
     prepareRefusalLine(tableItems);
 
     deleteTableItem = new QAction(tr("&Delete item"), this);
@@ -413,9 +414,8 @@ void DocumentEditorDlg::initForm()
     Currency home;
     home.setId(settings.defaultCurrency.getId());
     if (currencyList->findById(home)) {
-        const QString text = home.getName() + QStringLiteral(" (") + home.code() + QLatin1Char(')');
-        lbDefCurrency->setText(text);
-        lbSelCurrency->setText(text);
+        lbDefCurrency->setText(home.shownName());
+        lbSelCurrency->setText(home.shownName());
     }
     {
         const QSignalBlocker block(cboCurrency);
@@ -664,7 +664,16 @@ double DocumentEditorDlg::exchangeRateFromForm() const
     return edRatioDefCur->number() / edRatioSelCur->number();
 }
 
-void DocumentEditorDlg::setRatesToGrid() { itemModel->setLineCurrency(cboCurrency->currentText(), exchangeRateFromForm()); }
+QString DocumentEditorDlg::lineCurrency() const
+{
+    Currency currency;
+    currency.setId(cboCurrency->currentData().toInt());
+    if (cboCurrency->currentIndex() < 0 || !currencyList || !currencyList->findById(currency))
+        return QString();
+    return currency.getName().trimmed().isEmpty() ? currency.code() : currency.getName();
+}
+
+void DocumentEditorDlg::setRatesToGrid() { itemModel->setLineCurrency(lineCurrency(), exchangeRateFromForm()); }
 
 void DocumentEditorDlg::refreshCalcValues()
 {
@@ -685,7 +694,7 @@ DocumentItem DocumentEditorDlg::newLine() const
     DocumentItem item;
     item.setQuantity(1);
     item.setDiscountPercent(edPreference->number());
-    item.setCurrency(cboCurrency->currentText());
+    item.setCurrency(lineCurrency());
     item.setExchangeRateDivisor(exchangeRateFromForm());
     // A line typed without an item is taxed at the general rate, as a new item is; the first
     // rate of the list is merely the first name in the alphabet.
@@ -742,7 +751,7 @@ void DocumentEditorDlg::onDoubleClickTableItems(const QModelIndex& index)
         !headNumbersTaken({edRatioDefCur, edRatioSelCur}))
         return;
     DocumentItem item = document.items().at(index.row());
-    item.setCurrency(cboCurrency->currentText());
+    item.setCurrency(lineCurrency());
     item.setExchangeRateDivisor(exchangeRateFromForm());
     TableChanges::instance().check();
     if (!lineEditor(item, false, this))

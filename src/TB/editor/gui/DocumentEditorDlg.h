@@ -186,6 +186,8 @@ private:
     // The box of a save that did not happen: a warning when a change elsewhere refused it.
     void showNotSaved(const QString& error);
     double exchangeRateFromForm() const;
+    // The chosen currency as a line names it beside its price ("EUR", "Ft"); empty without one.
+    QString lineCurrency() const;
     // The captions of the fulfilment and due dates as the chosen format prints them.
     void showDateCaptions();
     // A new line: quantity 1, the customer's discount, the document's currency and rate, the

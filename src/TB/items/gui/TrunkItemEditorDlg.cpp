@@ -241,6 +241,7 @@ void TrunkItemEditorDlg::showTrunk(bool skipWithoutStorageCode)
     setShownText(edTotal, typedNumberText(item.salesPrice(), numberRule(edTotal)));
     setShownText(edAcquisitionTime, QString::number(item.procurementDays()));
     setShownText(edUnit, item.unit());
+    edUnit->setPlaceholderText(QString());
     setShownText(edMinimumStock, quantityText(locale, item.minimumStock()));
     setShownText(edCustomsCode, item.statisticalCode());
     edDescription->setPlainText(item.description());
@@ -474,6 +475,10 @@ void TrunkItemEditorDlg::onBtnSave()
     }
     item.markStored();
     readItem = item;
+    // The unit offered to a new item is no longer offered: the field shows the stored one.
+    if (edUnit->text().isEmpty())
+        edUnit->setText(item.unit());
+    edUnit->setPlaceholderText(QString());
     markClean();
     for (QLineEdit* edit :
          {edStorageCode, edOrderCode, edName, edNetPrice, edTotal, edAcquisitionTime, edUnit, edMinimumStock, edCustomsCode})
@@ -564,6 +569,10 @@ void TrunkItemEditorDlg::onBtnNew()
     item.setUnit(QStringLiteral("DB"));
     readItem = item;
     showTrunk(false);
+    // The usual unit is offered, not typed into the field: a unit typed there replaces it
+    // instead of being added to it, and a field left empty keeps it.
+    setShownText(edUnit, QString());
+    edUnit->setPlaceholderText(item.unit());
     selectGeneralVatRate();
     markClean();
     edStorageCode->setFocus();

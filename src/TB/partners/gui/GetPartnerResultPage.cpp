@@ -60,9 +60,17 @@ void GetPartnerResultPage::showTaxpayer(const NAVAPI::QueryTaxpayerResponse& res
     adjustSize();
 }
 
-void GetPartnerResultPage::showFailure(const NAVAPI::GeneralErrorResponseType& error)
+void GetPartnerResultPage::showFailure(const NAVAPI::GeneralErrorResponseType& error, const QString& taxNumber)
 {
     dataValid = false;
+    // The service answered that it knows no such taxpayer: the connection is not in question.
+    if (error.result().errorCode().value() == QLatin1String("INVALID_TAXNUMBER")) {
+        setStatusText(tr("The tax authority knows no taxpayer with the tax number %1.<br>Please step back and check the "
+                         "number.")
+                          .arg(taxNumber.toHtmlEscaped()));
+        adjustSize();
+        return;
+    }
     // The reason (a refused login, no network, an unknown number) in a sentence, which carries
     // what the service's technical validation said: how many messages and the first ones. A
     // refusal of the company's access says what to check where.

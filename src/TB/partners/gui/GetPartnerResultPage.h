@@ -25,7 +25,9 @@ public:
     // Takes the address choices out and clears the answer.
     void clearAddresses();
     void showTaxpayer(const NAVAPI::QueryTaxpayerResponse& response);
-    void showFailure(const NAVAPI::GeneralErrorResponseType& error);
+    // A failed query of the tax number: a number the authority does not know is said as such,
+    // any other failure with what to check.
+    void showFailure(const NAVAPI::GeneralErrorResponseType& error, const QString& taxNumber);
 
 private:
     Ui::GetPartnerResultPage ui;

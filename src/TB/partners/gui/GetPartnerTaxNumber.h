@@ -14,7 +14,8 @@ class GetPartnerTaxNumber : public QWizardPage
 public:
     explicit GetPartnerTaxNumber(QWidget* parent = nullptr);
 
-    // Only a complete number lets the user go on; an incomplete one is said and stays.
+    // Only a complete number with the right check digit lets the user go on; another one is
+    // said and stays as typed.
     bool validatePage() override;
     // The number as the field shows it, with its dashes.
     QString taxNumber() const;

@@ -85,7 +85,7 @@ void NewPartnerFromTaxNumberWizard::pageChanged(int newId)
     if (found)
         resultPage()->showTaxpayer(response);
     else
-        resultPage()->showFailure(error);
+        resultPage()->showFailure(error, taxNumber);
     adjustSize();
 }
 
