@@ -6,6 +6,7 @@
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/DBConnection.h"
+#include "TB/foundation/DatabaseKey.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Seams.h"
 #include "TB/foundation/gui/BusyWindow.h"
