@@ -2,9 +2,9 @@
 #include "TestSupport.h"
 
 #include "SharedDatabases.h"
-#include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
+#include "TB/secrets/CipherKeys.h"
 
 #include <QDir>
 #include <QFile>

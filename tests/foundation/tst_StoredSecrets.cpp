@@ -2,10 +2,10 @@
 #include "TestSupport.h"
 
 #include "KM/SimpleCrypt.h"
-#include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/ConnectionParameters.h"
-#include "TB/foundation/SecretCipher.h"
 #include "TB/foundation/Settings.h"
+#include "TB/secrets/CipherKeys.h"
+#include "TB/secrets/SecretCipher.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,6 @@
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/DBConnection.h"
-#include "TB/foundation/DatabaseKey.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Seams.h"
 #include "TB/foundation/gui/BusyWindow.h"
@@ -19,6 +18,7 @@
 #include "TB/reporting/ReportingAccess.h"
 #include "TB/reporting/ReportingQueue.h"
 #include "TB/reporting/ReportingSettings.h"
+#include "TB/secrets/DatabaseKey.h"
 #include "TB/shell/User.h"
 
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "TB/foundation/StoredSecrets.h"
+#include "TB/secrets/StoredSecrets.h"
 
 #include "TB/foundation/RetriedTransaction.h"
 #include "TB/foundation/Statement.h"

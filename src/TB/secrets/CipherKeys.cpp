@@ -1,10 +1,10 @@
-#include "TB/foundation/CipherKeys.h"
+#include "TB/secrets/CipherKeys.h"
 
 #include "KM/SimpleCrypt.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/MessageService.h"
-#include "TB/foundation/SecretCipher.h"
 #include "TB/foundation/Settings.h"
+#include "TB/secrets/SecretCipher.h"
 
 #include <QCoreApplication>
 #include <QDir>

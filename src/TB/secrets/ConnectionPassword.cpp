@@ -1,5 +1,5 @@
-#include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/ConnectionParameters.h"
+#include "TB/secrets/CipherKeys.h"
 
 #include <QCoreApplication>
 

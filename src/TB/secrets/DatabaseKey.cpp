@@ -1,11 +1,11 @@
-#include "TB/foundation/DatabaseKey.h"
+#include "TB/secrets/DatabaseKey.h"
 
 #include "TB/foundation/AppGlobals.h"
-#include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/LoggedInRights.h"
-#include "TB/foundation/SecretCipher.h"
 #include "TB/foundation/Statement.h"
 #include "TB/foundation/SystemProperty.h"
+#include "TB/secrets/CipherKeys.h"
+#include "TB/secrets/SecretCipher.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

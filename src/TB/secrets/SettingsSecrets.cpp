@@ -1,6 +1,6 @@
-#include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/Settings.h"
-#include "TB/foundation/StoredSecrets.h"
+#include "TB/secrets/CipherKeys.h"
+#include "TB/secrets/StoredSecrets.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>

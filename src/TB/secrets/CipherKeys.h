@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TB/foundation/DatabaseKey.h"
+#include "TB/secrets/DatabaseKey.h"
 
 #include <QList>
 #include <QString>
