@@ -15,6 +15,7 @@
 #include "TB/foundation/Version.h"
 #include "TB/reporting/ReportingSettings.h"
 #include "TB/secrets/CipherKeys.h"
+#include "TB/secrets/DatabaseKey.h"
 #include "TB/shell/gui/UserListDlg.h"
 
 #include <QDir>

@@ -15,7 +15,7 @@
 #include "TB/masterdata/DocumentFormatTable.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/ReportingSettings.h"
-#include "TB/secrets/CipherKeys.h"
+#include "TB/secrets/DatabaseKey.h"
 #include "TB/shell/gui/AboutDlg.h"
 
 #include <QDir>

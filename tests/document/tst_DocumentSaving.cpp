@@ -11,7 +11,7 @@
 #include "TB/issuing/Issuer.h"
 #include "TB/masterdata/Vat.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
-#include "TB/secrets/CipherKeys.h"
+#include "TB/secrets/DatabaseKey.h"
 #include "TB/secrets/SecretCipher.h"
 #include "TB/shell/User.h"
 

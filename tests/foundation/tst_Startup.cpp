@@ -14,6 +14,7 @@
 #include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/printing/DocumentFormats.h"
 #include "TB/secrets/CipherKeys.h"
+#include "TB/secrets/DatabaseKey.h"
 #include "TB/secrets/SecretCipher.h"
 #include "WaitLimit.h"
 

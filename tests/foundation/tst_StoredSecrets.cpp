@@ -5,6 +5,7 @@
 #include "TB/foundation/ConnectionParameters.h"
 #include "TB/foundation/Settings.h"
 #include "TB/secrets/CipherKeys.h"
+#include "TB/secrets/DatabaseKey.h"
 #include "TB/secrets/SecretCipher.h"
 
 #include <QDir>

@@ -8,6 +8,7 @@
 #include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
 #include "TB/secrets/CipherKeys.h"
+#include "TB/secrets/DatabaseKey.h"
 #include "TB/shell/LoginThrottle.h"
 #include "TB/shell/User.h"
 #include "TB/shell/gui/FirstAdminDlg.h"

@@ -148,34 +148,6 @@ void setCipherKeyFile(const QString& path)
     keysLoaded = false;
 }
 
-QString encipherDatabaseSecret(const QByteArray& key, const QString& propertyKey, const QString& plain)
-{
-    return SecretCipher::encipher(key, plain, propertyKey.toUtf8());
-}
-
-StoredSecret readDatabaseSecret(CipherKey kind, const QString& propertyKey, const QString& stored,
-                                const DatabaseKeyRecord& record)
-{
-    if (isUnderDatabaseKey(stored, record)) {
-        StoredSecret secret;
-        const QByteArray key = databaseKey(record);
-        if (key.isEmpty()) {
-            secret.state = StoredSecret::State::OtherKeyFile;
-            secret.missingKey = record;
-            return secret;
-        }
-        QString plain;
-        // Damaged also when the value of another secret was put in its place.
-        takeDeciphered(SecretCipher::decipher(key, stored, plain, propertyKey.toUtf8()), plain, secret);
-        return secret;
-    }
-    // The former forms: in clear, the former cipher, or this cipher under a workstation's own key.
-    StoredSecret secret = readSecret(kind, stored);
-    if (secret.state == StoredSecret::State::Read)
-        secret.oldForm = true;
-    return secret;
-}
-
 QString cipherKeyFile()
 {
     QMutexLocker lock(&keyMutex);
@@ -211,11 +183,8 @@ StoredSecret readSecret(CipherKey kind, const QString& stored)
         formerKey = loaded.former[int(kind)];
         formerPresent = loaded.formerPresent[int(kind)];
     }
-    if (SecretCipher::isOwnForm(stored)) {
-        QString plain;
-        takeDeciphered(SecretCipher::decipher(key, stored, plain), plain, secret);
-        return secret;
-    }
+    if (SecretCipher::isOwnForm(stored))
+        return readUnderKey(key, stored);
     secret.oldForm = true;
     secret.state = StoredSecret::State::Read;
     // A value kept in clear by older data is used as it is.
@@ -236,38 +205,18 @@ StoredSecret readSecret(CipherKey kind, const QString& stored)
 
 QString decipherSecret(CipherKey kind, const QString& stored) { return readSecret(kind, stored).value; }
 
+StoredSecret readUnderKey(const QByteArray& key, const QString& stored, const QByteArray& associated)
+{
+    StoredSecret secret;
+    QString plain;
+    takeDeciphered(SecretCipher::decipher(key, stored, plain, associated), plain, secret);
+    return secret;
+}
+
 bool keyFileFound()
 {
     QMutexLocker lock(&keyMutex);
     return loadedKeys().fileFound;
-}
-
-QString unreadableSecretText(const StoredSecret& secret, const QString& what)
-{
-    switch (secret.state) {
-    case StoredSecret::State::Empty:
-    case StoredSecret::State::Read:
-        return QString();
-    case StoredSecret::State::OtherKeyFile:
-        if (secret.missingKey.named())
-            return what + QStringLiteral(": ") + missingDatabaseKeyText(secret.missingKey);
-        return QCoreApplication::translate(
-                   "TB::CipherKeys",
-                   "%1: the stored value cannot be read on this workstation, because it was saved with another key "
-                   "file. Copy the key file %2 from the workstation that saved it, or enter the value again.")
-            .arg(what, QDir::toNativeSeparators(cipherKeyFile()));
-    case StoredSecret::State::Damaged:
-        return QCoreApplication::translate(
-                   "TB::CipherKeys",
-                   "%1: the stored value was changed after it was saved, so it is not used. Enter the value again.")
-            .arg(what);
-    case StoredSecret::State::NoCipher:
-        return QCoreApplication::translate(
-                   "TB::CipherKeys",
-                   "%1: the stored value cannot be read, because the OpenSSL library (libcrypto) cannot be loaded.")
-            .arg(what);
-    }
-    return QString();
 }
 
 KeyFileState keyFileState()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TB/secrets/DatabaseKey.h"
+#include "TB/secrets/DatabaseKeyRecord.h"
 
 #include <QList>
 #include <QString>
@@ -13,14 +13,6 @@ namespace TB {
 // to read values stored before. Workstations that share a database must share the SMTP and
 // technical-user keys: copy the file.
 enum class CipherKey { ConnectionPassword, LoginPassword, SmtpPassword, TechnicalUser };
-
-// A secret of the database, stored under the property key it is bound to: values under the named
-// key are read with the property key as associated data; the former forms (in clear, the former
-// cipher, this cipher under a workstation's own key) are read as before and marked oldForm.
-struct StoredSecret;
-StoredSecret readDatabaseSecret(CipherKey kind, const QString& propertyKey, const QString& stored,
-                                const DatabaseKeyRecord& record);
-QString encipherDatabaseSecret(const QByteArray& key, const QString& propertyKey, const QString& plain);
 
 // The key file in use; tests point it elsewhere. Changing it forgets the workstation's keys
 // already read; the database keys read or made stay known until forgetDatabaseKeys.
@@ -48,11 +40,10 @@ QString encipherSecret(CipherKey kind, const QString& plain);
 StoredSecret readSecret(CipherKey kind, const QString& stored);
 // The secret, or an empty text when it cannot be read.
 QString decipherSecret(CipherKey kind, const QString& stored);
+// A stored text of the current cipher's form read under the key, bound to the associated data.
+StoredSecret readUnderKey(const QByteArray& key, const QString& stored, const QByteArray& associated = QByteArray());
 // Whether the workstation's key file existed when its keys were read (reading never makes it).
 bool keyFileFound();
-// Why a stored secret cannot be used, as a sentence that begins with what names it; empty when
-// it can be.
-QString unreadableSecretText(const StoredSecret& secret, const QString& what);
 
 // The key file as start-up finds it, before anything has made keys.
 enum class KeyFileState { Ready, Missing, Unreadable };

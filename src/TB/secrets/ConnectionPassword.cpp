@@ -1,5 +1,6 @@
 #include "TB/foundation/ConnectionParameters.h"
 #include "TB/secrets/CipherKeys.h"
+#include "TB/secrets/DatabaseKey.h"
 
 #include <QCoreApplication>
 

@@ -4,7 +4,6 @@
 #include "TB/foundation/LoggedInRights.h"
 #include "TB/foundation/Statement.h"
 #include "TB/foundation/SystemProperty.h"
-#include "TB/secrets/CipherKeys.h"
 #include "TB/secrets/SecretCipher.h"
 
 #include <QCoreApplication>
@@ -15,7 +14,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSysInfo>
@@ -83,24 +81,6 @@ void forgetDatabaseKeys()
 {
     QMutexLocker lock(&databaseKeyMutex);
     databaseKeys.clear();
-}
-
-DatabaseKeyRecord DatabaseKeyRecord::parse(const QString& stored)
-{
-    DatabaseKeyRecord record;
-    const QString fingerprint = stored.section(QLatin1Char(';'), 0, 0).trimmed();
-    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{16}$"));
-    if (!hex.match(fingerprint).hasMatch())
-        return record;
-    record.fingerprint = fingerprint;
-    record.made = stored.section(QLatin1Char(';'), 1, 1).trimmed();
-    record.workstation = stored.section(QLatin1Char(';'), 2).trimmed();
-    return record;
-}
-
-QString DatabaseKeyRecord::text() const
-{
-    return named() ? fingerprint + QLatin1Char(';') + made + QLatin1Char(';') + workstation : QString();
 }
 
 QString databaseKeyFile(const QString& fingerprint)
@@ -236,6 +216,60 @@ bool isUnderDatabaseKey(const QString& stored, const DatabaseKeyRecord& record)
 {
     return record.named() && SecretCipher::isOwnForm(stored) &&
            SecretCipher::storedKeyId(stored) == QByteArray::fromHex(record.fingerprint.toLatin1()).left(4);
+}
+
+QString encipherDatabaseSecret(const QByteArray& key, const QString& propertyKey, const QString& plain)
+{
+    return SecretCipher::encipher(key, plain, propertyKey.toUtf8());
+}
+
+StoredSecret readDatabaseSecret(CipherKey kind, const QString& propertyKey, const QString& stored,
+                                const DatabaseKeyRecord& record)
+{
+    if (isUnderDatabaseKey(stored, record)) {
+        StoredSecret secret;
+        const QByteArray key = databaseKey(record);
+        if (key.isEmpty()) {
+            secret.state = StoredSecret::State::OtherKeyFile;
+            secret.missingKey = record;
+            return secret;
+        }
+        // Damaged also when the value of another secret was put in its place.
+        return readUnderKey(key, stored, propertyKey.toUtf8());
+    }
+    // The former forms: in clear, the former cipher, or this cipher under a workstation's own key.
+    StoredSecret secret = readSecret(kind, stored);
+    if (secret.state == StoredSecret::State::Read)
+        secret.oldForm = true;
+    return secret;
+}
+
+QString unreadableSecretText(const StoredSecret& secret, const QString& what)
+{
+    switch (secret.state) {
+    case StoredSecret::State::Empty:
+    case StoredSecret::State::Read:
+        return QString();
+    case StoredSecret::State::OtherKeyFile:
+        if (secret.missingKey.named())
+            return what + QStringLiteral(": ") + missingDatabaseKeyText(secret.missingKey);
+        return QCoreApplication::translate(
+                   "TB::CipherKeys",
+                   "%1: the stored value cannot be read on this workstation, because it was saved with another key "
+                   "file. Copy the key file %2 from the workstation that saved it, or enter the value again.")
+            .arg(what, QDir::toNativeSeparators(cipherKeyFile()));
+    case StoredSecret::State::Damaged:
+        return QCoreApplication::translate(
+                   "TB::CipherKeys",
+                   "%1: the stored value was changed after it was saved, so it is not used. Enter the value again.")
+            .arg(what);
+    case StoredSecret::State::NoCipher:
+        return QCoreApplication::translate(
+                   "TB::CipherKeys",
+                   "%1: the stored value cannot be read, because the OpenSSL library (libcrypto) cannot be loaded.")
+            .arg(what);
+    }
+    return QString();
 }
 
 AttemptResult claimDatabaseKey(const QSqlDatabase& db, const QString& expected, const DatabaseKeyRecord& record, bool& taken,

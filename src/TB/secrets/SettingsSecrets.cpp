@@ -1,5 +1,5 @@
 #include "TB/foundation/Settings.h"
-#include "TB/secrets/CipherKeys.h"
+#include "TB/secrets/DatabaseKey.h"
 #include "TB/secrets/StoredSecrets.h"
 
 #include <QCoreApplication>

@@ -3,6 +3,7 @@
 #include "TB/foundation/RetriedTransaction.h"
 #include "TB/foundation/Statement.h"
 #include "TB/foundation/SystemProperty.h"
+#include "TB/secrets/DatabaseKey.h"
 
 #include <QPair>
 #include <QSqlError>
