@@ -1,17 +1,17 @@
 #include "TB/secrets/CipherKeys.h"
 
 #include "KM/SimpleCrypt.h"
-#include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/secrets/OwnerOnlyFile.h"
 #include "TB/secrets/SecretCipher.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QMutex>
-#include <QSettings>
 #include <QtDebug>
 #include <algorithm>
 
@@ -50,6 +50,9 @@ struct InstalledKeys
     QByteArray current[kKinds];
     // The file existed before the keys were loaded from it: it was not made in this run.
     bool fileFound = false;
+    // What was found in the file's place; only a Ready file's keys are used.
+    KeyFileState state = KeyFileState::Missing;
+    bool empty = false;
 };
 
 QMutex keyMutex;
@@ -57,8 +60,8 @@ QString keyFilePath;
 bool keysLoaded = false;
 InstalledKeys installedKeys;
 
-QString formerKeyName(int i) { return QStringLiteral("Keys/") + QLatin1String(keyNames[i]); }
-QString currentKeyName(int i) { return QStringLiteral("Aes256/") + QLatin1String(keyNames[i]); }
+const QString formerGroup = QStringLiteral("Keys");
+const QString currentGroup = QStringLiteral("Aes256");
 
 bool validFormerKey(const QString& stored, quint64& value)
 {
@@ -79,26 +82,111 @@ bool validCurrentKey(const QString& stored, QByteArray& value)
 
 QString defaultKeyFile() { return Settings::getSettingsDir() + QStringLiteral("cipherkeys.ini"); }
 
+// The key file's groups of names and values, in the INI form earlier versions wrote with
+// QSettings, which follows links: read and written here on the file itself.
+struct KeyList
+{
+    QMap<QString, QMap<QString, QString>> groups;
+
+    bool has(const QString& group, int kind) const { return groups.value(group).contains(QLatin1String(keyNames[kind])); }
+    QString value(const QString& group, int kind) const { return groups.value(group).value(QLatin1String(keyNames[kind])); }
+    QByteArray text() const
+    {
+        QByteArray text;
+        for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
+            text += (text.isEmpty() ? "[" : "\n[") + group.key().toUtf8() + "]\n";
+            for (auto entry = group->cbegin(); entry != group->cend(); ++entry)
+                text += entry.key().toUtf8() + '=' + entry.value().toUtf8() + '\n';
+        }
+        return text;
+    }
+};
+
+// The key file as reading finds it: Damaged when it holds no key (empty) or a line or a key that
+// is not whole (cut short or changed).
+struct FoundKeys
+{
+    KeyFileState state = KeyFileState::Missing;
+    bool empty = false;
+    KeyList list;
+};
+
+KeyFileState stateOf(OwnerOnlyFile found)
+{
+    switch (found) {
+    case OwnerOnlyFile::Read:
+        return KeyFileState::Ready;
+    case OwnerOnlyFile::Missing:
+        return KeyFileState::Missing;
+    case OwnerOnlyFile::Link:
+        return KeyFileState::Link;
+    case OwnerOnlyFile::NotAFile:
+        return KeyFileState::NotAFile;
+    case OwnerOnlyFile::OthersMayRead:
+        return KeyFileState::OthersMayRead;
+    case OwnerOnlyFile::Unreadable:
+        break;
+    }
+    return KeyFileState::Unreadable;
+}
+
+FoundKeys readKeyList(const QString& path)
+{
+    FoundKeys found;
+    QByteArray content;
+    found.state = stateOf(readOwnerOnlyFile(path, 64 * 1024, content));
+    if (found.state != KeyFileState::Ready)
+        return found;
+    bool whole = true;
+    QString group = QStringLiteral("General");
+    for (const QByteArray& raw : content.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        const int equals = int(line.indexOf(QLatin1Char('=')));
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')) && line.size() > 2)
+            group = line.mid(1, line.size() - 2);
+        else if (equals > 0)
+            found.list.groups[group].insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
+        else
+            whole = false;
+    }
+    int keys = 0;
+    for (int i = 0; i < kKinds; ++i) {
+        quint64 former = 0;
+        QByteArray current;
+        const bool formerRead = validFormerKey(found.list.value(formerGroup, i), former);
+        const bool currentRead = validCurrentKey(found.list.value(currentGroup, i), current);
+        keys += int(formerRead) + int(currentRead);
+        // A key that is there but not whole was cut short or changed.
+        whole = whole && (formerRead || !found.list.has(formerGroup, i)) && (currentRead || !found.list.has(currentGroup, i));
+    }
+    // Written only with a key in it: a file without one lost its keys.
+    found.empty = whole && keys == 0;
+    found.state = whole && keys > 0 ? KeyFileState::Ready : KeyFileState::Damaged;
+    return found;
+}
+
 // Called under keyMutex: shows nothing (start-up has reported what is wrong with the file).
 // Reading never writes: a kind without a key gets one when a secret of it is first stored.
 void loadKeys()
 {
     if (keyFilePath.isEmpty())
         keyFilePath = defaultKeyFile();
-    installedKeys.fileFound = QFileInfo::exists(keyFilePath);
+    const FoundKeys found = readKeyList(keyFilePath);
+    installedKeys.fileFound = found.state != KeyFileState::Missing;
+    installedKeys.state = found.state;
+    installedKeys.empty = found.empty;
     for (int i = 0; i < kKinds; ++i) {
         installedKeys.formerPresent[i] = false;
         installedKeys.current[i].clear();
     }
     keysLoaded = true;
-    if (!installedKeys.fileFound)
+    if (found.state != KeyFileState::Ready)
         return;
-    QSettings file(keyFilePath, QSettings::IniFormat);
     for (int i = 0; i < kKinds; ++i) {
-        installedKeys.formerPresent[i] = validFormerKey(file.value(formerKeyName(i)).toString(), installedKeys.former[i]);
-        const QString stored = file.value(currentKeyName(i)).toString();
-        if (!validCurrentKey(stored, installedKeys.current[i]) && !stored.isEmpty())
-            qWarning() << "cipherKey: damaged key in" << keyFilePath << keyNames[i];
+        installedKeys.formerPresent[i] = validFormerKey(found.list.value(formerGroup, i), installedKeys.former[i]);
+        validCurrentKey(found.list.value(currentGroup, i), installedKeys.current[i]);
     }
 }
 
@@ -110,28 +198,90 @@ const InstalledKeys& loadedKeys()
 }
 
 // Called under keyMutex, before a secret of the kind is stored: a kind without a key gets one,
-// kept in the key file. A damaged key is never replaced (values enciphered with it would be
-// lost): nothing is enciphered then.
+// kept in the key file. A file that is not whole is never written over (the keys it held would
+// be lost), nor a link or a folder in its place: nothing is enciphered then.
 QByteArray keyForStoring(int i)
 {
     const InstalledKeys& loaded = loadedKeys();
     if (!loaded.current[i].isEmpty())
         return loaded.current[i];
-    QSettings file(keyFilePath, QSettings::IniFormat);
-    if (!file.value(currentKeyName(i)).toString().isEmpty())
-        return QByteArray();
-    const QByteArray key = SecretCipher::newKey();
-    file.setValue(currentKeyName(i), QString::fromLatin1(key.toHex()));
-    file.sync();
-    // Made its owner's only on the file itself, never through a link put in its place.
-    QByteArray unread;
-    readOwnerOnlyFile(keyFilePath, 0, unread);
-    if (file.status() != QSettings::NoError) {
-        qWarning() << "cipherKey: the key file could not be written:" << keyFilePath;
+    // Read again just before it is written whole: another run may have added a key since.
+    FoundKeys found = readKeyList(keyFilePath);
+    if (found.state != KeyFileState::Ready && found.state != KeyFileState::Missing) {
+        qWarning() << "cipherKey: the key file is not used:" << keyFilePath;
         return QByteArray();
     }
+    QByteArray key;
+    if (!validCurrentKey(found.list.value(currentGroup, i), key)) {
+        key = SecretCipher::newKey();
+        found.list.groups[currentGroup].insert(QLatin1String(keyNames[i]), QString::fromLatin1(key.toHex()));
+        QString why;
+        if (!writeOwnerOnlyFile(keyFilePath, found.list.text(), why)) {
+            qWarning() << "cipherKey: the key file could not be written:" << keyFilePath << why;
+            return QByteArray();
+        }
+    }
     installedKeys.current[i] = key;
+    installedKeys.state = KeyFileState::Ready;
     return key;
+}
+
+// What is wrong with the key file in its place, and what to do, as a sentence; empty when it is
+// Ready or Missing.
+QString problemText(KeyFileState state, bool empty, const QString& path)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    switch (state) {
+    case KeyFileState::Ready:
+    case KeyFileState::Missing:
+        return QString();
+    case KeyFileState::Unreadable:
+        return QCoreApplication::translate("Main", "The key file %1 cannot be read. Make it a file that you can read, "
+                                                   "or restore it from a backup, then start the program again.")
+            .arg(file);
+    case KeyFileState::Link:
+        return QCoreApplication::translate(
+                   "TB::CipherKeys",
+                   "The key file %1 is a link to another place; a key file is read and written only as a file of its own, "
+                   "never through a link, so it is not used. Replace the link with the key file itself (readable by its "
+                   "owner only), then start the program again.")
+            .arg(file);
+    case KeyFileState::NotAFile:
+        return QCoreApplication::translate(
+                   "TB::CipherKeys",
+                   "In the place of the key file %1 there is a folder or another entry that is not a file, so it is not "
+                   "used. Remove it and put the key file there (restored from a backup, readable by its owner only), then "
+                   "start the program again.")
+            .arg(file);
+    case KeyFileState::OthersMayRead:
+        return QCoreApplication::translate(
+                   "TB::CipherKeys",
+                   "The key file %1 can be read by other users of this computer, and this user cannot make it readable by "
+                   "its owner only, so it is not used. Have its owner make it so (for example: chmod 600 %1), then start "
+                   "the program again.")
+            .arg(file);
+    case KeyFileState::Damaged:
+        return (empty ? QCoreApplication::translate("TB::CipherKeys",
+                                                    "The key file %1 is damaged: it is empty, so the keys of the stored "
+                                                    "passwords and keys are not in it. Restore the file from a backup, then "
+                                                    "start the program again.")
+                      : QCoreApplication::translate("TB::CipherKeys",
+                                                    "The key file %1 is damaged: it is cut short or changed, so the keys of "
+                                                    "the stored passwords and keys cannot all be read from it. Restore the "
+                                                    "file from a backup, then start the program again."))
+            .arg(file);
+    }
+    return QString();
+}
+
+// A name beside the damaged file that nothing has yet.
+QString damagedAside(const QString& path)
+{
+    const QString stamped = path + QStringLiteral(".damaged-") + currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = stamped;
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = stamped + QLatin1Char('-') + QString::number(n);
+    return name;
 }
 
 bool looksFormerCipher(const QString& stored)
@@ -176,12 +326,19 @@ StoredSecret readSecret(CipherKey kind, const QString& stored)
     QByteArray key;
     quint64 formerKey = 0;
     bool formerPresent = false;
+    bool keysUsable = true;
     {
         QMutexLocker lock(&keyMutex);
         const InstalledKeys& loaded = loadedKeys();
         key = loaded.current[int(kind)];
         formerKey = loaded.former[int(kind)];
         formerPresent = loaded.formerPresent[int(kind)];
+        keysUsable = loaded.state == KeyFileState::Ready || loaded.state == KeyFileState::Missing;
+    }
+    // Said as what is wrong with the key file, never as another key file's value.
+    if (!keysUsable && looksEnciphered(stored)) {
+        secret.state = StoredSecret::State::KeyFileUnusable;
+        return secret;
     }
     if (SecretCipher::isOwnForm(stored))
         return readUnderKey(key, stored);
@@ -219,15 +376,13 @@ bool keyFileFound()
     return loadedKeys().fileFound;
 }
 
-KeyFileState keyFileState()
+KeyFileState keyFileState() { return readKeyList(cipherKeyFile()).state; }
+
+QString keyFileProblem()
 {
-    const QFileInfo info(cipherKeyFile());
-    if (!info.exists())
-        return KeyFileState::Missing;
-    QFile file(info.filePath());
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        return KeyFileState::Unreadable;
-    return KeyFileState::Ready;
+    QMutexLocker lock(&keyMutex);
+    const InstalledKeys& loaded = loadedKeys();
+    return problemText(loaded.state, loaded.empty, keyFilePath);
 }
 
 bool looksEnciphered(const QString& stored) { return SecretCipher::isOwnForm(stored) || looksFormerCipher(stored); }
@@ -235,27 +390,34 @@ bool looksEnciphered(const QString& stored) { return SecretCipher::isOwnForm(sto
 bool keyFileUsable()
 {
     const QString path = cipherKeyFile();
-    const QString title = QCoreApplication::translate("Main", "Error");
-    if (keyFileState() == KeyFileState::Unreadable) {
-        critical(title, QCoreApplication::translate("Main", "The key file %1 cannot be read. Make it a file that you can read, "
-                                                            "or restore it from a backup, then start the program again.")
-                            .arg(path));
+    const FoundKeys found = readKeyList(path);
+    const QString problem = problemText(found.state, found.empty, path);
+    if (problem.isEmpty())
+        return true;
+    if (found.state != KeyFileState::Damaged) {
+        critical(QCoreApplication::translate("Main", "Error"), problem);
         return false;
     }
-    if (keyFileState() == KeyFileState::Ready) {
-        QSettings file(path, QSettings::IniFormat);
-        for (int i = 0; i < kKinds; ++i) {
-            quint64 former = 0;
-            QByteArray current;
-            const QString storedFormer = file.value(formerKeyName(i)).toString();
-            const QString storedCurrent = file.value(currentKeyName(i)).toString();
-            if ((!storedFormer.isEmpty() && !validFormerKey(storedFormer, former)) ||
-                (!storedCurrent.isEmpty() && !validCurrentKey(storedCurrent, current)))
-                critical(title, QCoreApplication::translate("Main", "The key file %1 holds a damaged key (%2). "
-                                                                    "Restore the file from a backup or another workstation.")
-                                    .arg(path, QLatin1String(keyNames[i])));
-        }
+    // Replaced only with the user's word, and kept aside for whoever can still read it.
+    const QString aside = damagedAside(path);
+    if (!askYesNo(QCoreApplication::translate("Main", "Question"),
+                  problem + QStringLiteral("\n\n") +
+                      QCoreApplication::translate("TB::CipherKeys",
+                                                  "Do you want to go on with new keys? The damaged file is kept as %1; the "
+                                                  "stored passwords and keys enciphered with its keys will then have to be "
+                                                  "entered again.")
+                          .arg(QDir::toNativeSeparators(aside)),
+                  Button::No))
+        return false;
+    if (!QFile::rename(path, aside)) {
+        critical(QCoreApplication::translate("Main", "Error"),
+                 QCoreApplication::translate("TB::CipherKeys", "The key file %1 could not be set aside as %2, so no new keys "
+                                                               "are made. Rename or remove it yourself, then start the "
+                                                               "program again.")
+                     .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(aside)));
+        return false;
     }
+    setCipherKeyFile(path);
     return true;
 }
 

@@ -1,9 +1,9 @@
 #include "TB/secrets/DatabaseKey.h"
 
-#include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/LoggedInRights.h"
 #include "TB/foundation/Statement.h"
 #include "TB/foundation/SystemProperty.h"
+#include "TB/secrets/OwnerOnlyFile.h"
 #include "TB/secrets/SecretCipher.h"
 
 #include <QCoreApplication>
@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSysInfo>
 #include <QtDebug>
@@ -124,16 +123,13 @@ bool keepDatabaseKey(const DatabaseKeyRecord& record, QString& errorText)
         key = databaseKeys.value(record.fingerprint);
     }
     const QString path = databaseKeyFile(record.fingerprint);
-    QDir().mkpath(keyFolder());
-    QSaveFile file(path);
     const QByteArray content = "# The key of the secrets stored in a database, made on " + record.workstation.toUtf8() + " on " +
                                record.made.toUtf8() +
                                ".\n# Every workstation of that database needs a copy.\nKey=" + key.toHex() + "\n";
-    if (key.isEmpty() || !file.open(QIODevice::WriteOnly) ||
-        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || file.write(content) != content.size() ||
-        !file.commit()) {
+    QString why;
+    if (key.isEmpty() || !writeOwnerOnlyFile(path, content, why)) {
         errorText = QCoreApplication::translate("TB::CipherKeys", "The key file %1 cannot be written: %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString());
+                        .arg(QDir::toNativeSeparators(path), why);
         return false;
     }
     return true;
@@ -263,6 +259,8 @@ QString unreadableSecretText(const StoredSecret& secret, const QString& what)
                    "TB::CipherKeys",
                    "%1: the stored value was changed after it was saved, so it is not used. Enter the value again.")
             .arg(what);
+    case StoredSecret::State::KeyFileUnusable:
+        return what + QStringLiteral(": ") + keyFileProblem();
     case StoredSecret::State::NoCipher:
         return QCoreApplication::translate(
                    "TB::CipherKeys",
