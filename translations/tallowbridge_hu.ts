@@ -1688,10 +1688,6 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <translation>Hiba</translation>
     </message>
     <message>
-        <source>The key file %1 holds a damaged key (%2). Restore the file from a backup or another workstation.</source>
-        <translation>A(z) %1 kulcsfájl sérült kulcsot tartalmaz (%2). Állítsa vissza a fájlt mentésből vagy egy másik munkaállomásról.</translation>
-    </message>
-    <message>
         <source>The database connection is not open.</source>
         <translation>Az adatbázis-kapcsolat nincs megnyitva.</translation>
     </message>
@@ -3203,6 +3199,46 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     <message>
         <source>In the folder %2 the key file %1 of the stored passwords and keys of the database (its key %3) cannot be read by this user of the computer, so it is not used: the stored passwords and keys cannot be used or stored anew here. Make it a file of this user, readable by its owner only, then try again.</source>
         <translation>A(z) %2 mappában az adatbázisban tárolt jelszavak és kulcsok %1 kulcsfájlját (az adatbázis %3 kulcsa) a számítógép ezen felhasználója nem tudja olvasni, ezért a program nem használja: a tárolt jelszavakat és kulcsokat itt sem használni, sem újra tárolni nem lehet. Tegye ennek a felhasználónak a fájljává, amelyet csak a tulajdonosa olvashat, majd próbálja újra.</translation>
+    </message>
+    <message>
+        <source>The key file %1 is a link to another place; a key file is read and written only as a file of its own, never through a link, so it is not used. Replace the link with the key file itself (readable by its owner only), then start the program again.</source>
+        <translation>A(z) %1 kulcsfájl egy máshová mutató hivatkozás (link); a program a kulcsfájlt csak önálló fájlként olvassa és írja, hivatkozáson keresztül soha, ezért nem használja. Cserélje le a hivatkozást magára a kulcsfájlra (csak a tulajdonosa olvashassa), majd indítsa újra a programot.</translation>
+    </message>
+    <message>
+        <source>In the place of the key file %1 there is a folder or another entry that is not a file, so it is not used. Remove it and put the key file there (restored from a backup, readable by its owner only), then start the program again.</source>
+        <translation>A(z) %1 kulcsfájl helyén egy mappa vagy más, fájlnak nem számító bejegyzés van, ezért a program nem használja. Távolítsa el, és tegye a helyére a kulcsfájlt (biztonsági mentésből visszaállítva, csak a tulajdonosa olvashassa), majd indítsa újra a programot.</translation>
+    </message>
+    <message>
+        <source>The key file %1 can be read by other users of this computer, and this user cannot make it readable by its owner only, so it is not used. Have its owner make it so (for example: chmod 600 %1), then start the program again.</source>
+        <translation>A(z) %1 kulcsfájlt a számítógép más felhasználói is olvashatják, és ez a felhasználó nem tudja csak a tulajdonosa számára olvashatóvá tenni, ezért a program nem használja. Kérje meg a tulajdonosát, hogy tegye azzá (például: chmod 600 %1), majd indítsa újra a programot.</translation>
+    </message>
+    <message>
+        <source>The key file %1 is damaged: it is empty, so the keys of the stored passwords and keys are not in it. Restore the file from a backup, then start the program again.</source>
+        <translation>A(z) %1 kulcsfájl sérült: üres, így nincsenek benne a tárolt jelszavak és kulcsok kulcsai. Állítsa vissza a fájlt mentésből, majd indítsa újra a programot.</translation>
+    </message>
+    <message>
+        <source>The key file %1 is damaged: it is cut short or changed, so the keys of the stored passwords and keys cannot all be read from it. Restore the file from a backup, then start the program again.</source>
+        <translation>A(z) %1 kulcsfájl sérült: csonka vagy megváltozott, így a tárolt jelszavak és kulcsok kulcsai nem mind olvashatók ki belőle. Állítsa vissza a fájlt mentésből, majd indítsa újra a programot.</translation>
+    </message>
+    <message>
+        <source>Do you want to go on with new keys? The damaged file is kept as %1; the stored passwords and keys enciphered with its keys will then have to be entered again.</source>
+        <translation>Új kulcsokkal folytatja? A sérült fájl %1 néven megmarad; a kulcsaival titkosított tárolt jelszavakat és kulcsokat akkor újra meg kell adni.</translation>
+    </message>
+    <message>
+        <source>The key file %1 could not be set aside as %2, so no new keys are made. Rename or remove it yourself, then start the program again.</source>
+        <translation>A(z) %1 kulcsfájlt nem sikerült %2 néven félretenni, ezért a program nem készít új kulcsokat. Nevezze át vagy távolítsa el saját maga, majd indítsa újra a programot.</translation>
+    </message>
+    <message>
+        <source>a link to another place is in its place, and a key file is written only as a file of its own, never through a link</source>
+        <translation>a helyén egy máshová mutató hivatkozás (link) van, a program pedig a kulcsfájlt csak önálló fájlként írja, hivatkozáson keresztül soha</translation>
+    </message>
+    <message>
+        <source>a folder or another entry that is not a file is in its place</source>
+        <translation>a helyén egy mappa vagy más, fájlnak nem számító bejegyzés van</translation>
+    </message>
+    <message>
+        <source>its folder cannot be made</source>
+        <translation>a mappája nem hozható létre</translation>
     </message>
 </context>
 <context>

@@ -6,7 +6,7 @@
 
 // The former cipher of the secrets at rest, a chained XOR that the database alone gives away:
 // kept only to read the values stored with it, which are stored anew under AES at the next save
-// (TB/foundation/CipherKeys.h). Cipher bytes: version 3, flags, then the body (random byte, integrity field, payload)
+// (TB/secrets/CipherKeys.h). Cipher bytes: version 3, flags, then the body (random byte, integrity field, payload)
 // chained with the 64-bit key and the previous cipher byte.
 class SimpleCrypt
 {

@@ -9,12 +9,13 @@
 #include "TB/app/MainWindows.h"
 #include "TB/app/SettingsDlg.h"
 #include "TB/foundation/ChoiceLists.h"
-#include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/SystemProperty.h"
 #include "TB/foundation/Version.h"
 #include "TB/reporting/ReportingSettings.h"
+#include "TB/secrets/CipherKeys.h"
+#include "TB/secrets/DatabaseKey.h"
 #include "TB/shell/gui/UserListDlg.h"
 
 #include <QDir>

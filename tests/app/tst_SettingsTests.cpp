@@ -11,12 +11,12 @@
 #include "TB/app/SettingsDlg.h"
 #include "TB/document/Document.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
-#include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/masterdata/DocumentFormatTable.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/ReportingSettings.h"
+#include "TB/secrets/DatabaseKey.h"
 #include "TB/shell/gui/AboutDlg.h"
 
 #include <QDir>

@@ -4,15 +4,15 @@
 #include "SharedDatabases.h"
 #include "TB/document/Document.h"
 #include "TB/document/NAVOnlineInvoice.h"
-#include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
-#include "TB/foundation/SecretCipher.h"
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/DocumentState.h"
 #include "TB/issuing/Issuer.h"
 #include "TB/masterdata/Vat.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
+#include "TB/secrets/DatabaseKey.h"
+#include "TB/secrets/SecretCipher.h"
 #include "TB/shell/User.h"
 
 #include <QDir>

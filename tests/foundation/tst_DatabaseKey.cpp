@@ -2,9 +2,10 @@
 #include "TestSupport.h"
 
 #include "SharedDatabases.h"
-#include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
+#include "TB/secrets/CipherKeys.h"
+#include "TB/secrets/DatabaseKey.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,15 +48,7 @@ QStringList keyFiles() { return keyFiles(QFileInfo(TB::cipherKeyFile()).path());
 
 QString keyFileName(const TB::DatabaseKeyRecord& record) { return QFileInfo(TB::databaseKeyFile(record.fingerprint)).fileName(); }
 
-constexpr QFile::Permissions kModeBits{0x7077};
-
 bool ownerOnly(const QString& path) { return (QFile::permissions(path) & kModeBits) == (QFile::ReadOwner | QFile::WriteOwner); }
-
-// The permissions of an octal file mode.
-QFile::Permissions modeBits(int mode)
-{
-    return QFile::Permissions::fromInt(((mode >> 6 & 7) << 12) | ((mode >> 3 & 7) << 4) | (mode & 7));
-}
 
 // The access of the service whose set is not the first one (the keys ending in _2), its secrets
 // beginning with prefix.

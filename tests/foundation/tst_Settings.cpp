@@ -4,10 +4,10 @@
 
 #include "KM/SimpleCrypt.h"
 #include "SharedDatabases.h"
-#include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/SqlTable.h"
+#include "TB/secrets/CipherKeys.h"
 
 #include <QBuffer>
 #include <QDir>

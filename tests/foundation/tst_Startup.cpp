@@ -7,14 +7,15 @@
 #include "TB/app/Startup.h"
 #include "TB/document/Document.h"
 #include "TB/foundation/AppGlobals.h"
-#include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/DatabaseKind.h"
-#include "TB/foundation/SecretCipher.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Version.h"
 #include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/printing/DocumentFormats.h"
+#include "TB/secrets/CipherKeys.h"
+#include "TB/secrets/DatabaseKey.h"
+#include "TB/secrets/SecretCipher.h"
 #include "WaitLimit.h"
 
 #include <QApplication>

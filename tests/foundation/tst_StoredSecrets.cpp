@@ -2,13 +2,16 @@
 #include "TestSupport.h"
 
 #include "KM/SimpleCrypt.h"
-#include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/ConnectionParameters.h"
-#include "TB/foundation/SecretCipher.h"
 #include "TB/foundation/Settings.h"
+#include "TB/secrets/CipherKeys.h"
+#include "TB/secrets/DatabaseKey.h"
+#include "TB/secrets/SecretCipher.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,6 +21,13 @@ using State = TB::StoredSecret::State;
 namespace {
 const QString kMarker = QStringLiteral("{AES-256-GCM}");
 constexpr quint64 kFormerSmtpKey = Q_UINT64_C(0x0c2ad4a4acb9f023);
+
+// What a file holds; empty for a folder or nothing.
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // The stored text with one byte of its decoded form changed.
 QString withByteChanged(const QString& stored, int position)
@@ -243,6 +253,146 @@ private Q_SLOTS:
         TB::setCipherKeyFile(keyFile);
         QVERIFY(TB::encipherSecret(TB::CipherKey::LoginPassword, QStringLiteral("Jelszó 1")).isEmpty());
         QCOMPARE(QFile::permissions(folder), open);
+    }
+
+    // The workstation's key file as a start finds it, each row in a process of its own (a run
+    // reads the keys once): what is in its place is named in a sentence, to the start and in the
+    // stored database password's; a link or a folder is neither read nor written, nor has its mode
+    // changed, whatever it points at; a damaged file is written over only with the user's word,
+    // and then kept aside; a missing one is made private before its first byte, in a private folder.
+    void keyFileAtStart_data()
+    {
+        QTest::addColumn<QString>("place");    // what is put in the key file's place
+        QTest::addColumn<int>("answer");       // to the start's question
+        QTest::addColumn<int>("state");        // what the start finds
+        QTest::addColumn<QString>("says");     // the start's sentence, besides the file's name
+        QTest::addColumn<bool>("goesOn");      // the start
+        QTest::addColumn<QString>("password"); // why the stored password cannot be read
+        QTest::addColumn<bool>("stores");      // a secret stored afterwards
+        using S = TB::KeyFileState;
+        const int no = TB::Button::No;
+        const int yes = TB::Button::Yes;
+        const QString otherKeyFile = QStringLiteral("because it was saved with another key file");
+        QTest::newRow("good") << "good" << no << int(S::Ready) << QString() << true << QString() << true;
+        QTest::newRow("missing") << "missing" << no << int(S::Missing) << "is missing, but stored passwords" << false
+                                 << otherKeyFile << true;
+        QTest::newRow("empty") << "empty" << no << int(S::Damaged) << "is damaged: it is empty" << false
+                               << "is damaged: it is empty" << false;
+        QTest::newRow("cut") << "cut" << no << int(S::Damaged) << "is damaged: it is cut short" << false
+                             << "is damaged: it is cut short" << false;
+        QTest::newRow("cut, new keys chosen")
+            << "cut" << yes << int(S::Damaged) << "is damaged: it is cut short" << true << otherKeyFile << true;
+        QTest::newRow("a folder in its place") << "folder" << no << int(S::NotAFile) << "there is a folder or another entry"
+                                               << false << "there is a folder or another entry" << false;
+        QTest::newRow("a link to a file") << "link to file" << no << int(S::Link) << "is a link to another place" << false
+                                          << "is a link to another place" << false;
+        QTest::newRow("a link to a folder") << "link to folder" << no << int(S::Link) << "is a link to another place" << false
+                                            << "is a link to another place" << false;
+    }
+    void keyFileAtStart()
+    {
+        QFETCH(QString, place);
+        QFETCH(int, answer);
+        QFETCH(int, state);
+        QFETCH(QString, says);
+        QFETCH(bool, goesOn);
+        QFETCH(QString, password);
+        QFETCH(bool, stores);
+        if (qEnvironmentVariableIsSet("TB_KEY_FILE_AT_START")) {
+            // The run of the row: what a start does with the key file, then a secret stored.
+            const QString keyFile = qEnvironmentVariable("TB_KEY_FILE_AT_START");
+            const QString stored = qEnvironmentVariable("TB_STORED_PASSWORD");
+            TB::setCipherKeyFile(keyFile);
+            MessageRecorder messages;
+            messages.answers << answer;
+            TB::KeyFileState atStart = TB::keyFileState();
+            QCOMPARE(int(atStart), state);
+            QCOMPARE(TB::keyFileUsable() && TB::confirmNewKeys(atStart, {{TB::CipherKey::ConnectionPassword, stored}}), goesOn);
+            QCOMPARE(messages.messages.size(), says.isEmpty() ? 0 : 1);
+            QVERIFY2(says.isEmpty() || (messages.contains(says) && messages.contains(QDir::toNativeSeparators(keyFile))),
+                     qPrintable(messages.all()));
+            const TB::StoredSecret secret = TB::readSecret(TB::CipherKey::ConnectionPassword, stored);
+            QCOMPARE(secret.value, password.isEmpty() ? QStringLiteral("titok") : QString());
+            const QString sentence = TB::unreadableSecretText(secret, QStringLiteral("Database password"));
+            QVERIFY2(password.isEmpty() ? sentence.isEmpty() : sentence.contains(password), qPrintable(sentence));
+            const QString made = TB::encipherSecret(TB::CipherKey::LoginPassword, QStringLiteral("új"));
+            QCOMPARE(!made.isEmpty(), stores);
+            QCOMPARE(TB::decipherSecret(TB::CipherKey::LoginPassword, made), stores ? QStringLiteral("új") : QString());
+            return;
+        }
+        const QString folder = environment->home() + QStringLiteral("/keys");
+        const QString keyFile = folder + QStringLiteral("/cipherkeys.ini");
+        TB::setCipherKeyFile(keyFile);
+        const QString stored = TB::encipherSecret(TB::CipherKey::ConnectionPassword, QStringLiteral("titok"));
+        QVERIFY(!stored.isEmpty());
+        QCOMPARE(QFile::permissions(folder) & kModeBits, modeBits(0700));
+        QCOMPARE(QFile::permissions(keyFile) & kModeBits, modeBits(0600));
+        // What is put in the key file's place, or what a link there points at, with a mode that
+        // others may read.
+        const QString elsewhere = environment->home() + QStringLiteral("/elsewhere");
+        QVERIFY(QDir().mkpath(elsewhere));
+        QString behind = keyFile;
+        if (place == QLatin1String("missing")) {
+            QVERIFY(QDir(folder).removeRecursively());
+        } else if (place == QLatin1String("empty") || place == QLatin1String("cut")) {
+            QFile file(keyFile);
+            QVERIFY(file.resize(place == QLatin1String("empty") ? 0 : file.size() / 2));
+        } else if (place == QLatin1String("folder")) {
+            QVERIFY(QFile::remove(keyFile));
+            QVERIFY(QDir().mkdir(keyFile));
+        } else if (place != QLatin1String("good")) {
+            behind = elsewhere + (place == QLatin1String("link to file") ? QStringLiteral("/cipherkeys.ini") : QString());
+            QVERIFY(place == QLatin1String("link to folder") || QFile::rename(keyFile, behind));
+            QVERIFY(QFile::remove(keyFile) || !QFileInfo::exists(keyFile));
+            QVERIFY(QFile::link(behind, keyFile));
+        }
+        const QFile::Permissions open = QFileInfo(behind).isDir() ? modeBits(0755) : modeBits(0644);
+        QVERIFY(place == QLatin1String("missing") || place == QLatin1String("good") || QFile::setPermissions(behind, open));
+        const QByteArray bytes = contentOf(behind);
+
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // The run needs no database server: without their addresses it sets none up.
+        for (const QString& name : env.keys())
+            if (name.startsWith(QLatin1String("TB_")))
+                env.remove(name);
+        env.insert(QStringLiteral("TB_KEY_FILE_AT_START"), keyFile);
+        env.insert(QStringLiteral("TB_STORED_PASSWORD"), stored);
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("StoredSecretsTest"),
+                   QStringLiteral("keyFileAtStart:") + QString::fromUtf8(QTest::currentDataTag())});
+        QVERIFY(run.waitForFinished(kWaitLimitMs));
+        const QString output = QString::fromUtf8(run.readAll());
+        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, qPrintable(output));
+        QVERIFY2(
+            output.contains(
+                QStringLiteral("PASS   : StoredSecretsTest::keyFileAtStart(%1)").arg(QString::fromUtf8(QTest::currentDataTag()))),
+            qPrintable(output));
+
+        // What was refused is as it was, and so is what a link points at; only a file of its own
+        // in the key file's place was made private.
+        QCOMPARE(QFileInfo(keyFile).isSymLink(), behind != keyFile);
+        const QStringList aside = QDir(folder).entryList({QStringLiteral("cipherkeys.ini.damaged-*")}, QDir::Files);
+        if (!stores || behind != keyFile) {
+            QCOMPARE(contentOf(behind), bytes);
+            const bool fileInPlace = behind == keyFile && QFileInfo(keyFile).isFile();
+            QCOMPARE(QFile::permissions(behind) & kModeBits, fileInPlace ? modeBits(0600) : open);
+            QVERIFY(aside.isEmpty());
+            return;
+        }
+        // Written whole into a file of its own, private before its first byte, in a private folder.
+        QVERIFY(!QFileInfo(keyFile).isSymLink());
+        QCOMPARE(QFile::permissions(folder) & kModeBits, modeBits(0700));
+        QCOMPARE(QFile::permissions(keyFile) & kModeBits, modeBits(0600));
+        QCOMPARE(aside.size(), answer == TB::Button::Yes ? 1 : 0);
+        if (!aside.isEmpty())
+            QCOMPARE(contentOf(folder + QLatin1Char('/') + aside.first()), bytes);
+        // The key the password was stored under is kept whenever the file was.
+        TB::setCipherKeyFile(keyFile);
+        QCOMPARE(TB::decipherSecret(TB::CipherKey::ConnectionPassword, stored),
+                 place == QLatin1String("good") ? QStringLiteral("titok") : QString());
     }
 
     // The settings store older forms anew once they are read; what cannot be read is kept as it

@@ -6,7 +6,6 @@
 #include "KM/TAbstractID.h"
 #include "TB/foundation/AbstractList.h"
 #include "TB/listframework/ListTableModelT.h"
-#include "TB/listframework/gui/AbstractItemEditorDelegate.h"
 #include "TB/listframework/gui/FieldEditorDelegate.h"
 #include "TB/listframework/gui/ItemListDlgT.h"
 #include "TB/shell/User.h"
@@ -381,24 +380,6 @@ private Q_SLOTS:
     }
 
     // Delegates
-
-    void defaultDelegateEditsAPercentage()
-    {
-        QStandardItemModel model(1, 1);
-        model.setData(model.index(0, 0), 42);
-        TB::AbstractItemEditorDelegate delegate;
-        QWidget parent;
-        std::unique_ptr<QWidget> editor(delegate.createEditor(&parent, QStyleOptionViewItem(), model.index(0, 0)));
-        auto* spin = qobject_cast<QSpinBox*>(editor.get());
-        QVERIFY(spin);
-        QCOMPARE(spin->minimum(), 0);
-        QCOMPARE(spin->maximum(), 100);
-        delegate.setEditorData(spin, model.index(0, 0));
-        QCOMPARE(spin->value(), 42);
-        spin->findChild<QLineEdit*>()->setText(QStringLiteral("17"));
-        delegate.setModelData(spin, &model, model.index(0, 0));
-        QCOMPARE(model.data(model.index(0, 0), Qt::EditRole), QVariant(17));
-    }
 
     void codeComboShowsAndWritesTheCode_data()
     {

@@ -10,6 +10,7 @@
 #include "TB/issuing/Issuer.h"
 #include "TB/masterdata/Vat.h"
 #include "TB/printing/DocumentFormats.h"
+#include "TB/secrets/DatabaseKey.h"
 #include "TB/shell/User.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,6 @@
 #include "TB/document/Document.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/ChoiceLists.h"
-#include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/DbVersion.h"
 #include "TB/foundation/Seams.h"
@@ -16,6 +15,7 @@
 #include "TB/masterdata/Boolean.h"
 #include "TB/printing/DocumentFormats.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
+#include "TB/secrets/CipherKeys.h"
 #include "TB/shell/User.h"
 
 #include <QDeadlineTimer>

@@ -5,6 +5,7 @@
 #include "TB/partners/TaxNumberCheck.h"
 #include "WaitLimit.h"
 
+#include <QFile>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -159,3 +160,12 @@ QStringList actAtOnce(const TestDatabase& db, const QList<QStringList>& actions)
 
 // Brings the main connection's database to the given version by running the upgrade's scripts.
 bool runChainTo(int major, int minor, QString& error);
+
+// The mode bits of a file's permissions, as "ls -l" shows them (QFile's bits of the user left out).
+constexpr QFile::Permissions kModeBits{0x7077};
+
+// The permissions of an octal file mode.
+inline QFile::Permissions modeBits(int mode)
+{
+    return QFile::Permissions::fromInt(((mode >> 6 & 7) << 12) | ((mode >> 3 & 7) << 4) | (mode & 7));
+}

@@ -18,6 +18,7 @@
 #include "TB/reporting/ReportingAccess.h"
 #include "TB/reporting/ReportingQueue.h"
 #include "TB/reporting/ReportingSettings.h"
+#include "TB/secrets/DatabaseKey.h"
 #include "TB/shell/User.h"
 
 #include <QBuffer>

@@ -5,7 +5,6 @@
 #include "TB/document/DocumentMigration.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/ChoiceLists.h"
-#include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/ConnectionParameters.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/DatabaseKind.h"
@@ -20,6 +19,7 @@
 #include "TB/printing/DocumentFormats.h"
 #include "TB/reporting/ReportingSettings.h"
 #include "TB/reporting/UnitOfMeasure.h"
+#include "TB/secrets/CipherKeys.h"
 #include "VX/VexoPainters.h"
 
 #include <QApplication>

@@ -3,12 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
-#include <QtDebug>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace TB {
 
@@ -47,45 +41,6 @@ bool makePrivate(const QString& path)
     if (info.isDir())
         owner |= QFile::ExeOwner | QFile::ExeUser;
     return QFile::setPermissions(path, owner);
-}
-
-OwnerOnlyFile readOwnerOnlyFile(const QString& path, qint64 limit, QByteArray& content)
-{
-    content.clear();
-    // Without following a link, and without waiting on a pipe put in the file's place.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ELOOP)
-            return OwnerOnlyFile::Link;
-        return errno == ENOENT || errno == ENOTDIR ? OwnerOnlyFile::Missing : OwnerOnlyFile::Unreadable;
-    }
-    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
-    struct stat status = {};
-    if (::fstat(fd, &status) != 0)
-        return OwnerOnlyFile::Unreadable;
-    if (!S_ISREG(status.st_mode))
-        return OwnerOnlyFile::NotAFile;
-    if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-        if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0)
-            return OwnerOnlyFile::OthersMayRead;
-        qInfo().noquote() << "The file" << path << "was open to other users: now to its owner only";
-    }
-    content.resize(limit);
-    qint64 done = 0;
-    while (done < limit) {
-        const ssize_t got = ::read(fd, content.data() + done, size_t(limit - done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            content.clear();
-            return OwnerOnlyFile::Unreadable;
-        }
-        if (got == 0)
-            break;
-        done += got;
-    }
-    content.truncate(done);
-    return OwnerOnlyFile::Read;
 }
 
 } // namespace TB

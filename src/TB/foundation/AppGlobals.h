@@ -20,12 +20,4 @@ QString findResourcePath(const QString& relativePath, bool& found);
 // Makes a file or folder readable by its owner only (0600, or 0700 for a folder).
 bool makePrivate(const QString& path);
 
-// A file that must be its owner's only (a key file), as reading found it.
-enum class OwnerOnlyFile { Read, Missing, Link, NotAFile, Unreadable, OthersMayRead };
-// Reads up to limit bytes of such a file into content, without following a link in its place;
-// a file others may use is first made its owner's only (0600) on the opened file itself. A link
-// (whatever it points at), a folder or anything else that is not a file is neither read nor
-// changed; OthersMayRead: the mode could not be changed (another user owns the file).
-OwnerOnlyFile readOwnerOnlyFile(const QString& path, qint64 limit, QByteArray& content);
-
 } // namespace TB

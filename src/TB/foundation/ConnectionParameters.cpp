@@ -1,7 +1,5 @@
 #include "TB/foundation/ConnectionParameters.h"
 
-#include "TB/foundation/CipherKeys.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
@@ -31,14 +29,6 @@ const Keys& keysOf(ConnectionParameters::Group group)
 QString key(const Keys& keys, const char* name) { return QLatin1String(keys.group) + QLatin1Char('/') + QLatin1String(name); }
 }
 
-QString ConnectionParameters::password() const { return decipherSecret(CipherKey::ConnectionPassword, enciphered); }
-
-QString ConnectionParameters::passwordError() const
-{
-    return unreadableSecretText(readSecret(CipherKey::ConnectionPassword, enciphered),
-                                QCoreApplication::translate("Main", "Database password"));
-}
-
 QString ConnectionParameters::portError() const
 {
     if (portIsReadable())
@@ -46,11 +36,6 @@ QString ConnectionParameters::portError() const
     return QCoreApplication::translate("Main", "The connection file %1 gives \"%2\" as the port (%3), which is not a number "
                                                "from 1 to 65535.")
         .arg(QDir::toNativeSeparators(iniFile), unreadablePort, portKey);
-}
-
-void ConnectionParameters::setPassword(const QString& plain)
-{
-    enciphered = plain.isEmpty() ? QString() : encipherSecret(CipherKey::ConnectionPassword, plain);
 }
 
 ConnectionParameters ConnectionParameters::read(const QSettings& ini, Group group, const ConnectionParameters& defaults)

@@ -27,7 +27,8 @@ public:
     bool portIsReadable() const { return unreadablePort.isNull(); }
     QString portError() const;
 
-    // Empty when the stored password cannot be read; passwordError says why in a sentence.
+    // Empty when the stored password cannot be read; passwordError says why in a sentence
+    // (ConnectionPassword.cpp).
     QString password() const;
     QString passwordError() const;
     void setPassword(const QString& plain);

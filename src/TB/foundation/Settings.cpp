@@ -2,7 +2,6 @@
 
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/ChoiceLists.h"
-#include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/ConnectionParameters.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/LoggedInRights.h"
@@ -10,7 +9,6 @@
 #include "TB/foundation/References.h"
 #include "TB/foundation/RetriedTransaction.h"
 #include "TB/foundation/SqlTable.h"
-#include "TB/foundation/StoredSecrets.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -524,15 +522,9 @@ bool Settings::saveChanges(QSqlDatabase& db, const QString& userId, const QStrin
     }
 
     // A secret given to this object that it could not keep would be reported saved.
-    for (const SecretProperty& secret : secretProperties()) {
-        const QString why = edited.unstoredSecrets.value(secret.key);
-        if (!why.isEmpty() && (!onlyKeys || onlyKeys->contains(secret.key))) {
-            errorText =
-                QCoreApplication::translate("TB::Settings", "%1: the value entered cannot be stored, so nothing was saved. %2")
-                    .arg(secretName(secret.key), why);
-            return false;
-        }
-    }
+    errorText = edited.unstoredSecretError(onlyKeys);
+    if (!errorText.isEmpty())
+        return false;
 
     Settings merged;
     QString propertyError;
@@ -561,8 +553,8 @@ bool Settings::saveChanges(QSqlDatabase& db, const QString& userId, const QStrin
                         continue;
                     const QVariant before = asRead->getProperty(key);
                     const QVariant theirs = stored.getProperty(key);
-                    if (before.isValid() && theirs.isValid() && !sameStoredValue(key, theirs, before, stored.secretsKey()) &&
-                        !sameStoredValue(key, theirs, edited.getProperty(key), stored.secretsKey()))
+                    if (before.isValid() && theirs.isValid() && !stored.isSameStoredValue(key, theirs, before) &&
+                        !stored.isSameStoredValue(key, theirs, edited.getProperty(key)))
                         clash = true;
                 }
                 if (clash) {
@@ -598,12 +590,7 @@ bool Settings::saveChanges(QSqlDatabase& db, const QString& userId, const QStrin
                 if (key != SECRETS_KEY)
                     list.append(*it);
             }
-            QStringList savedTexts;
-            for (const QString& key : std::as_const(keys))
-                savedTexts << edited.getProperty(key).toString();
-            const AttemptResult named =
-                nameDatabaseKeyInSave(db, stored.secretsKey(), edited.secretsKey(), keys.contains(SECRETS_KEY),
-                                      asRead && !asRead->secretsKey().named(), savedTexts, keyKept, clashed, error);
+            const AttemptResult named = edited.nameSecretsKeyInSave(db, stored, asRead.get(), keys, keyKept, clashed, error);
             if (named != AttemptResult::Done)
                 return named;
             QSqlError failure;
@@ -620,7 +607,7 @@ bool Settings::saveChanges(QSqlDatabase& db, const QString& userId, const QStrin
         errorText);
     // The key was not named after all: its file goes too.
     if (keyKept && outcome.last != AttemptResult::Done)
-        dropDatabaseKey(edited.secretsKey());
+        edited.dropSecretsKeyFile();
     // Shown only after the transaction has ended.
     if (propertiesFailed) {
         errorText.clear();
@@ -959,112 +946,6 @@ void Settings::setSmtpMailCopy(const QString& value) { setProperty(SMTP_MAIL_COP
 QString Settings::getNAVOnlineInvoiceTechnicalUser() const { return getProperty(NAV_ONLINE_INVOICE_TECHNICAL_USER).toString(); }
 void Settings::setNAVOnlineInvoiceTechnicalUser(const QString& value) { setProperty(NAV_ONLINE_INVOICE_TECHNICAL_USER, value); }
 
-QList<StoredSecretOfKind> Settings::secretsOutsideDatabaseKey() const
-{
-    const DatabaseKeyRecord record = secretsKey();
-    QList<StoredSecretOfKind> secrets;
-    for (const SecretProperty& secret : secretProperties()) {
-        const QString stored = getProperty(secret.key).toString();
-        if (!isUnderDatabaseKey(stored, record))
-            secrets.append({secret.kind, stored});
-    }
-    return secrets;
-}
-
-DatabaseKeyRecord Settings::secretsKey() const { return DatabaseKeyRecord::parse(getProperty(SECRETS_KEY).toString()); }
-
-StoredSecret Settings::storedSecret(const QString& key) const
-{
-    return readSecretProperty(key, getProperty(key).toString(), secretsKey());
-}
-
-QString Settings::secretProperty(const QString& key) const { return storedSecret(key).value; }
-
-void Settings::setSecretProperty(const QString& key, const QString& value)
-{
-    const SecretProperty* secret = secretPropertyOf(key);
-    if (!secret)
-        return;
-    QMutexLocker lock(objectMutex.get());
-    unstoredSecrets.remove(key);
-    if (value.trimmed().isEmpty()) {
-        setProperty(key, QString());
-        return;
-    }
-    QString why;
-    const QByteArray cipherKey = keyForStoringSecrets(why);
-    const QString stored = cipherKey.isEmpty() ? QString() : encipherDatabaseSecret(cipherKey, key, value);
-    // Never under another key than the database's, nor in clear: the value stays as it was, and
-    // a save refuses, saying why.
-    if (stored.isEmpty()) {
-        unstoredSecrets.insert(key, !why.isEmpty()
-                                        ? why
-                                        : QCoreApplication::translate("TB::Settings", "The OpenSSL library (libcrypto) cannot be "
-                                                                                      "loaded, so nothing can be enciphered."));
-        return;
-    }
-    setProperty(key, stored);
-}
-
-QByteArray Settings::keyForStoringSecrets(QString& errorText)
-{
-    errorText.clear();
-    DatabaseKeyRecord record = secretsKey();
-    if (record.named()) {
-        const QByteArray key = databaseKey(record);
-        if (key.isEmpty())
-            errorText = missingDatabaseKeyText(record);
-        return key;
-    }
-    // The database names no key yet: this object names one made here, and the save that stores
-    // the first secret names it in the database (and writes its file), unless another
-    // workstation did first.
-    record = makeDatabaseKey();
-    setProperty(SECRETS_KEY, record.text());
-    return databaseKey(record);
-}
-
-QString Settings::secretsKeyError() const
-{
-    const DatabaseKeyRecord record = secretsKey();
-    return record.named() && databaseKey(record).isEmpty() ? missingDatabaseKeyText(record) : QString();
-}
-
-QString Settings::secretError(const QString& key) const
-{
-    const QString name = secretName(key);
-    return name.isEmpty() ? QString() : unreadableSecretText(storedSecret(key), name);
-}
-
-QString Settings::secretName(const QString& key) const
-{
-    const SecretProperty* secret = secretPropertyOf(key);
-    if (!secret)
-        return QString();
-    const QString name = QCoreApplication::translate("TB::Settings", secret->name);
-    // The two services' sets have the same names: the service tells them apart.
-    for (const bool testService : {false, true})
-        for (const CredentialPart part : {CredentialPart::Password, CredentialPart::SigningKey, CredentialPart::ExchangeKey})
-            if (credentialKey(testService, part) == key)
-                return testService ? QCoreApplication::translate("TB::Settings", "%1 of the test service").arg(name)
-                                   : QCoreApplication::translate("TB::Settings", "%1 of the production service").arg(name);
-    return name;
-}
-
-bool Settings::isSecretUndecipherable(const QString& key) const { return !storedSecret(key).readable(); }
-
-void Settings::renewSecretForms()
-{
-    // Without the database's key they stay in the form they are, still read.
-    if (!secretsKeyError().isEmpty())
-        return;
-    for (const SecretProperty& secret : secretProperties()) {
-        const StoredSecret stored = storedSecret(secret.key);
-        if (stored.oldForm && stored.state == StoredSecret::State::Read)
-            setSecretProperty(secret.key, stored.value);
-    }
-}
-
 void Settings::adoptStored(const QString& key, const QString& value)
 {
     QMutexLocker lock(objectMutex.get());
@@ -1074,40 +955,6 @@ void Settings::adoptStored(const QString& key, const QString& value)
         asRead->setProperty(key, value);
         read = std::move(asRead);
     }
-}
-
-bool Settings::renewStoredSecretForms(QSqlDatabase db, int& renewed, QString& errorText)
-{
-    QHash<QString, QString> texts;
-    texts.insert(SECRETS_KEY, getProperty(SECRETS_KEY).toString());
-    for (const SecretProperty& secret : secretProperties())
-        texts.insert(secret.key, getProperty(secret.key).toString());
-    QStringList changed;
-    const bool renewedAll = renewStoredSecrets(db, texts, changed, renewed, errorText);
-    for (const QString& key : std::as_const(changed))
-        adoptStored(key, texts.value(key));
-    return renewedAll;
-}
-
-QStringList Settings::secretsUnderMissingKey() const
-{
-    QStringList names;
-    for (const SecretProperty& secret : secretProperties())
-        if (storedSecret(secret.key).missingKey.named())
-            names << secretName(secret.key);
-    return names;
-}
-
-bool Settings::startAfreshWithNewKey(QSqlDatabase db, QString& errorText, bool* changedElsewhere)
-{
-    DatabaseKeyRecord made;
-    QStringList emptied;
-    if (!replaceLostDatabaseKey(db, getProperty(SECRETS_KEY).toString(), made, emptied, errorText, changedElsewhere))
-        return false;
-    adoptStored(SECRETS_KEY, made.text());
-    for (const QString& key : std::as_const(emptied))
-        adoptStored(key, QString());
-    return true;
 }
 
 QString Settings::getSmtpPassword() const { return secretProperty(SMTP_PASWORD); }

@@ -2,7 +2,7 @@
 
 #include "KM/EntityWithAddress.h"
 #include "TB/foundation/Currency.h"
-#include "TB/foundation/StoredSecrets.h"
+#include "TB/foundation/RetriedTransaction.h"
 #include "TB/foundation/SystemProperty.h"
 #include "smtp/SmtpClient.h"
 
@@ -22,7 +22,9 @@ class QGraphicsView;
 
 namespace TB {
 
+struct DatabaseKeyRecord;
 struct StoredSecret;
+struct StoredSecretOfKind;
 class StoredCompany;
 
 // The one settings object of a run: the company record (with its address in the base), the
@@ -232,6 +234,7 @@ public:
     void setNAVOnlineInvoiceSoftwareDevContact(const QString& value);
     QString getNAVOnlineInvoiceSoftwareDevTaxNumber() const;
     void setNAVOnlineInvoiceSoftwareDevTaxNumber(const QString& value);
+    // The stored secrets (SettingsSecrets.cpp, kept with the key custody).
     // A stored secret that cannot be read (enciphered under another key file than this
     // workstation's, or changed since): its getter returns an empty text, and writing it back
     // would only lose it. secretError says why in a sentence (empty when it can be read).
@@ -293,6 +296,16 @@ private:
     // The key a secret is stored under: the database's, or one made here while it names none.
     // Empty, with a sentence, when this workstation lacks the database's key.
     QByteArray keyForStoringSecrets(QString& errorText);
+    // The steps of a save that concern the secrets (saveChanges, on the edited object): why a
+    // secret given to it cannot be saved (empty when none, or none of onlyKeys);
+    QString unstoredSecretError(const QStringList* onlyKeys) const;
+    // whether two stored values of the property are one value (this object read the database);
+    bool isSameStoredValue(const QString& key, const QVariant& one, const QVariant& other) const;
+    // the key of the secrets named in the save's transaction (nameDatabaseKeyInSave), and its
+    // file dropped when the transaction does not commit.
+    AttemptResult nameSecretsKeyInSave(const QSqlDatabase& db, const Settings& stored, const Settings* asRead,
+                                       const QStringList& keys, bool& kept, bool& clashed, QString& error) const;
+    void dropSecretsKeyFile() const;
     void rememberRead();
     // The company row (found: whether one is stored; none leaves the fields as they are) and the
     // stored properties, which replace the store.

@@ -1,6 +1,6 @@
 #include "TB/reporting/ExchangeTokenCipher.h"
 
-#include "TB/foundation/OpenSslCrypto.h"
+#include "TB/secrets/OpenSslCrypto.h"
 
 #include <memory>
 

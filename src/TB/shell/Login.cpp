@@ -1,10 +1,10 @@
 #include "TB/shell/Login.h"
 
-#include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
+#include "TB/secrets/CipherKeys.h"
 #include "TB/shell/LoginThrottle.h"
 #include "TB/shell/User.h"
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "TB/foundation/RetriedTransaction.h"
+#include "TB/secrets/CipherKeys.h"
+#include "TB/secrets/DatabaseKeyRecord.h"
 
 #include <QByteArray>
 #include <QSqlDatabase>
@@ -11,20 +13,9 @@ namespace TB {
 
 // The secrets a database holds (the SMTP password, the technical user's password, the signing and
 // exchange keys) are enciphered under one key of that database, whatever workstation stores them.
-// The database names it by its fingerprint, with the workstation and the date it was made on; the
-// key itself is kept only in a key file of its own ("databasekey-<fingerprint>.key") in the
-// settings folder of each workstation that uses the database.
-struct DatabaseKeyRecord
-{
-    QString fingerprint;
-    QString workstation;
-    QString made;
-
-    bool named() const { return !fingerprint.isEmpty(); }
-    // The stored text: "fingerprint;made;workstation".
-    static DatabaseKeyRecord parse(const QString& stored);
-    QString text() const;
-};
+// The database names it (DatabaseKeyRecord); the key itself is kept only in a key file of its own
+// ("databasekey-<fingerprint>.key") in the settings folder of each workstation that uses the
+// database, beside the workstation's key list.
 
 // ---- the key files ----
 
@@ -49,6 +40,19 @@ QString missingDatabaseKeyText(const DatabaseKeyRecord& record);
 void forgetDatabaseKeys();
 // Whether a stored text is enciphered under the key the record names.
 bool isUnderDatabaseKey(const QString& stored, const DatabaseKeyRecord& record);
+
+// ---- the secrets under it ----
+
+// A secret of the database, stored under the property key it is bound to: values under the named
+// key are read with the property key as associated data; the former forms (in clear, the former
+// cipher, this cipher under a workstation's own key) are read as before and marked oldForm.
+StoredSecret readDatabaseSecret(CipherKey kind, const QString& propertyKey, const QString& stored,
+                                const DatabaseKeyRecord& record);
+QString encipherDatabaseSecret(const QByteArray& key, const QString& propertyKey, const QString& plain);
+
+// Why a stored secret cannot be used, as a sentence that begins with what names it (which key
+// file to copy or restore, and where); empty when it can be.
+QString unreadableSecretText(const StoredSecret& secret, const QString& what);
 
 // ---- the key the database names ----
 

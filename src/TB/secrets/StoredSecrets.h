@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TB/foundation/CipherKeys.h"
+#include "TB/secrets/CipherKeys.h"
 
 #include <QHash>
 #include <QList>

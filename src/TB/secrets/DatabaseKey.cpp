@@ -1,11 +1,10 @@
-#include "TB/foundation/DatabaseKey.h"
+#include "TB/secrets/DatabaseKey.h"
 
-#include "TB/foundation/AppGlobals.h"
-#include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/LoggedInRights.h"
-#include "TB/foundation/SecretCipher.h"
 #include "TB/foundation/Statement.h"
 #include "TB/foundation/SystemProperty.h"
+#include "TB/secrets/OwnerOnlyFile.h"
+#include "TB/secrets/SecretCipher.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -15,8 +14,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSysInfo>
 #include <QtDebug>
@@ -85,24 +82,6 @@ void forgetDatabaseKeys()
     databaseKeys.clear();
 }
 
-DatabaseKeyRecord DatabaseKeyRecord::parse(const QString& stored)
-{
-    DatabaseKeyRecord record;
-    const QString fingerprint = stored.section(QLatin1Char(';'), 0, 0).trimmed();
-    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{16}$"));
-    if (!hex.match(fingerprint).hasMatch())
-        return record;
-    record.fingerprint = fingerprint;
-    record.made = stored.section(QLatin1Char(';'), 1, 1).trimmed();
-    record.workstation = stored.section(QLatin1Char(';'), 2).trimmed();
-    return record;
-}
-
-QString DatabaseKeyRecord::text() const
-{
-    return named() ? fingerprint + QLatin1Char(';') + made + QLatin1Char(';') + workstation : QString();
-}
-
 QString databaseKeyFile(const QString& fingerprint)
 {
     return keyFolder() + QStringLiteral("/databasekey-") + fingerprint + QStringLiteral(".key");
@@ -144,16 +123,13 @@ bool keepDatabaseKey(const DatabaseKeyRecord& record, QString& errorText)
         key = databaseKeys.value(record.fingerprint);
     }
     const QString path = databaseKeyFile(record.fingerprint);
-    QDir().mkpath(keyFolder());
-    QSaveFile file(path);
     const QByteArray content = "# The key of the secrets stored in a database, made on " + record.workstation.toUtf8() + " on " +
                                record.made.toUtf8() +
                                ".\n# Every workstation of that database needs a copy.\nKey=" + key.toHex() + "\n";
-    if (key.isEmpty() || !file.open(QIODevice::WriteOnly) ||
-        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || file.write(content) != content.size() ||
-        !file.commit()) {
+    QString why;
+    if (key.isEmpty() || !writeOwnerOnlyFile(path, content, why)) {
         errorText = QCoreApplication::translate("TB::CipherKeys", "The key file %1 cannot be written: %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString());
+                        .arg(QDir::toNativeSeparators(path), why);
         return false;
     }
     return true;
@@ -236,6 +212,62 @@ bool isUnderDatabaseKey(const QString& stored, const DatabaseKeyRecord& record)
 {
     return record.named() && SecretCipher::isOwnForm(stored) &&
            SecretCipher::storedKeyId(stored) == QByteArray::fromHex(record.fingerprint.toLatin1()).left(4);
+}
+
+QString encipherDatabaseSecret(const QByteArray& key, const QString& propertyKey, const QString& plain)
+{
+    return SecretCipher::encipher(key, plain, propertyKey.toUtf8());
+}
+
+StoredSecret readDatabaseSecret(CipherKey kind, const QString& propertyKey, const QString& stored,
+                                const DatabaseKeyRecord& record)
+{
+    if (isUnderDatabaseKey(stored, record)) {
+        StoredSecret secret;
+        const QByteArray key = databaseKey(record);
+        if (key.isEmpty()) {
+            secret.state = StoredSecret::State::OtherKeyFile;
+            secret.missingKey = record;
+            return secret;
+        }
+        // Damaged also when the value of another secret was put in its place.
+        return readUnderKey(key, stored, propertyKey.toUtf8());
+    }
+    // The former forms: in clear, the former cipher, or this cipher under a workstation's own key.
+    StoredSecret secret = readSecret(kind, stored);
+    if (secret.state == StoredSecret::State::Read)
+        secret.oldForm = true;
+    return secret;
+}
+
+QString unreadableSecretText(const StoredSecret& secret, const QString& what)
+{
+    switch (secret.state) {
+    case StoredSecret::State::Empty:
+    case StoredSecret::State::Read:
+        return QString();
+    case StoredSecret::State::OtherKeyFile:
+        if (secret.missingKey.named())
+            return what + QStringLiteral(": ") + missingDatabaseKeyText(secret.missingKey);
+        return QCoreApplication::translate(
+                   "TB::CipherKeys",
+                   "%1: the stored value cannot be read on this workstation, because it was saved with another key "
+                   "file. Copy the key file %2 from the workstation that saved it, or enter the value again.")
+            .arg(what, QDir::toNativeSeparators(cipherKeyFile()));
+    case StoredSecret::State::Damaged:
+        return QCoreApplication::translate(
+                   "TB::CipherKeys",
+                   "%1: the stored value was changed after it was saved, so it is not used. Enter the value again.")
+            .arg(what);
+    case StoredSecret::State::KeyFileUnusable:
+        return what + QStringLiteral(": ") + keyFileProblem();
+    case StoredSecret::State::NoCipher:
+        return QCoreApplication::translate(
+                   "TB::CipherKeys",
+                   "%1: the stored value cannot be read, because the OpenSSL library (libcrypto) cannot be loaded.")
+            .arg(what);
+    }
+    return QString();
 }
 
 AttemptResult claimDatabaseKey(const QSqlDatabase& db, const QString& expected, const DatabaseKeyRecord& record, bool& taken,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TB/foundation/DatabaseKey.h"
+#include "TB/secrets/DatabaseKeyRecord.h"
 
 #include <QList>
 #include <QString>
@@ -11,16 +11,9 @@ namespace TB {
 // in a key file of the settings folder ("cipherkeys.ini", readable by its owner only): a 256-bit
 // key per kind, made at random on first use, and the 64-bit keys of the former cipher, kept only
 // to read values stored before. Workstations that share a database must share the SMTP and
-// technical-user keys: copy the file.
+// technical-user keys: copy the file. It is read and written on the file itself, never through
+// a link in its place (as the database's key files, OwnerOnlyFile.h).
 enum class CipherKey { ConnectionPassword, LoginPassword, SmtpPassword, TechnicalUser };
-
-// A secret of the database, stored under the property key it is bound to: values under the named
-// key are read with the property key as associated data; the former forms (in clear, the former
-// cipher, this cipher under a workstation's own key) are read as before and marked oldForm.
-struct StoredSecret;
-StoredSecret readDatabaseSecret(CipherKey kind, const QString& propertyKey, const QString& stored,
-                                const DatabaseKeyRecord& record);
-QString encipherDatabaseSecret(const QByteArray& key, const QString& propertyKey, const QString& plain);
 
 // The key file in use; tests point it elsewhere. Changing it forgets the workstation's keys
 // already read; the database keys read or made stay known until forgetDatabaseKeys.
@@ -30,7 +23,8 @@ QString cipherKeyFile();
 // A stored secret as it is read back.
 struct StoredSecret
 {
-    enum class State { Empty, Read, OtherKeyFile, Damaged, NoCipher };
+    // KeyFileUnusable: enciphered, while the key file is not used (keyFileProblem says why).
+    enum class State { Empty, Read, OtherKeyFile, Damaged, NoCipher, KeyFileUnusable };
     State state = State::Empty;
     // The secret when read; empty otherwise.
     QString value;
@@ -48,20 +42,26 @@ QString encipherSecret(CipherKey kind, const QString& plain);
 StoredSecret readSecret(CipherKey kind, const QString& stored);
 // The secret, or an empty text when it cannot be read.
 QString decipherSecret(CipherKey kind, const QString& stored);
+// A stored text of the current cipher's form read under the key, bound to the associated data.
+StoredSecret readUnderKey(const QByteArray& key, const QString& stored, const QByteArray& associated = QByteArray());
 // Whether the workstation's key file existed when its keys were read (reading never makes it).
 bool keyFileFound();
-// Why a stored secret cannot be used, as a sentence that begins with what names it; empty when
-// it can be.
-QString unreadableSecretText(const StoredSecret& secret, const QString& what);
 
-// The key file as start-up finds it, before anything has made keys.
-enum class KeyFileState { Ready, Missing, Unreadable };
+// The key file as start-up finds it, before anything has made keys. Damaged: it holds no key
+// (empty), or a line or a key that is not whole (cut short or changed). Only a Ready file's keys
+// are used, and only a Ready or a Missing one is written.
+enum class KeyFileState { Ready, Missing, Unreadable, Link, NotAFile, OthersMayRead, Damaged };
 KeyFileState keyFileState();
+// What is wrong with the key file whose keys are in use, as a sentence naming it and saying what
+// to do; empty when it is Ready or Missing.
+QString keyFileProblem();
 // Whether a stored text was made by a cipher, this one or the former (an older plain value was
 // not).
 bool looksEnciphered(const QString& stored);
-// Start-up's checks before stored secrets are read. A key file that cannot be read is reported
-// and stops the start (false); damaged keys are reported.
+// Start-up's checks before stored secrets are read. A key file that cannot be used (a link, a
+// folder, unreadable, open to others) is reported and stops the start (false). A damaged one is
+// reported, and the user decides whether to go on with new keys (the damaged file is then
+// renamed aside, never written over) or to stop (false).
 bool keyFileUsable();
 // A key file that was missing at start while enciphered secrets exist that the keys now in use
 // cannot read is reported, and the user decides whether to go on with new keys (false: stop).

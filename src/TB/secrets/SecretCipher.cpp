@@ -1,6 +1,6 @@
-#include "TB/foundation/SecretCipher.h"
+#include "TB/secrets/SecretCipher.h"
 
-#include "TB/foundation/OpenSslCrypto.h"
+#include "TB/secrets/OpenSslCrypto.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>

@@ -1,8 +1,9 @@
-#include "TB/foundation/StoredSecrets.h"
+#include "TB/secrets/StoredSecrets.h"
 
 #include "TB/foundation/RetriedTransaction.h"
 #include "TB/foundation/Statement.h"
 #include "TB/foundation/SystemProperty.h"
+#include "TB/secrets/DatabaseKey.h"
 
 #include <QPair>
 #include <QSqlError>

@@ -1,4 +1,4 @@
-#include "TB/foundation/OpenSslCrypto.h"
+#include "TB/secrets/OpenSslCrypto.h"
 
 #include <QLibrary>
 #include <QtDebug>
