@@ -1,11 +1,12 @@
 // Start-up of the program to its painted main window against a bare program (bench_startup_bare:
 // QApplication, the same SQLite file opened and queried, a QMainWindow of the same size painted)
-// that shows text as the program's window does, one line in its status bar (which loads the font
-// system that every window with text needs), and, for comparison only, against the bare window
-// without text. All are spawned as new processes, in turn, on the same home folder and platform plugin;
-// each is timed from its spawn to its "painted" line on the logging category
-// tallowbridge.startup, and the program also to its "finished" line, when the work it leaves
-// for after the paint is done. The first start (template copy, new key file) is reported apart.
+// that shows the text of the program's first window in the same fonts (its menus, the status
+// bar's labels, the banner and its address: every font a window shows costs the font system as
+// much in any program), and, for comparison only, against the bare window without text. All are
+// spawned as new processes, in turn, on the same home folder and platform plugin; each is timed
+// from its spawn to its "painted" line on the logging category tallowbridge.startup, and the
+// program also to its "finished" line, when the work it leaves for after the paint is done. The
+// first start (template copy, new key file) is reported apart.
 // Run it pinned, as the figures are meant: taskset -c 2,3 bench_startup [--short] [rounds]
 #include "ShortMode.h"
 #include "TB/foundation/Version.h"
@@ -150,8 +151,8 @@ int main(int argc, char** argv)
     printSeries("program, to the finished start-up", programFinished, "ms");
     printSeries("bare window with text, painted", textPainted, "ms");
     printSeries("bare window, to the painted window", barePainted, "ms");
-    // The goal is against the window with text: the program's window shows text, and the font
-    // system that needs costs as much in any program that does.
+    // The goal is against the window with the program's text: what the program adds beyond what
+    // its window shows.
     const double goal = 1.1;
     const double ratio = median(programPainted) / median(textPainted);
     printSeries("ratio to the window with text", textRatios, "x");
