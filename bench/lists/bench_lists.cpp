@@ -377,7 +377,7 @@ bool benchmark(const QString& driver, int count)
     const double exportRatio = median(exports) / median(raws);
     const double growthRatio = median(exports) / tenth;
     std::printf("  itemized export: %s, bare query %s, ratio %.2f (goal <= 2.5)%s; a tenth %.0f ms, growth %.1fx (goal <= 12)%s; "
-                "peak memory growth %.0f MB (goal <= 150)%s\n",
+                "peak memory growth %.1f MB (goal <= 150)%s\n",
                 qPrintable(spread(exports)), qPrintable(spread(raws)), exportRatio, overMark(exportRatio, 2.5), tenth,
                 growthRatio, overMark(growthRatio, 12), growth, overMark(growth, 150));
     const double searchRatio = median(searches) / median(bareSearches);
