@@ -1,5 +1,4 @@
 #include "TB/app/FirstPaint.h"
-#include "TB/app/HeapPages.h"
 #include "TB/app/MainWindows.h"
 #include "TB/app/OtherCore.h"
 #include "TB/app/Startup.h"
@@ -57,7 +56,6 @@ int main(int argc, char** argv)
         QFontMetrics(QFont()).height();
     });
     TB::keepOffCurrentCore(fontWarmUp);
-    TB::useHugePagesForHeap();
     // Debug lines only where a logging rule asks for them (QT_LOGGING_RULES="default.debug=true"
     // or a logging configuration file): a normal run writes warnings alone.
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\nDocumentItemEditorTable=false\n"));
