@@ -1,6 +1,5 @@
 #include "TB/app/FirstPaint.h"
 #include "TB/app/MainWindows.h"
-#include "TB/app/OtherCore.h"
 #include "TB/app/Startup.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/foundation/NetworkAccess.h"
@@ -39,7 +38,7 @@ void readFontConfiguration()
 int main(int argc, char** argv)
 {
     // Reading the system's font configuration and filling Qt's font database cost more than opening
-    // the database and checking it: done meanwhile on another core, from the very start and, for
+    // the database and checking it: done meanwhile on a thread of its own, from the very start and, for
     // Qt's part, once the application object exists, drawing the window finds them ready (the font
     // database guards itself with a lock, so the window waits only for what is not done yet).
     std::promise<void> applicationMade;
@@ -55,7 +54,6 @@ int main(int argc, char** argv)
         // while the window is being built.
         QFontMetrics(QFont()).height();
     });
-    TB::keepOffCurrentCore(fontWarmUp);
     // Debug lines only where a logging rule asks for them (QT_LOGGING_RULES="default.debug=true"
     // or a logging configuration file): a normal run writes warnings alone.
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\nDocumentItemEditorTable=false\n"));
