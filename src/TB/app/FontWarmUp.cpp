@@ -1,8 +1,6 @@
 #include "TB/app/FontWarmUp.h"
 
-#include <QFont>
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <dlfcn.h>
 
 namespace TB {
@@ -24,16 +22,9 @@ FontWarmUp::FontWarmUp() : ready(listed.get_future())
 {
     thread = std::thread([this, application = made.get_future()]() mutable {
         readFontConfiguration();
-        if (!application.get()) {
-            listed.set_value();
-            return;
-        }
-        QFontDatabase::families();
+        if (application.get())
+            QFontDatabase::families();
         listed.set_value();
-        // The window's first text in the application's font asks for the fallbacks of its family,
-        // a sort of every font that the font database then keeps for all threads: sorted here
-        // while the window is being built.
-        QFontMetrics(QFont()).height();
     });
 }
 
