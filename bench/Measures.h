@@ -1,7 +1,7 @@
 #pragma once
 
 // What the benchmarks share: a series of one figure over the rounds, the machine's load printed
-// beside the figures, and where SQLite's test files are made.
+// beside the figures, the process's memory, and where SQLite's test files are made.
 
 #include <QByteArray>
 #include <QFile>
@@ -34,6 +34,19 @@ inline QString loadAverage()
     QFile file(QStringLiteral("/proc/loadavg"));
     return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2)
                                           : QStringLiteral("unknown");
+}
+
+// A memory figure of /proc/self/status in MB: VmRSS (resident now) or VmHWM (its peak, since the
+// start or the last reset through /proc/self/clear_refs); -1 where there is none.
+inline double statusMegabytes(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
 }
 
 // Whether the folder is on a memory file system (tmpfs).

@@ -1,15 +1,12 @@
 #include "TB/app/FirstPaint.h"
-#include "TB/app/HeapPages.h"
+#include "TB/app/FontWarmUp.h"
 #include "TB/app/MainWindows.h"
-#include "TB/app/OtherCore.h"
 #include "TB/app/Startup.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/foundation/NetworkAccess.h"
 #include "TB/foundation/gui/WidgetMessages.h"
 
 #include <QApplication>
-#include <QFontDatabase>
-#include <QFontMetrics>
 #include <QImageReader>
 #include <QLocale>
 #include <QLoggingCategory>
@@ -17,61 +14,27 @@
 #include <QSettings>
 #include <QtDebug>
 #include <QtPlugin>
-#include <dlfcn.h>
-#include <future>
-#include <thread>
 
 // Icons of PNG files are read without loading every image plugin first (TB/foundation/gui/PngIcons.h).
 Q_IMPORT_PLUGIN(PngIconEnginePlugin)
 
-namespace {
-
-// The system's font configuration, read by fontconfig's own start, which needs no application
-// object. Qt's font database reads the fonts through fontconfig where Qt brought it along (Linux);
-// elsewhere there is nothing to call.
-void readFontConfiguration()
-{
-    if (auto init = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "FcInit")))
-        init();
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    // Reading the system's font configuration and filling Qt's font database cost more than opening
-    // the database and checking it: done meanwhile on another core, from the very start and, for
-    // Qt's part, once the application object exists, drawing the window finds them ready (the font
-    // database guards itself with a lock, so the window waits only for what is not done yet).
-    std::promise<void> applicationMade;
-    std::promise<void> fontsListed;
-    std::future<void> fontsReady = fontsListed.get_future();
-    std::thread fontWarmUp([made = applicationMade.get_future(), &fontsListed]() {
-        readFontConfiguration();
-        made.wait();
-        QFontDatabase::families();
-        fontsListed.set_value();
-        // The window's first text in the application's font asks for the fallbacks of its family,
-        // a sort of every font that the font database then keeps for all threads: sorted here
-        // while the window is being built.
-        QFontMetrics(QFont()).height();
-    });
-    TB::keepOffCurrentCore(fontWarmUp);
-    TB::useHugePagesForHeap();
+    TB::FontWarmUp fonts;
     // Debug lines only where a logging rule asks for them (QT_LOGGING_RULES="default.debug=true"
     // or a logging configuration file): a normal run writes warnings alone.
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\nDocumentItemEditorTable=false\n"));
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
     QApplication app(argc, argv);
-    applicationMade.set_value();
+    fonts.applicationMade();
     // Ended before the application object, whose fonts it uses.
-    const auto joinFontWarmUp = qScopeGuard([&fontWarmUp] { fontWarmUp.join(); });
+    const auto joinFonts = qScopeGuard([&fonts] { fonts.join(); });
     app.setWindowIcon(QIcon(QStringLiteral(":/icons/tallowbridge.png")));
     TB::installWidgetMessageHandler();
 
     QSettings* ini = nullptr;
     const int started = TB::start(app, argc, argv, ini);
-    fontsReady.wait();
+    fonts.waitForFontList();
     if (started == TB::startStopped) {
         TB::stop(ini);
         return 0;

@@ -10,6 +10,8 @@
 #include "TestSupport.h"
 
 #include "DocumentFixture.h"
+#include "InvoiceSeed.h"
+#include "Measures.h"
 #include "ShortMode.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/listframework/gui/SearchWidget.h"
@@ -32,7 +34,6 @@
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -41,69 +42,6 @@
 namespace {
 
 int rounds = 5;
-
-// The columns of a table but its key and the named ones, joined for a copying INSERT.
-QStringList columnsBut(const QString& table, const QStringList& excluded)
-{
-    QStringList columns;
-    QSqlRecord record = TB::mainDatabase().record(table);
-    if (record.isEmpty())
-        record = TB::mainDatabase().record(table.toLower());
-    for (int i = 0; i < record.count(); ++i) {
-        const QString name = record.fieldName(i).toUpper();
-        if (name != QLatin1String("FAZONOSITO") && !excluded.contains(name))
-            columns << name;
-    }
-    return columns;
-}
-
-bool run(QSqlQuery& query)
-{
-    if (query.exec())
-        return true;
-    std::fprintf(stderr, "seed: %s\n", qPrintable(query.lastError().text()));
-    return false;
-}
-
-// Copies one saved invoice with 3 lines count times: serial numbers 2.., issue dates spread over
-// the last five months.
-bool seed(int count)
-{
-    TB::Document model = Docs::invoice(3);
-    if (!Docs::save(model))
-        return false;
-    const QStringList heads =
-        columnsBut(QStringLiteral("TBIZONYLATFEJ"), {QStringLiteral("FSZSZAM"), QStringLiteral("FKIALLDATUM")});
-    const QStringList lines = columnsBut(QStringLiteral("TBIZONYLATTETEL"), {QStringLiteral("FBIZONYLATFEJ")});
-    TB::DBConnection::Transaction transaction(TB::mainDbConnection);
-    QSqlQuery head(TB::mainDatabase());
-    QSqlQuery line(TB::mainDatabase());
-    const bool returning = TB::mainDbConnection.kind() && TB::mainDbConnection.kind()->driver == QLatin1String("QIBASE");
-    if (!head.prepare(QStringLiteral("INSERT INTO TBIZONYLATFEJ (") + heads.join(QLatin1Char(',')) +
-                      QStringLiteral(", FSZSZAM, FKIALLDATUM) SELECT ") + heads.join(QLatin1Char(',')) +
-                      QStringLiteral(", ?, ? FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?") +
-                      (returning ? QStringLiteral(" RETURNING FAZONOSITO") : QString())) ||
-        !line.prepare(QStringLiteral("INSERT INTO TBIZONYLATTETEL (") + lines.join(QLatin1Char(',')) +
-                      QStringLiteral(", FBIZONYLATFEJ) SELECT ") + lines.join(QLatin1Char(',')) +
-                      QStringLiteral(", ? FROM TBIZONYLATTETEL WHERE FBIZONYLATFEJ = ?"))) {
-        std::fprintf(stderr, "seed: %s %s\n", qPrintable(head.lastError().text()), qPrintable(line.lastError().text()));
-        return false;
-    }
-    const QDate today = TB::currentDateTime().date();
-    for (int i = 0; i < count - 1; ++i) {
-        head.addBindValue(i + 2);
-        head.addBindValue(today.addDays(-(i % 150)));
-        head.addBindValue(model.getId());
-        if (!run(head))
-            return false;
-        const QVariant id = returning && head.next() ? head.value(0) : head.lastInsertId();
-        line.addBindValue(id);
-        line.addBindValue(model.getId());
-        if (!run(line))
-            return false;
-    }
-    return transaction.commit();
-}
 
 double median(QList<double> values)
 {
@@ -170,18 +108,6 @@ double openBare()
     return timer.nsecsElapsed() / 1e6;
 }
 
-// A memory figure of /proc/self/status in MB: VmHWM (peak since the last reset) or VmRSS.
-double statusMegabytes(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
-
 void resetPeak()
 {
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
@@ -202,7 +128,7 @@ TB::DocumentListQuery::Filter closedInvoices(int limitToNewest = 0)
 
 double exportItemized(const QString& name, int days, double* peakGrowth = nullptr)
 {
-    const double before = statusMegabytes("VmRSS:");
+    const double before = Bench::statusMegabytes("VmRSS:");
     resetPeak();
     QElapsedTimer timer;
     timer.start();
@@ -216,7 +142,7 @@ double exportItemized(const QString& name, int days, double* peakGrowth = nullpt
     }
     const double elapsed = timer.nsecsElapsed() / 1e6;
     if (peakGrowth)
-        *peakGrowth = statusMegabytes("VmHWM:") - before;
+        *peakGrowth = Bench::statusMegabytes("VmHWM:") - before;
     return elapsed;
 }
 
@@ -342,7 +268,7 @@ bool benchmark(const QString& driver, int count)
     }
     QElapsedTimer seeding;
     seeding.start();
-    if (!seed(count))
+    if (!Bench::seedInvoices(count))
         return false;
     std::printf("%s: %d invoices with %d lines seeded in %.1f s\n", qPrintable(driver), count, 3 * count,
                 seeding.elapsed() / 1000.0);
@@ -377,7 +303,7 @@ bool benchmark(const QString& driver, int count)
     const double exportRatio = median(exports) / median(raws);
     const double growthRatio = median(exports) / tenth;
     std::printf("  itemized export: %s, bare query %s, ratio %.2f (goal <= 2.5)%s; a tenth %.0f ms, growth %.1fx (goal <= 12)%s; "
-                "peak memory growth %.0f MB (goal <= 150)%s\n",
+                "peak memory growth %.1f MB (goal <= 150)%s\n",
                 qPrintable(spread(exports)), qPrintable(spread(raws)), exportRatio, overMark(exportRatio, 2.5), tenth,
                 growthRatio, overMark(growthRatio, 12), growth, overMark(growth, 150));
     const double searchRatio = median(searches) / median(bareSearches);

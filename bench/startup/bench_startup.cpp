@@ -1,12 +1,16 @@
 // Start-up of the program to its painted main window against a bare program (bench_startup_bare:
 // QApplication, the same SQLite file opened and queried, a QMainWindow of the same size painted)
-// that shows text as the program's window does, one line in its status bar (which loads the font
-// system that every window with text needs), and, for comparison only, against the bare window
-// without text. All are spawned as new processes, in turn, on the same home folder and platform plugin;
-// each is timed from its spawn to its "painted" line on the logging category
-// tallowbridge.startup, and the program also to its "finished" line, when the work it leaves
-// for after the paint is done. The first start (template copy, new key file) is reported apart.
-// Run it pinned, as the figures are meant: taskset -c 2,3 bench_startup [--short] [rounds]
+// that shows the text of the program's first window in the same fonts (its menus, the status
+// bar's labels, the banner and its address: every font a window shows costs the font system as
+// much in any program), and, for comparison only, against the bare window without text. All are
+// spawned as new processes, in turn, on the same home folder and platform plugin; each is timed
+// from its spawn to its "painted" line on the logging category tallowbridge.startup, and the
+// program also to its "finished" line, when the work it leaves for after the paint is done. The
+// first start (template copy, new key file) is reported apart.
+// With --against, another build of the program (one without a step of its start, or a copy of the
+// same build for the method's own spread) is started in the same rounds, for paired figures.
+// Run it pinned, as the figures are meant:
+// taskset -c 2,3 bench_startup [--short] [rounds] [--against OTHER_PROGRAM]
 #include "ShortMode.h"
 #include "TB/foundation/Version.h"
 
@@ -98,7 +102,13 @@ int main(int argc, char** argv)
 {
     const bool shortMode = Bench::takeShortMode(argc, argv);
     QCoreApplication app(argc, argv);
-    const int rounds = shortMode ? 1 : argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 21;
+    QStringList arguments = app.arguments().mid(1);
+    QString other;
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--against")); at >= 0 && at + 1 < arguments.size()) {
+        other = arguments.at(at + 1);
+        arguments.remove(at, 2);
+    }
+    const int rounds = shortMode ? 1 : !arguments.isEmpty() ? std::max(1, arguments.first().toInt()) : 21;
     const QString bin = QCoreApplication::applicationDirPath();
     const QString program = bin + QStringLiteral("/tallowbridge");
     const QString bare = bin + QStringLiteral("/bench_startup_bare");
@@ -121,24 +131,34 @@ int main(int argc, char** argv)
         return 1;
     std::printf("%-34s painted %8.3f ms, finished %8.3f ms\n", "first start (template copied)", first.painted, first.finished);
 
-    QList<double> programPainted, programFinished, barePainted, textPainted, ratios, textRatios;
+    QList<double> programPainted, programFinished, barePainted, textPainted, ratios, textRatios, otherPainted, otherRatios;
+    const int runners = other.isEmpty() ? 3 : 4;
+    int otherSlower = 0;
     for (int i = 0; i < rounds; ++i) {
         // The order turns round each time, so that none always follows the same one.
-        Run own, base, withText;
-        for (int step = 0; step < 3; ++step) {
-            switch ((i + step) % 3) {
+        Run own, base, withText, against;
+        for (int step = 0; step < runners; ++step) {
+            switch ((i + step) % runners) {
             case 0:
                 own = runOnce(program, {}, home.path(), true);
                 break;
             case 1:
                 base = runOnce(bare, {database}, home.path(), false);
                 break;
-            default:
+            case 2:
                 withText = runOnce(bare, {database, QStringLiteral("--text")}, home.path(), false);
+                break;
+            default:
+                against = runOnce(other, {}, home.path(), false);
             }
         }
-        if (own.painted < 0 || base.painted < 0 || withText.painted < 0)
+        if (own.painted < 0 || base.painted < 0 || withText.painted < 0 || (runners == 4 && against.painted < 0))
             return 1;
+        if (runners == 4) {
+            otherPainted << against.painted;
+            otherRatios << against.painted / own.painted;
+            otherSlower += against.painted > own.painted ? 1 : 0;
+        }
         programPainted << own.painted;
         programFinished << own.finished;
         barePainted << base.painted;
@@ -150,8 +170,8 @@ int main(int argc, char** argv)
     printSeries("program, to the finished start-up", programFinished, "ms");
     printSeries("bare window with text, painted", textPainted, "ms");
     printSeries("bare window, to the painted window", barePainted, "ms");
-    // The goal is against the window with text: the program's window shows text, and the font
-    // system that needs costs as much in any program that does.
+    // The goal is against the window with the program's text: what the program adds beyond what
+    // its window shows.
     const double goal = 1.1;
     const double ratio = median(programPainted) / median(textPainted);
     printSeries("ratio to the window with text", textRatios, "x");
@@ -159,6 +179,11 @@ int main(int argc, char** argv)
                 ratio <= goal ? "" : "  OVER");
     printSeries("ratio to the bare window, each run", ratios, "x");
     std::printf("%-34s %8.3f x\n", "ratio of the medians, without text", median(programPainted) / median(barePainted));
+    if (!other.isEmpty()) {
+        printSeries("other build, to the painted window", otherPainted, "ms");
+        printSeries("other build / program, each round", otherRatios, "x");
+        std::printf("%-34s %d of %d rounds\n", "other build slower in", otherSlower, rounds);
+    }
     std::printf("load average after: %s\n", loadAverage().constData());
     return 0;
 }
