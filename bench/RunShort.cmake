@@ -3,7 +3,8 @@
 # ("goal <= N") or a goal without its figure (nan, inf, 0, "not measured"). Whether a figure is
 # within its goal is not judged. Exit code 77 is a benchmark whose servers are not named: skipped,
 # as the tests skip without them, except under CI (CI=true), which starts every server: there a
-# skip, by exit code or by a "Benchmark skipped:" line, fails.
+# skip, by exit code, by a "Benchmark skipped:" line or by a part's "<part>: skipped (<why>)"
+# line, fails.
 # Usage: cmake -DBENCHMARK=<program> -P RunShort.cmake
 execute_process(COMMAND ${BENCHMARK} --short RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 get_filename_component(name ${BENCHMARK} NAME)
@@ -17,6 +18,11 @@ if(ci)
   message("${shown}")
   if(NOT skipAt EQUAL -1)
     message(FATAL_ERROR "${name} says it skipped, but CI starts every server a benchmark needs")
+  endif()
+  # A part of a benchmark left out (a database kind whose server is not named or not reached)
+  # says so on a line of its own: "<part>: skipped (<why>)".
+  if(output MATCHES "(^|\n)([^\n]*: skipped \\([^\n]*)")
+    message(FATAL_ERROR "${name} skipped a part (${CMAKE_MATCH_2}), but CI starts every server a benchmark needs")
   endif()
 else()
   message("${output}")

@@ -27,7 +27,9 @@ set(cases
     "servers not named under CI|${taken}\\nTB_PSQL_HOST is not set|77|CI|fails"
     "skip line and exit 1|${taken}\\nBenchmark skipped: no server|1|developer|skipped"
     "skip line and exit 1 under CI|${taken}\\nBenchmark skipped: no server|1|CI|fails"
-    "skip line beside a goal under CI|${taken}\\nBenchmark skipped: no server\\n${goal}|0|CI|fails")
+    "skip line beside a goal under CI|${taken}\\nBenchmark skipped: no server\\n${goal}|0|CI|fails"
+    "a part skipped|${taken}\\nPostgreSQL: skipped (TB_PSQL_HOST is not set)\\n${goal}|0|developer|passes"
+    "a part skipped under CI|${taken}\\nPostgreSQL: skipped (TB_PSQL_HOST is not set)\\n${goal}|0|CI|fails")
 string(ASCII 59 semicolon)
 file(MAKE_DIRECTORY ${WORK})
 set(wrong "")

@@ -206,7 +206,8 @@ bool benchmark(const QString& driver)
     QString skip, failure;
     auto database = TestDatabase::make(driver, TestDatabase::State::Current, skip, failure);
     if (!database) {
-        std::printf("%s: %s\n", qPrintable(driver), qPrintable(failure.isEmpty() ? skip : failure));
+        std::printf("%s: %s\n", qPrintable(driver),
+                    qPrintable(failure.isEmpty() ? QStringLiteral("skipped (") + skip + QLatin1Char(')') : failure));
         return failure.isEmpty();
     }
     QString error;

@@ -263,7 +263,7 @@ double searchBare()
 bool benchmark(const QString& driver, int count)
 {
     if (!Docs::useDatabase(driver)) {
-        std::printf("%s: not reachable, skipped\n", qPrintable(driver));
+        std::printf("%s: skipped (not reachable)\n", qPrintable(driver));
         return true;
     }
     QElapsedTimer seeding;
