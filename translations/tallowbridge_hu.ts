@@ -1968,6 +1968,14 @@ Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első 
         <translation>A(z) %1-kiszolgáló nem érhető el itt: %2 – onnan nem jött válasz, vagy a kapcsolatot elutasították. Ellenőrizze, hogy fut-e a kiszolgáló, és hogy jó-e a kapcsolat beállításaiban a gépnév és a port.</translation>
     </message>
     <message>
+        <source>The database did not accept the settings that the program gives each of its connections, so it cannot be used. The program&apos;s log holds the database&apos;s own words.</source>
+        <translation>Az adatbázis nem fogadta el azokat a beállításokat, amelyeket a program minden kapcsolatához megad, ezért nem használható. Az adatbázis saját szavait a program naplója őrzi.</translation>
+    </message>
+    <message>
+        <source>The %1 server at %2 did not accept the settings that the program gives each of its connections (character set, collation, time limits), so the database cannot be used. Ask the server&apos;s administrator whether the server and the database user allow them; the program&apos;s log holds the server&apos;s own words.</source>
+        <translation>A(z) %2 címen futó %1-kiszolgáló nem fogadta el azokat a beállításokat, amelyeket a program minden kapcsolatához megad (karakterkészlet, rendezési szabály, időkorlátok), ezért az adatbázis nem használható. Kérdezze meg a kiszolgáló rendszergazdáját, hogy a kiszolgáló és az adatbázis felhasználója megengedi-e ezeket; a kiszolgáló saját szavait a program naplója őrzi.</translation>
+    </message>
+    <message>
         <source>The %1 server at %2 did not accept the user name or the password of the connection settings.</source>
         <translation>A(z) %2 címen futó %1-kiszolgáló nem fogadta el a kapcsolat beállításaiban megadott felhasználónevet vagy jelszót.</translation>
     </message>

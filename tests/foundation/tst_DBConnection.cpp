@@ -269,6 +269,37 @@ private Q_SLOTS:
         QCOMPARE(query.value(0).toInt(), 1);
     }
 
+    // A session setting the server refuses (an unknown collation, a setting the user may not
+    // change) is said as what to ask the administrator for; the server's words go to the log.
+    void refusedSessionSettingIsASentence_data() { addDriverRows(); }
+    void refusedSessionSettingIsASentence()
+    {
+        QFETCH(QString, driver);
+        TB_TEST_DATABASE(db, driver, Opened);
+        const TB::DatabaseKind* kind = TB::DatabaseKind::of(driver);
+        const QString refused = kind->id == TB::DatabaseKind::Id::MySQL
+                                    ? QStringLiteral("SET NAMES 'utf8' COLLATE 'utf8_no_such_ci'")
+                                    : QStringLiteral("SELECT FNOSUCH FROM TNOSUCHTABLE");
+        mainDbConnection.setDriverSettings(QString(), {refused});
+        QString error;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^DBConnection: .* session settings refused: .+")));
+        QVERIFY(!mainDbConnection.runDriverStatements(error));
+        const QString sentence =
+            kind->server ? QStringLiteral("The %1 server at %2:%3 did not accept the settings that the program gives each of "
+                                          "its connections (character set, collation, time limits), so the database cannot be "
+                                          "used. Ask the server's administrator whether the server and the database user allow "
+                                          "them; the program's log holds the server's own words.")
+                               .arg(kind->title, db->host)
+                               .arg(db->port)
+                         : QStringLiteral("The database did not accept the settings that the program gives each of its "
+                                          "connections, so it cannot be used. The program's log holds the database's own words.");
+        QCOMPARE(error, sentence);
+        // The same when the connection is opened again with it.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^DBConnection: .* session settings refused: .+")));
+        QVERIFY(!mainDbConnection.reopen(error));
+        QCOMPARE(error, sentence);
+    }
+
     void mysqlUpdateReportsMatchedRows()
     {
         TB_TEST_DATABASE(db, QStringLiteral("QMYSQL"), Opened);

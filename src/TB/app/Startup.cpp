@@ -305,7 +305,7 @@ int setSpecDbParams(QSettings* ini)
         return 0;
     }
     if (!mainDbConnection.runDriverStatements(errorText)) {
-        critical(QString(), errorText);
+        critical(QCoreApplication::translate("Main", "Error"), errorText);
         return -1;
     }
     return 0;

@@ -266,6 +266,22 @@ QString DBConnection::openFailureText() const
         .arg(kind()->title, serverAddress());
 }
 
+QString DBConnection::sessionRefusalText(const QSqlError& error) const
+{
+    // The server's words (an unknown collation, a setting the user may not change) are for the
+    // administrator: the log keeps them, the user reads what to ask for.
+    qWarning() << "DBConnection:" << connName << "session settings refused:" << error.text();
+    if (!kind() || !kind()->server)
+        return QCoreApplication::translate("Main", "The database did not accept the settings that the program gives each of "
+                                                   "its connections, so it cannot be used. The program's log holds the "
+                                                   "database's own words.");
+    return QCoreApplication::translate("Main", "The %1 server at %2 did not accept the settings that the program gives each "
+                                               "of its connections (character set, collation, time limits), so the database "
+                                               "cannot be used. Ask the server's administrator whether the server and the "
+                                               "database user allow them; the program's log holds the server's own words.")
+        .arg(kind()->title, serverAddress());
+}
+
 QString DBConnection::missingDatabaseText() const
 {
     qWarning() << "DBConnection:" << connName << "found no database:" << db.lastError().text();
@@ -363,7 +379,7 @@ bool DBConnection::runWaitStatements(QString& errorText)
     for (const QString& statement : kind()->waitSessionStatements(statementTimeoutMs, lockTimeout())) {
         QSqlQuery query(db);
         if (!query.exec(statement)) {
-            errorText = query.lastError().text();
+            errorText = sessionRefusalText(query.lastError());
             return false;
         }
     }
@@ -493,7 +509,7 @@ bool DBConnection::runDriverStatements(QString& errorText)
     for (const QString& statement : driverStatements) {
         QSqlQuery query(db);
         if (!query.exec(statement)) {
-            errorText = query.lastError().text();
+            errorText = sessionRefusalText(query.lastError());
             return false;
         }
     }

@@ -186,6 +186,8 @@ private:
     QString openFailureText() const;
     // What the user reads when the server has no database of the configured name.
     QString missingDatabaseText() const;
+    // Said when the server refuses a statement that sets up each session.
+    QString sessionRefusalText(const QSqlError& error) const;
     // Host and port of the server as the user knows them.
     QString serverAddress() const;
     void forgetObject();
