@@ -3579,18 +3579,16 @@ sor: %2</translation>
         <translation>A cikk nem található!</translation>
     </message>
     <message>
-        <source>No items found with #%1 storage code in the database!</source>
-        <translation>Nincs #%1 raktári kódú cikk az adatbázisban!</translation>
+        <source>No item has the storage code %1. The line keeps what was typed into it: type the code of an item, or fill in the line&apos;s name, unit and price.</source>
+        <translation>Nincs %1 raktári kódú cikk. A tétel megtartja, amit beírtak: írja be egy cikk kódját, vagy töltse ki a tétel nevét, mennyiségi egységét és árát.</translation>
     </message>
     <message>
         <source>Error during query!</source>
         <translation>Hiba a lekérdezés közben!</translation>
     </message>
     <message>
-        <source>Unable to load the #%1 item details from the database!
-%2</source>
-        <translation>A #%1 cikk adatai nem olvashatók be az adatbázisból!
-%2</translation>
+        <source>The item %1 could not be read from the database. The line keeps what was typed into it; try again.</source>
+        <translation>A(z) %1 cikket nem sikerült beolvasni az adatbázisból. A tétel megtartja, amit beírtak; próbálja újra.</translation>
     </message>
     <message>
         <source>Unknown database driver: %1</source>

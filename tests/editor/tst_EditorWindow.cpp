@@ -695,7 +695,8 @@ private slots:
                                << ""
                                << "Gyertya|1|1000";
         QTest::newRow("unknown") << "zz99"
-                                 << "No items found with #ZZ99 storage code in the database!"
+                                 << "No item has the storage code ZZ99. The line keeps what was typed into it: type the "
+                                    "code of an item, or fill in the line's name, unit and price."
                                  << "|1|0";
     }
     void gridItemCodeTyped()
@@ -1018,7 +1019,8 @@ private slots:
         QTest::newRow("unit price not taken") << int(Model::UnitPrice) << "12a"
                                               << "12a"
                                               << "Invalid input data";
-        QTest::newRow("unknown item code: the line starts again") << int(Model::ItemCode) << "zz99" << QString() << "Success";
+        QTest::newRow("unknown item code") << int(Model::ItemCode) << "zz99"
+                                           << "ZZ99" << marked;
     }
     void typedLinesStay()
     {
@@ -1072,6 +1074,63 @@ private slots:
         QCOMPARE(Docs::count(), kept ? 0 : 1);
         QFETCH(QString, atSave);
         QCOMPARE(messages.messages.last().title, atSave);
+    }
+
+    // A code that names no item, typed into a line holding typed work or an item's line, keeps
+    // the line as it was, with the code as typed, and says so; a known code fills the line.
+    void codeTypedIntoALine_data()
+    {
+        QTest::addColumn<bool>("fromItem"); // the line was filled from an item first
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("said"); // a fragment of the warning; empty: none
+        QTest::newRow("unknown code over typed work")
+            << false << "p2"
+            << "Próba" << QStringLiteral("1\u00A0000,00") << "No item has the storage code P2";
+        QTest::newRow("unknown code over an item's line") << true << "p2"
+                                                          << "Gyertya"
+                                                          << "95,00"
+                                                          << "No item has the storage code P2";
+        QTest::newRow("known code over typed work") << false << "gy1"
+                                                    << "Gyertya"
+                                                    << "95,00" << QString();
+    }
+    void codeTypedIntoALine()
+    {
+        QFETCH(bool, fromItem);
+        QFETCH(QString, code);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        TB::settings.defaultRabat = 0;
+        QVERIFY(EditorFixture::article(QStringLiteral("GY1"), QStringLiteral("Gyertya"), 95));
+        MessageRecorder messages;
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        Model* grid = editor.gridModel();
+        if (fromItem) {
+            QVERIFY(grid->setData(grid->index(0, Model::ItemCode), QStringLiteral("gy1")));
+        } else {
+            QVERIFY(grid->setData(grid->index(0, Model::Name), QStringLiteral("Próba")));
+            QVERIFY(grid->setData(grid->index(0, Model::NetItemPrice), QStringLiteral("1000")));
+        }
+        messages.messages.clear();
+        QVERIFY(grid->setData(grid->index(0, Model::ItemCode), code));
+        QCOMPARE(grid->data(grid->index(0, Model::ItemCode)).toString(), code.toUpper());
+        QTEST(grid->data(grid->index(0, Model::Name)).toString(), "name");
+        QTEST(grid->data(grid->index(0, Model::NetItemPrice)).toString(), "price");
+        QFETCH(QString, said);
+        if (said.isEmpty())
+            QCOMPARE(messages.all(), QString());
+        else
+            QVERIFY2(messages.contains(said), qPrintable(messages.all()));
+        // A line holding work is not replaced by the line editor's new line.
+        editor.setLineEditor([](TB::DocumentItem& line, bool, QWidget*) {
+            line.setName(QStringLiteral("Kiszállás"));
+            line.setPrice(5000);
+            return true;
+        });
+        editor.onClickBtnNewItem();
+        QCOMPARE(grid->rowCount(), 2);
     }
 
     // A new line is taxed at the general rate, as a new item is, whichever rate's name comes
@@ -1454,7 +1513,7 @@ private slots:
                                     << "AB02"
                                     << "Kanoc" << 1200.0 << "" << 3 << "1\u00A0200,00";
         QTest::newRow("unknown code") << 0 << "ab0"
-                                      << ""
+                                      << "AB0"
                                       << "" << 0.0 << "Item not found!" << 1 << "0,00";
         QTest::newRow("name of an article") << 2 << "Kanoc"
                                             << ""

@@ -251,10 +251,14 @@ private slots:
         QVERIFY(model.setData(model.index(1, 0), QStringLiteral("NINCS")));
         QCOMPARE(messages.messages.size(), 1);
         QCOMPARE(messages.messages.first().title, QStringLiteral("Item not found!"));
-        QCOMPARE(messages.messages.first().text, QStringLiteral("No items found with #NINCS storage code in the database!"));
-        QCOMPARE(items.at(1).itemCode(), QString());
-        QCOMPARE(items.at(1).quantity(), 1.0);
-        QCOMPARE(items.at(1).price(), 0.0);
+        QCOMPARE(messages.messages.first().text,
+                 QStringLiteral("No item has the storage code NINCS. The line keeps what was typed into it: type the code of "
+                                "an item, or fill in the line's name, unit and price."));
+        // The line keeps what it held, with the code as typed.
+        QCOMPARE(items.at(1).itemCode(), QStringLiteral("NINCS"));
+        QCOMPARE(items.at(1).getName(), QStringLiteral("régi"));
+        QCOMPARE(items.at(1).quantity(), 7.0);
+        QCOMPARE(items.at(1).price(), 5.0);
         QCOMPARE(totals.count(), 2);
         // An emptied code cell changes nothing.
         QVERIFY(model.setData(model.index(0, 0), QStringLiteral("  ")));

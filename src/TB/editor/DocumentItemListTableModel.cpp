@@ -8,6 +8,7 @@
 #include "TB/shell/User.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <cmath>
 
 namespace TB {
@@ -166,7 +167,6 @@ bool DocumentItemListTableModel::setData(const QModelIndex& index, const QVarian
     DocumentItem item = items->at(index.row());
     bool edited = false;
     bool totals = false;
-    bool restarted = false;
     if (role == Qt::EditRole) {
         // A text is read as it is typed, with a decimal comma or point; one that is no number, or
         // that the line cannot take, changes nothing and is held as refused, saying why.
@@ -196,10 +196,11 @@ bool DocumentItemListTableModel::setData(const QModelIndex& index, const QVarian
             if (!code.isEmpty()) {
                 if (loadItemDetails(code, item)) {
                     itemLoaded = true;
-                } else {
-                    item.clear();
-                    item.setQuantity(1);
-                    restarted = true;
+                } else if (code != item.itemCode()) {
+                    // What was typed into the line stays; the code is the line's own, as in the
+                    // line editor.
+                    item.setItemCode(code);
+                    item.setFromItemMaster(false);
                 }
                 // The line's price came (or went) with the article: the totals follow at once.
                 totals = true;
@@ -304,19 +305,15 @@ bool DocumentItemListTableModel::setData(const QModelIndex& index, const QVarian
     } else if (role == Qt::CheckStateRole && index.column() == MediatedService) {
         item.setIntermediatedService(value.toBool());
     } else if (role == StorageCodeLoadRole && index.column() == ItemCode) {
-        if (!loadItemDetails(value.toString().trimmed().toUpper(), item)) {
-            item.clear();
-            item.setQuantity(1);
-        }
+        // An article that cannot be read leaves the line as it was.
+        loadItemDetails(value.toString().trimmed().toUpper(), item);
         totals = true;
     } else {
         return false;
     }
     if (edited)
         emit itemEdited(index);
-    if (restarted)
-        typedRows.remove(index.row());
-    else if (DocumentEditing::lineState(item) != DocumentEditing::lineState(items->at(index.row())))
+    if (DocumentEditing::lineState(item) != DocumentEditing::lineState(items->at(index.row())))
         typedRows.insert(index.row());
     (*items)[index.row()] = item;
     refresh();
@@ -480,27 +477,26 @@ bool DocumentItemListTableModel::loadItemDetails(const QString& storageCode, Doc
 {
     Trunk article;
     QString error;
-    if (!article.loadFromDB(storageCode, database(), error, false)) {
-        if (error.isEmpty())
-            warning(trModel(QT_TRANSLATE_NOOP("TB::DocumentItemListTableModel", "Item not found!")),
-                    trModel(QT_TRANSLATE_NOOP("TB::DocumentItemListTableModel",
-                                              "No items found with #%1 storage code in the database!"))
-                        .arg(storageCode));
-        else
-            warning(trModel(QT_TRANSLATE_NOOP("TB::DocumentItemListTableModel", "Error during query!")),
-                    trModel(QT_TRANSLATE_NOOP("TB::DocumentItemListTableModel",
-                                              "Unable to load the #%1 item details from the database!\n%2"))
-                        .arg(storageCode, error));
+    if (!article.loadFromDB(storageCode, database(), error, false) && error.isEmpty()) {
+        warning(trModel(QT_TRANSLATE_NOOP("TB::DocumentItemListTableModel", "Item not found!")),
+                trModel(QT_TRANSLATE_NOOP("TB::DocumentItemListTableModel",
+                                          "No item has the storage code %1. The line keeps what was typed into it: "
+                                          "type the code of an item, or fill in the line's name, unit and price."))
+                    .arg(storageCode));
         return false;
     }
-    if (!item.setFromTrunk(article, error)) {
-        // The article's VAT rate could not be read: the line is not usable as it stands.
+    // Filled into a copy: an article whose VAT rate cannot be read leaves the line untouched.
+    DocumentItem filled = item;
+    if (!error.isEmpty() || !filled.setFromTrunk(article, error)) {
+        qWarning().noquote() << "DocumentItemListTableModel: the item" << storageCode << "could not be read:" << error;
         warning(trModel(QT_TRANSLATE_NOOP("TB::DocumentItemListTableModel", "Error during query!")),
                 trModel(QT_TRANSLATE_NOOP("TB::DocumentItemListTableModel",
-                                          "Unable to load the #%1 item details from the database!\n%2"))
-                    .arg(storageCode, error));
+                                          "The item %1 could not be read from the database. The line keeps what was "
+                                          "typed into it; try again."))
+                    .arg(storageCode));
         return false;
     }
+    item = filled;
     return true;
 }
 

@@ -170,10 +170,12 @@ void DocumentItemListTableView::navigateAfterEdit(QAbstractItemDelegate::EndEdit
     const int column = editedIndex.column();
     const int columns = model()->columnCount();
     if (forward) {
-        const bool codeEntered =
-            column == DocumentItemListTableModel::ItemCode && !model()->data(editedIndex, Qt::EditRole).toString().isEmpty();
+        // A code that filled the line skips what the item gave; an unknown code leaves the name to type.
+        const bool codeFilled =
+            column == DocumentItemListTableModel::ItemCode && !model()->data(editedIndex, Qt::EditRole).toString().isEmpty() &&
+            !model()->data(model()->index(row, DocumentItemListTableModel::Name), Qt::EditRole).toString().isEmpty();
         for (int next = column + 1; next < columns; ++next) {
-            if (codeEntered && (next == DocumentItemListTableModel::CustomsCode || next == DocumentItemListTableModel::Name))
+            if (codeFilled && (next == DocumentItemListTableModel::CustomsCode || next == DocumentItemListTableModel::Name))
                 continue;
             if (isColumnEditable(next)) {
                 const QModelIndex cell = model()->index(row, next);
