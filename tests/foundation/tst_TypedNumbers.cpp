@@ -444,15 +444,21 @@ private slots:
         auto* caption = new QLabel(QStringLiteral("Days"), &window);
         auto* days = new TB::WholeSpinBox(&window);
         auto* below = new QLineEdit(&window);
+        // The field's column is narrow: what stands to its right gives the sentence its width.
+        auto* unit = new QLabel(QStringLiteral("days after the date of issue"), &window);
+        auto* side = new QLineEdit(&window);
         layout->addWidget(caption, 0, 0);
         layout->addWidget(days, 0, 1);
+        layout->addWidget(unit, 0, 2);
+        layout->addWidget(side, 0, 3, 2, 1);
         layout->addWidget(below, 1, 1);
+        layout->setRowStretch(1, 1);
         days->setRange(0, 99);
         days->setField(QStringLiteral("Days"));
         auto* loose = new TB::NumberSpinBox(&window);
         loose->setRule(ruleNamed(QStringLiteral("price")));
         loose->setGeometry(10, 10, 120, 24);
-        window.resize(400, 200);
+        window.resize(500, 200);
         window.show();
         const int least = window.minimumSizeHint().height();
         typeInto(days, QStringLiteral("1,5"), false, Then::Leave);
@@ -463,10 +469,23 @@ private slots:
         QVERIFY2(window.minimumSizeHint().height() <= least + line->sizeHint().height() + layout->spacing(),
                  qPrintable(QStringLiteral("%1 -> %2").arg(least).arg(window.minimumSizeHint().height())));
         QCOMPARE(line->sizeHint().height(), line->fontMetrics().height());
-        // In the field's place of the layout, the field kept where it was.
+        // In a row of its own under the field, from the field's column to the last; the field and
+        // everything else kept where they were, what was below the field one row lower, what
+        // reached over the row one row longer, the rows' stretch with them.
         QCOMPARE(days->parentWidget(), &window);
         QCOMPARE(line->parentWidget(), &window);
-        QVERIFY(layout->indexOf(days) < 0);
+        const auto position = [layout](QWidget* widget) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            layout->getItemPosition(layout->indexOf(widget), &row, &column, &rows, &columns);
+            return QList<int>{row, column, rows, columns};
+        };
+        QCOMPARE(position(days), (QList<int>{0, 1, 1, 1}));
+        QCOMPARE(position(line), (QList<int>{1, 1, 1, 3}));
+        QCOMPARE(position(below), (QList<int>{2, 1, 1, 1}));
+        QCOMPARE(position(side), (QList<int>{0, 3, 3, 1}));
+        QCOMPARE(layout->rowStretch(1), 0);
+        QCOMPARE(layout->rowStretch(2), 1);
+        QVERIFY(line->width() > days->width() + unit->width());
         QVERIFY(!line->geometry().intersects(below->geometry()));
         QVERIFY(line->mapTo(&window, QPoint(0, 0)).y() >= days->mapTo(&window, QPoint(0, days->height())).y());
         typeInto(loose, QStringLiteral("x"), false, Then::Leave);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QStyleOptionViewItem>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -37,13 +38,27 @@ public:
         setPalette(red);
     }
 
-    QSize sizeHint() const override { return {0, heightForWidth(qMax(field->width(), 120))}; }
+    // As high as the sentence wraps at the width the line was given (under a field of a grid
+    // it spans the columns to the right of the field), or at the field's before that.
+    QSize sizeHint() const override { return {0, heightForWidth(qMax(wrapWidth > 0 ? wrapWidth : field->width(), 120))}; }
     QSize minimumSizeHint() const override { return sizeHint(); }
     // A label with word wrap says it is one again with every text it is given.
     bool hasHeightForWidth() const override { return false; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        // The width comes from the columns, not from the line: its height follows once.
+        if (width() > 0 && width() != wrapWidth) {
+            wrapWidth = width();
+            updateGeometry();
+        }
+    }
+
 private:
     const QWidget* field;
+    int wrapWidth = 0;
 };
 
 // The sentence of a refused field and the tint, kept on the field (a child of it, gone with it).
@@ -78,26 +93,26 @@ public:
         if (!grid && !box)
             return false;
         const int index = holder->indexOf(field);
-        auto* column = new QVBoxLayout;
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(1);
-        if (grid) {
-            int row = 0, at = 0, rows = 0, columns = 0;
-            grid->getItemPosition(index, &row, &at, &rows, &columns);
-            QLayoutItem* item = grid->takeAt(index);
-            const Qt::Alignment alignment = item->alignment();
-            delete item;
-            grid->addLayout(column, row, at, rows, columns, alignment);
-        } else {
-            const int stretch = box->stretch(index);
-            delete box->takeAt(index);
-            box->insertLayout(index, column, stretch);
-        }
-        column->addWidget(field);
         delete line.data();
         line = new RefusalLine(parent, field);
         line->hide();
-        column->addWidget(line);
+        if (grid) {
+            // A row of its own under the field, from the field's column to the grid's last: a
+            // sentence in a narrow column would wrap a word a line and push the form apart.
+            int row = 0, at = 0, rows = 0, columns = 0;
+            grid->getItemPosition(index, &row, &at, &rows, &columns);
+            insertGridRow(grid, row + rows);
+            grid->addWidget(line, row + rows, at, 1, grid->columnCount() - at);
+        } else {
+            auto* column = new QVBoxLayout;
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(1);
+            const int stretch = box->stretch(index);
+            delete box->takeAt(index);
+            box->insertLayout(index, column, stretch);
+            column->addWidget(field);
+            column->addWidget(line);
+        }
         inLayout = true;
         say();
         return true;
@@ -158,6 +173,34 @@ private:
         change();
         if (!sheet.isEmpty())
             field->setStyleSheet(sheet);
+    }
+
+    // Moves every item from the row down by one (an item reaching over it grows by one), with
+    // the rows' stretch and least height; the row is left empty.
+    static void insertGridRow(QGridLayout* grid, int at)
+    {
+        struct Placed
+        {
+            QLayoutItem* item;
+            int row, column, rows, columns;
+        };
+        QList<Placed> moved;
+        for (int i = grid->count() - 1; i >= 0; --i) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            if (row >= at)
+                moved.append({grid->takeAt(i), row + 1, column, rows, columns});
+            else if (row + rows > at)
+                moved.append({grid->takeAt(i), row, column, rows + 1, columns});
+        }
+        for (int r = grid->rowCount() - 1; r >= at; --r) {
+            grid->setRowStretch(r + 1, grid->rowStretch(r));
+            grid->setRowMinimumHeight(r + 1, grid->rowMinimumHeight(r));
+        }
+        grid->setRowStretch(at, 0);
+        grid->setRowMinimumHeight(at, 0);
+        for (auto it = moved.crbegin(); it != moved.crend(); ++it)
+            grid->addItem(it->item, it->row, it->column, it->rows, it->columns, it->item->alignment());
     }
 
     QLayout* layoutHolding(QLayout* layout) const
