@@ -3251,6 +3251,10 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <source>SQLITE files (*.sqlite *.db);;All files (*.*)</source>
         <translation>SQLite fájlok (*.sqlite *.db);;Minden fájl (*.*)</translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation>Figyelmeztetés</translation>
+    </message>
 </context>
 <context>
     <name>TB::CountryItemEditorDlg</name>
