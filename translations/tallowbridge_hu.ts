@@ -6130,6 +6130,10 @@ Csak akkor tegye, ha a(z) %5 kulcsfájl már egyetlen munkaállomáson és bizto
         <source>These invoices lack data that the audit file requires, nothing was written: %1</source>
         <translation>Ezekből a számlákból hiányzik az adatexport által megkövetelt adat, a fájl nem készült el: %1</translation>
     </message>
+    <message>
+        <source>Year of the invoice numbers</source>
+        <translation>Számlasorszámok éve</translation>
+    </message>
 </context>
 <context>
     <name>TB::TaxpayerCheck</name>
