@@ -3259,6 +3259,10 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <source>SQLITE files (*.sqlite *.db);;All files (*.*)</source>
         <translation>SQLite fájlok (*.sqlite *.db);;Minden fájl (*.*)</translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation>Figyelmeztetés</translation>
+    </message>
 </context>
 <context>
     <name>TB::CountryItemEditorDlg</name>
@@ -6131,6 +6135,10 @@ Csak akkor tegye, ha a(z) %5 kulcsfájl már egyetlen munkaállomáson és bizto
     <message>
         <source>These invoices lack data that the audit file requires, nothing was written: %1</source>
         <translation>Ezekből a számlákból hiányzik az adatexport által megkövetelt adat, a fájl nem készült el: %1</translation>
+    </message>
+    <message>
+        <source>Year of the invoice numbers</source>
+        <translation>Számlasorszámok éve</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include "AuditTestSupport.h"
 #include "DocumentFixture.h"
 #include "KM/PrintDialogs.h"
+#include "NumberTyping.h"
 #include "TB/audit/gui/TaxOfficeExportDialog.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
@@ -45,6 +46,8 @@ QCalendarWidget* calendarWindow()
     return nullptr;
 }
 
+const QByteArray previousContent = QByteArrayLiteral("<szamlak>previous export</szamlak>\n");
+
 QString status(QWidget* dialog) { return child<QLabel>(dialog, "labelExportStatus")->text(); }
 
 // Which fields of the two modes can be used: start date, end date, year, first and last number.
@@ -73,6 +76,27 @@ class TaxOfficeExportDialogTest : public QObject
         // Owned by the test, not by its own close.
         dialog->setAttribute(Qt::WA_DeleteOnClose, false);
         return dialog.get();
+    }
+
+    // Three invoices of this year (2024), numbered 1 to 3, issued on 1 and 5 February and 5 March.
+    static bool saveInvoices()
+    {
+        for (const QDate& day : {QDate(2024, 2, 1), QDate(2024, 2, 5), QDate(2024, 3, 5)}) {
+            TB::Document invoice = Docs::invoice(1);
+            invoice.setIssueDate(day);
+            invoice.customer().publicPlaceName = QStringLiteral("Piac");
+            if (!Docs::save(invoice))
+                return false;
+        }
+        return true;
+    }
+
+    // The file of an export before, "audit.xml" in the folder; its path.
+    static QString previousExport(const QTemporaryDir& dir)
+    {
+        const QString path = dir.filePath(QStringLiteral("audit.xml"));
+        writeFile(path, previousContent);
+        return path;
     }
 
     QString rememberedName() const { return ini->value(QStringLiteral("TaxOfficeExportDialog/ExportFileName")).toString(); }
@@ -219,16 +243,9 @@ private Q_SLOTS:
         QFETCH(bool, written);
         if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
             return;
-        for (const QDate& day : {QDate(2024, 2, 1), QDate(2024, 2, 5), QDate(2024, 3, 5)}) {
-            TB::Document invoice = Docs::invoice(1);
-            invoice.setIssueDate(day);
-            invoice.customer().publicPlaceName = QStringLiteral("Piac");
-            QVERIFY(Docs::save(invoice));
-        }
-
+        QVERIFY(saveInvoices());
         QTemporaryDir dir;
-        const QString previous = dir.filePath(QStringLiteral("audit.xml"));
-        writeFile(previous, QByteArrayLiteral("<szamlak>previous export</szamlak>\n"));
+        const QString previous = previousExport(dir);
         const QString path = target.isEmpty() ? QString() : QDir::cleanPath(dir.filePath(target));
         TaxOfficeExportDialog* d = open();
         child<QLabel>(d, "labelExportStatus")->setText(QStringLiteral("result of the run before"));
@@ -245,12 +262,74 @@ private Q_SLOTS:
 
         QCOMPARE(status(d), message.contains(QLatin1String("%1")) ? message.arg(QDir::toNativeSeparators(path)) : message);
         const QByteArray content = readFile(previous);
-        QCOMPARE(content.startsWith("<szamlak>previous export"), !written);
+        QCOMPARE(content == previousContent, !written);
         if (written) {
             const auto [valid, messages] = validate(previous);
             QVERIFY2(valid, qPrintable(messages));
         }
         QCOMPARE(rememberedName(), QString());
+    }
+
+    void yearKeptOrRefused_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<bool>("byDateAfter");
+        QTest::addColumn<QString>("refusal"); // beside the field
+        QTest::addColumn<QString>("message"); // in the status line after Generate
+        QTest::addColumn<bool>("written");
+        const QString field = QStringLiteral("Year of the invoice numbers: ");
+        const auto refusedRow = [](const char* name, const QString& keys, bool paste, const QString& refusal) {
+            QTest::newRow(name) << keys << paste << false << refusal << refusal << false;
+        };
+        QTest::newRow("this year") << "2024" << false << false << ""
+                                   << "1 invoices exported to %1 successfully!" << true;
+        QTest::newRow("another year") << "2023" << false << false << ""
+                                      << "No invoice was found in the chosen range, nothing was written." << false;
+        refusedRow("letter after the digits", "2024x", false, field + "only digits can be typed.");
+        refusedRow("emptied", "", true, field + "type a number.");
+        refusedRow("zero", "0", false, field + "at least 2\u00A0015 must be typed.");
+        refusedRow("too large", "70000", false, field + "at most 2\u00A0099 can be typed.");
+        refusedRow("misgrouped", "20 24", false, field + "digits can only be grouped by three, as in 1 234 567.");
+        // The dates are exported; the year counts for nothing then.
+        QTest::newRow("refused, then by date") << "2024x" << false << true << field + "only digits can be typed."
+                                               << "2 invoices exported to %1 successfully!" << true;
+    }
+    // The year typed key by key is exported as typed; a text that is no year stays in the field,
+    // marked, and Generate refuses it naming the field, so that nothing is exported of the year
+    // shown before (this year's, whose invoices exist).
+    void yearKeptOrRefused()
+    {
+        if (!haveXmllint())
+            QSKIP("xmllint is not installed");
+        QFETCH(QString, keys);
+        QFETCH(bool, paste);
+        QFETCH(bool, byDateAfter);
+        QFETCH(QString, refusal);
+        QFETCH(QString, message);
+        QFETCH(bool, written);
+        if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        QVERIFY(saveInvoices());
+        QTemporaryDir dir;
+        const QString path = previousExport(dir);
+        TaxOfficeExportDialog* d = open();
+        d->show();
+        child<QLineEdit>(d, "lineEditExportFileName")->setText(path);
+        child<QRadioButton>(d, "radioButtonExportByInvoiceID")->click();
+        child<QLineEdit>(d, "lineEditExportStartInvoiceID")->setText(QStringLiteral("2"));
+        child<QLineEdit>(d, "lineEditExportEndInvoiceID")->setText(QStringLiteral("2"));
+        auto* year = child<QSpinBox>(d, "spinBoxYearAccounting");
+        const TypedInto typed = typeInto(year, keys, paste, Then::Leave);
+        // Every key stays where it was typed, and a refusal is said beside the field at once.
+        QCOMPARE(typed.shown, keys);
+        QCOMPARE(typed.refusal, refusal);
+        if (byDateAfter)
+            child<QRadioButton>(d, "radioButtonExportByDate")->click();
+        child<QPushButton>(d, "pushButtonGenerate")->click();
+        QCOMPARE(status(d), message.contains(QLatin1String("%1")) ? message.arg(QDir::toNativeSeparators(path)) : message);
+        QCOMPARE(readFile(path) == previousContent, !written);
+        QCOMPARE(year->text(), keys);
     }
 
     // The window deletes itself when it is closed.

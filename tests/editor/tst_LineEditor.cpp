@@ -486,6 +486,90 @@ private slots:
         QCOMPARE(line.unit(), QStringLiteral("doboz"));
     }
 
+    // A new line typed field by field from the keyboard, as a user fills it (key by key, so in
+    // ASCII): the keys typed after
+    // Tab or Shift+Tab land in the next or the previous field of the line (the empty cells beside
+    // the values are no stop), and the line takes them. From the item code Tab stops at its "..."
+    // first.
+    void typingOnAfterTab_data()
+    {
+        QTest::addColumn<int>("from"); // the row whose field is typed into first
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<int>("key"); // Tab, or Shift+Tab (Backtab)
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<QString>("then"); // typed into whatever has the focus after the Tab(s)
+        QTest::addColumn<int>("into");     // the row that takes it
+        const int tab = Qt::Key_Tab, back = Qt::Key_Backtab;
+        QTest::newRow("name, then unit") << int(LineModel::Name) << "Kiszallas" << tab << 1 << "alkalom" << int(LineModel::Unit);
+        QTest::newRow("customs code, then name")
+            << int(LineModel::CustomsCode) << "8543" << tab << 1 << "Kiszallas" << int(LineModel::Name);
+        QTest::newRow("unit, then amount") << int(LineModel::Unit) << "alkalom" << tab << 1 << "7" << int(LineModel::Amount);
+        QTest::newRow("amount, then price") << int(LineModel::Amount) << "1" << tab << 1 << "5000" << int(LineModel::NetPrice);
+        QTest::newRow("price, rate passed, then discount")
+            << int(LineModel::NetPrice) << "5000" << tab << 2 << "10" << int(LineModel::Preference);
+        QTest::newRow("item code, its button, then customs code")
+            << int(LineModel::ItemCode) << "" << tab << 2 << "8543" << int(LineModel::CustomsCode);
+        QTest::newRow("unit, back to name") << int(LineModel::Unit) << "alkalom" << back << 1 << "Kiszallas"
+                                            << int(LineModel::Name);
+        QTest::newRow("amount, back to unit") << int(LineModel::Amount) << "1" << back << 1 << "alkalom" << int(LineModel::Unit);
+    }
+    void typingOnAfterTab()
+    {
+        QFETCH(int, from);
+        QFETCH(QString, first);
+        QFETCH(int, key);
+        QFETCH(int, tabs);
+        QFETCH(QString, then);
+        QFETCH(int, into);
+        QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+        const auto cLocale = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+        DocumentItem line;
+        TB::DocumentItemEditorDlg dialog(rates());
+        dialog.editLine(&line, true);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTableView* view = dialog.tviewItemEditor;
+        LineModel* model = dialog.lineModel();
+        // A click on the field opens it.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(model->index(from, 0)).center());
+        QVERIFY(QApplication::focusWidget() && view->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClicks(QApplication::focusWidget(), first);
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                            key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused && view->isAncestorOf(focused));
+        QTest::keyClicks(focused, then);
+        // Return takes what was typed, as the user confirms it.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // The cell's editor writes on the next turn of the event loop.
+        QCoreApplication::processEvents();
+        QCOMPARE(view->currentIndex(), model->index(into, 0));
+        const auto taken = [&line](int row) {
+            switch (row) {
+            case LineModel::ItemCode:
+                return line.itemCode();
+            case LineModel::CustomsCode:
+                return line.statisticalCode();
+            case LineModel::Name:
+                return line.getName();
+            case LineModel::Unit:
+                return line.unit();
+            case LineModel::Amount:
+                return QString::number(line.quantity());
+            case LineModel::NetPrice:
+                return QString::number(line.price());
+            case LineModel::Preference:
+                return QString::number(line.discountPercent());
+            default:
+                return QString();
+            }
+        };
+        QCOMPARE(taken(into), then);
+        QCOMPARE(taken(from), first);
+    }
+
     // The discount field takes 0 to 100 in the Hungarian way: a minus sign, a larger number or
     // letters stay as typed and are not taken, so the line keeps a discount it can carry.
     void discountTyping_data()

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "KM/SimpleCrypt.h"
+#include "NumberTyping.h"
 #include "SharedDatabases.h"
 #include "TB/app/Startup.h"
 #include "TB/document/Document.h"
@@ -315,6 +316,92 @@ private Q_SLOTS:
             QCOMPARE(dialog.getDatabaseName(), QStringLiteral("Tallowbridge.gdb"));
             QVERIFY(host->isEnabled());
         }
+    }
+
+    // The port typed key by key, then OK: a port is stored as typed; a text that is no port stays
+    // in the field, marked, and OK is refused naming the field, so that nothing is stored, nor
+    // connected to, with the port shown before. A file database reads no port.
+    void connectionDialogPortKeptOrRefused_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("kindAfter");
+        QTest::addColumn<QString>("refusal"); // the sentence, "%1" the field, "%2" a number; translated
+        QTest::addColumn<int>("stored");      // Database/Port afterwards; 0: a file database, whose port nobody reads
+        const QString onlyDigits = QStringLiteral("%1: only digits can be typed.");
+        QTest::newRow("port typed") << "5433" << false << ""
+                                    << "" << 5433;
+        QTest::newRow("highest port") << "65535" << false << ""
+                                      << "" << 65535;
+        QTest::newRow("letter after the digits") << "5432x" << false << "" << onlyDigits << 6543;
+        QTest::newRow("emptied") << "" << true << ""
+                                 << "%1: type a number." << 6543;
+        QTest::newRow("zero") << "0" << false << ""
+                              << "%1: at least %2 must be typed." << 6543;
+        QTest::newRow("above the highest") << "70000" << false << ""
+                                           << "%1: at most %2 can be typed." << 6543;
+        QTest::newRow("misgrouped") << "20 24" << false << ""
+                                    << "%1: digits can only be grouped by three, as in 1 234 567." << 6543;
+        QTest::newRow("refused, then a file database") << "5432x" << false << "QSQLITE"
+                                                       << "" << 0;
+    }
+    void connectionDialogPortKeptOrRefused()
+    {
+        QFETCH(QString, keys);
+        QFETCH(bool, paste);
+        QFETCH(QString, kindAfter);
+        QFETCH(QString, refusal);
+        QFETCH(int, stored);
+        // In the language an earlier start may have loaded.
+        if (!refusal.isEmpty()) {
+            refusal = QCoreApplication::translate("TB::TypedNumber", refusal.toUtf8().constData())
+                          .arg(QCoreApplication::translate("TBConnSettingsDlg", "Port"));
+            if (refusal.contains(QLatin1String("%2")))
+                refusal = refusal.arg(keys == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("65\u00A0535"));
+        }
+        const QMap<QString, QVariant> before{{QStringLiteral("Database/Type"), QStringLiteral("QPSQL")},
+                                             {QStringLiteral("Database/Host"), QStringLiteral("db.example")},
+                                             {QStringLiteral("Database/Port"), 6543},
+                                             {QStringLiteral("Database/Name"), QStringLiteral("konyveles")},
+                                             {QStringLiteral("Database/Username"), QStringLiteral("anna")}};
+        writeIni(before);
+        QSettings file(settingsDir() + QStringLiteral("qttallow.ini"), QSettings::IniFormat);
+        MessageRecorder messages;
+        QString shown, underField;
+        bool closedByOk = false;
+        // The user types, presses OK and, when the window stays, gives up with Cancel.
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TB::ConnSettingsDlg*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            const TypedInto typed = typeInto(dialog->sbPort, keys, paste, Then::Leave);
+            shown = typed.shown;
+            underField = typed.refusal;
+            if (!kindAfter.isEmpty())
+                dialog->cboDBTypes->setCurrentIndex(dialog->cboDBTypes->findData(kindAfter));
+            dialog->btnOK->click();
+            closedByOk = !dialog->isVisible();
+            if (!closedByOk)
+                dialog->btnCancel->click();
+        });
+        const bool written = TB::updateConnectionSetting(&file) == 1;
+        QCOMPARE(closedByOk, refusal.isEmpty());
+        QCOMPARE(written, closedByOk);
+        // Every key stays where it was typed.
+        QCOMPARE(shown, keys);
+        if (kindAfter.isEmpty())
+            QCOMPARE(underField, refusal);
+        QCOMPARE(messages.messages.size(), refusal.isEmpty() ? 0 : 1);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(messages.messages.constFirst().kind, TB::MessageKind::Warning);
+            QCOMPARE(messages.messages.constFirst().text, refusal);
+        }
+        file.sync();
+        if (stored)
+            QCOMPARE(file.value(QStringLiteral("Database/Port")).toInt(), stored);
+        if (!written)
+            for (auto it = before.cbegin(); it != before.cend(); ++it)
+                QCOMPARE(file.value(it.key()).toString(), it.value().toString());
     }
 
     // Enciphered secrets are kept while the key file that reads them is gone: the user hears

@@ -4,6 +4,7 @@
 #include "FakePrintSystem.h"
 #include "KM/PrintDialogs.h"
 #include "MailingFixture.h"
+#include "NumberTyping.h"
 #include "TB/document/Document.h"
 #include "TB/editor/DocumentEditing.h"
 #include "TB/foundation/ChoiceLists.h"
@@ -407,6 +408,100 @@ private Q_SLOTS:
         QVERIFY2(recorder->messages.at(1).text.startsWith(QStringLiteral("No invoice was generated")),
                  qPrintable(recorder->messages.at(1).text));
         QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), 1);
+    }
+
+    // The year condition typed key by key into its cell, then Tab: a year is searched and run as
+    // typed; a text that is no year stays in the cell, marked and said under the grid, and the
+    // search and the run refuse it naming the condition, so that nothing is listed or made for
+    // the year shown before (this year's, whose definition is due). A year typed over it is
+    // taken again.
+    void generationYearKeptOrRefused_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("listed"); // the customer listed and invoiced
+        const QString field = QStringLiteral("Generate next (year): ");
+        QTest::newRow("next year") << "2025" << false << ""
+                                   << "Jövőre Bt.";
+        QTest::newRow("this year typed") << "2024" << false << ""
+                                         << "Idén Kft.";
+        QTest::newRow("letter after the digits") << "2025x" << false << field + "only digits can be typed."
+                                                 << "";
+        QTest::newRow("emptied") << "" << true << field + "type a number."
+                                 << "";
+        QTest::newRow("zero") << "0" << false << field + "at least 1\u00A0990 must be typed."
+                              << "";
+        QTest::newRow("too large") << "70000" << false << field + "at most 2\u00A0099 can be typed."
+                                   << "";
+        QTest::newRow("misgrouped") << "20 25" << false << field + "digits can only be grouped by three, as in 1 234 567."
+                                    << "";
+    }
+    void generationYearKeptOrRefused()
+    {
+        QFETCH(QString, keys);
+        QFETCH(bool, paste);
+        QFETCH(QString, refusal);
+        QFETCH(QString, listed);
+        if (!Mailing::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        Mailing::companyAsSeller();
+        const int pattern = Mailing::pattern(QStringLiteral("Bérlet"));
+        Mailing::definition(Mailing::partner(QStringLiteral("Idén Kft.")), pattern, 1, QDate(2024, 3, 1));
+        Mailing::definition(Mailing::partner(QStringLiteral("Jövőre Bt.")), pattern, 1, QDate(2025, 3, 1));
+        TB::GenAutoInvoice window(nullptr);
+        window.taxpayerCheck = acceptingTaxpayerCheck();
+        QStringList printed;
+        window.setCopyPrinter([&printed](QWidget*, const TB::Document& invoice, int) {
+            printed << invoice.customer().name;
+            return true;
+        });
+        window.cbToFile->setChecked(false);
+        window.cbToPrinter->setChecked(true);
+        window.show();
+        TB::GenAutoInvoiceSearchWidget* panel = window.searchPanel();
+        QTableWidget* grid = panel->twProperties;
+        const QModelIndex cell = grid->model()->index(TB::GenAutoInvoiceSearchWidget::YearCondition, 1);
+        const auto typeIntoYear = [&](const QString& typed, bool pasted) {
+            grid->setCurrentIndex(cell);
+            grid->edit(cell);
+            QWidget* editor = grid->indexWidget(cell);
+            if (!editor)
+                return TypedInto{};
+            const TypedInto result = typeInto(editor, typed, pasted);
+            QTest::keyClick(editor, Qt::Key_Tab);
+            return result;
+        };
+        QCOMPARE(typeIntoYear(keys, paste).shown, keys);
+        QCOMPARE(TB::shownRefusal(grid), refusal);
+        QCOMPARE(panel->conditions().year, refusal.isEmpty() ? keys.toInt() : 2024);
+
+        panel->onClickRefresh();
+        QTableWidget* result = panel->twResult;
+        QCOMPARE(result->rowCount(), refusal.isEmpty() ? 1 : 0);
+        if (refusal.isEmpty())
+            QCOMPARE(result->item(0, 0)->text(), listed);
+        recorder->answers << TB::Button::Yes;
+        window.onOnGenerate();
+        QCOMPARE(printed, refusal.isEmpty() ? QStringList{listed} : QStringList());
+        QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), refusal.isEmpty() ? 1 : 0);
+        if (refusal.isEmpty())
+            return;
+        // Said by the search and by the run, which asks nothing.
+        QCOMPARE(recorder->messages.size(), 2);
+        for (const MessageRecorder::Message& message : recorder->messages) {
+            QCOMPARE(message.kind, TB::MessageKind::Warning);
+            QCOMPARE(message.text, refusal);
+        }
+        // Opened again, the cell holds what was typed; a year typed over it is searched.
+        grid->edit(cell);
+        QCOMPARE(TB::typedTextOf(grid->indexWidget(cell)), keys);
+        QTest::keyClick(grid->indexWidget(cell), Qt::Key_Escape);
+        typeIntoYear(QStringLiteral("2025"), false);
+        QCOMPARE(TB::shownRefusal(grid), QString());
+        panel->onClickRefresh();
+        QCOMPARE(result->rowCount(), 1);
+        QCOMPARE(result->item(0, 0)->text(), QStringLiteral("Jövőre Bt."));
     }
 
     // While a run goes on the window takes no second run and cannot be closed; its progress

@@ -191,6 +191,10 @@ Qt::ItemFlags DocumentItemTableModel::flags(const QModelIndex& index) const
     Qt::ItemFlags result = AbstractListTableModel::flags(index);
     if (index.column() == 0)
         result |= Qt::ItemIsEditable;
+    // The cells beside the values hold nothing but the item code's "...": Tab passes them by, so
+    // that what is typed next goes into the next field instead of a cell that takes no key.
+    else if (index.row() != ItemCode)
+        result &= ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/numbers/gui/NumberFields.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,6 +59,8 @@ TaxOfficeExportDialog::TaxOfficeExportDialog(DBConnection* connection, QWidget* 
     ui->dateEditExportStart->setDate(today.addMonths(-1));
     // The numbers a newcomer types are most likely this year's.
     ui->spinBoxYearAccounting->setValue(today.year());
+    // Kept as typed or refused as it is typed; the field has no caption of its own.
+    ui->spinBoxYearAccounting->setField(tr("Year of the invoice numbers"));
     setExportByDate(true);
     ui->lineEditExportFileName->setText(rememberedFileName());
 
@@ -139,6 +142,14 @@ void TaxOfficeExportDialog::on_pushButtonGenerate_clicked()
     if (fileName.trimmed().isEmpty()) {
         ui->labelExportStatus->setText(tr("Please choose the file to export to."));
         return;
+    }
+    // A year typed that was not taken is not exported as the one shown before.
+    if (!ui->radioButtonExportByDate->isChecked()) {
+        if (const QString refused = numberRefusal(ui->spinBoxYearAccounting); !refused.isEmpty()) {
+            ui->labelExportStatus->setText(refused);
+            ui->spinBoxYearAccounting->setFocus();
+            return;
+        }
     }
     TaxOfficeExport exporter;
     if (ui->radioButtonExportByDate->isChecked())

@@ -2,8 +2,10 @@
 
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/DatabaseKind.h"
+#include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/gui/WindowSize.h"
+#include "TB/numbers/gui/NumberFields.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -41,6 +43,8 @@ ConnSettingsDlg::ConnSettingsDlg(QSettings* ini, QWidget* parent)
 ConnSettingsDlg::ConnSettingsDlg(const ConnectionParameters& stored, QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
+    // A port is kept as typed or refused as it is typed, the field saying why.
+    sbPort->setField(labelPort->text());
     connect(cboDBTypes, &QComboBox::currentIndexChanged, this, &ConnSettingsDlg::onSelChangeDBType);
     connect(edDatabase, &QLineEdit::textChanged, this, &ConnSettingsDlg::fitDatabaseName);
     // The order of the entries follows the drivers that Qt offers.
@@ -51,6 +55,18 @@ ConnSettingsDlg::ConnSettingsDlg(const ConnectionParameters& stored, QWidget* pa
 }
 
 ConnSettingsDlg::~ConnSettingsDlg() = default;
+
+void ConnSettingsDlg::accept()
+{
+    // A file database has no port: what its disabled field holds is read by nobody.
+    const QString refused = sbPort->isEnabled() ? numberRefusal(sbPort) : QString();
+    if (!refused.isEmpty()) {
+        warning(tr("Warning"), refused);
+        sbPort->setFocus();
+        return;
+    }
+    QDialog::accept();
+}
 
 void ConnSettingsDlg::fill(const ConnectionParameters& stored)
 {
@@ -186,8 +202,10 @@ void ConnSettingsDlg::on_toolButtonBrowseDB_clicked()
 void ConnSettingsDlg::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslateUi(this);
+        sbPort->setField(labelPort->text());
+    }
 }
 
 } // namespace TB

@@ -35,6 +35,10 @@ public:
     // looks at the dialog.
     static bool editConnectionSettings(QSettings* ini, QWidget* parent);
 
+    // Refused while the port holds a text that is no port: the caller would store the number
+    // shown before and connect there.
+    void accept() override;
+
 public Q_SLOTS:
     void onSelChangeDBType(int index);
     void on_toolButtonBrowseDB_clicked();

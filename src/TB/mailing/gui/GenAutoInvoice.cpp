@@ -29,7 +29,6 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QProgressBar>
-#include <QSpinBox>
 #include <QTableWidget>
 #include <utility>
 
@@ -97,8 +96,9 @@ QWidget* GenAutoInvoicePropertyDelegate::createEditor(QWidget* parent, const QSt
         reloadPatterns(*patterns);
         return patternChooser(*patterns, parent);
     case GenAutoInvoiceSearchWidget::YearCondition: {
-        auto* spin = new QSpinBox(parent);
+        auto* spin = new WholeSpinBox(parent);
         spin->setRange(1990, 2099);
+        spin->setField(properties->value(index.row()) ? properties->at(index.row())->getName() : QString());
         spin->setValue(currentDateTime().date().year());
         return spin;
     }
@@ -123,9 +123,12 @@ void GenAutoInvoicePropertyDelegate::setEditorData(QWidget* editor, const QModel
             combo->setCurrentIndex(combo->findText(property->valueText.toString()));
         else
             combo->setCurrentIndex(combo->findData(property->value));
-    } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
+    } else if (auto* spin = qobject_cast<WholeSpinBox*>(editor)) {
         if (property->value.toInt() >= 1990)
             spin->setValue(property->value.toInt());
+        // A text typed before and not taken is typed on, refused as it was.
+        if (refusals.holds(index.row()))
+            showTypedText(spin, refusals.typedText(index.row()));
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         line->setText(index.data().toString());
     }
@@ -153,7 +156,14 @@ void GenAutoInvoicePropertyDelegate::setModelData(QWidget* editor, QAbstractItem
             property->description = description;
             model->setData(index.sibling(index.row(), 2), description, Qt::EditRole);
         }
-    } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
+    } else if (auto* spin = qobject_cast<WholeSpinBox*>(editor)) {
+        // A year that is no year leaves the condition as it was; the search and the run refuse it.
+        const bool held = refusals.holds(index.row());
+        const bool refused = refusals.refuse(spin, index.row());
+        if (held || refused)
+            emit const_cast<GenAutoInvoicePropertyDelegate*>(this)->refusalsChanged();
+        if (refused)
+            return;
         property->value = spin->value();
         property->valueText = spin->value();
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
@@ -161,6 +171,14 @@ void GenAutoInvoicePropertyDelegate::setModelData(QWidget* editor, QAbstractItem
         property->valueText = line->text();
     }
     model->setData(index, property->valueText.toString(), Qt::EditRole);
+}
+
+void GenAutoInvoicePropertyDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    // The text typed and not taken, as the condition holds it for the user to type on.
+    if (refusals.paint(painter, option, index.row()))
+        return;
+    QItemDelegate::paint(painter, option, index);
 }
 
 void GenAutoInvoicePropertyDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
@@ -182,7 +200,12 @@ GenAutoInvoiceSearchWidget::GenAutoInvoiceSearchWidget(PartnerList* partners, Do
             caption->setCheckState(Qt::Checked);
     for (int row : {YearCondition, MonthCondition})
         properties[row]->checked = true;
+    prepareRefusalLine(twProperties);
+    connect(propertyDelegate.get(), &GenAutoInvoicePropertyDelegate::refusalsChanged, this,
+            [this] { showRefusal(twProperties, propertyDelegate->refusal(), Tint::None); });
 }
+
+QString GenAutoInvoiceSearchWidget::refusal() const { return propertyDelegate->refusal(); }
 
 GenAutoInvoiceSearchWidget::~GenAutoInvoiceSearchWidget() { twProperties->setItemDelegateForColumn(ValueColumn, nullptr); }
 
@@ -264,7 +287,9 @@ void GenAutoInvoice::followChanges(const QString& table)
         return;
     }
     reloadChoices();
-    onRefreshResultTable();
+    // A year typed that is no year is said under the grid; the list waits for the user's search.
+    if (searchWidget->refusal().isEmpty())
+        onRefreshResultTable();
 }
 
 void GenAutoInvoice::reloadChoices()
@@ -279,8 +304,19 @@ GenAutoInvoice::~GenAutoInvoice()
     delete content;
 }
 
+bool GenAutoInvoice::refusedConditions()
+{
+    // A year typed that was not taken is not searched as the one shown before.
+    const QString refused = searchWidget->refusal();
+    if (!refused.isEmpty())
+        warning(tr("Warning"), refused);
+    return !refused.isEmpty();
+}
+
 void GenAutoInvoice::onRefreshResultTable()
 {
+    if (refusedConditions())
+        return;
     QTableWidget* table = searchWidget->twResult;
     table->setUpdatesEnabled(false);
     table->clear();
@@ -336,6 +372,8 @@ void GenAutoInvoice::onOnGenerate()
                                    .arg(cbToFile->text().remove(QLatin1Char('&')), cbToPrinter->text().remove(QLatin1Char('&'))));
         return;
     }
+    if (refusedConditions())
+        return;
     // Nothing to make is said before anything is asked.
     QList<GenerationRow> selected;
     QString error;

@@ -4,6 +4,7 @@
 
 #include "TB/listframework/gui/SearchWidget.h"
 #include "TB/mailing/AutoInvoiceGenerator.h"
+#include "TB/numbers/gui/NumberFields.h"
 #include "TB/partners/gui/BusyTaxpayerCheck.h"
 
 #include <QItemDelegate>
@@ -30,12 +31,22 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // Why the year typed is no year of the list; empty when none is held.
+    QString refusal() const { return refusals.sentences(); }
+
+signals:
+    // A year typed was refused, or a year typed over it.
+    void refusalsChanged();
 
 private:
     QList<SearchWidgetProperty*>* properties;
     PartnerList* partners;
     DocumentList* patterns;
+    // A year typed that is no year: the condition keeps the one before, the cell shows the text.
+    mutable HeldRefusals refusals;
 };
 
 class GenAutoInvoiceSearchWidget : public SearchWidget
@@ -51,6 +62,9 @@ public:
 
     // The conditions as the grid holds them.
     GenerationConditions conditions() const;
+    // Why the year typed into the grid cannot be searched; empty when it can. Searches and runs
+    // refuse while one stands, ticked or not: typing a year means to search by it.
+    QString refusal() const;
 
 protected:
     void initProperties() override;
@@ -88,6 +102,8 @@ private:
     // only once it has ended (the run refreshes the list itself).
     void followChanges(const QString& table);
     void reloadChoices();
+    // Says why the conditions cannot be searched; false when they can.
+    bool refusedConditions();
     // What a finished run made, or that it made nothing.
     void reportRun(const AutoInvoiceGenerator& generator);
 
