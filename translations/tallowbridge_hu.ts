@@ -1976,6 +1976,10 @@ Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első 
         <translation>A(z) %2 címen futó %1-kiszolgáló nem fogadta el azokat a beállításokat, amelyeket a program minden kapcsolatához megad (karakterkészlet, rendezési szabály, időkorlátok), ezért az adatbázis nem használható. Kérdezze meg a kiszolgáló rendszergazdáját, hogy a kiszolgáló és az adatbázis felhasználója megengedi-e ezeket; a kiszolgáló saját szavait a program naplója őrzi.</translation>
     </message>
     <message>
+        <source>The SQLite database file &quot;%1&quot; cannot be opened: it must be a file that this user of the computer may read and write.</source>
+        <translation>A(z) „%1” SQLite-adatbázisfájl nem nyitható meg: olyan fájlnak kell lennie, amelyet a számítógép ezen felhasználója olvashat és írhat.</translation>
+    </message>
+    <message>
         <source>The %1 server at %2 did not accept the user name or the password of the connection settings.</source>
         <translation>A(z) %2 címen futó %1-kiszolgáló nem fogadta el a kapcsolat beállításaiban megadott felhasználónevet vagy jelszót.</translation>
     </message>

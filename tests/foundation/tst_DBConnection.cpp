@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -56,6 +57,22 @@ private Q_SLOTS:
                                        QStringLiteral("QtTallowbridge"), error));
         QCOMPARE(error, QStringLiteral("The SQLite database file \"%1\" does not exist.").arg(path));
         QVERIFY(!QFile::exists(path));
+    }
+
+    // A SQLite file that is there but cannot be opened is said as such, not in SQLite's words.
+    void sqliteFileThatCannotBeOpened()
+    {
+        QTemporaryDir dir;
+        // A folder in the place of the file: SQLite cannot open it, whoever runs the test.
+        const QString path = dir.path();
+        QString error;
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^DBConnection: .* could not open .+")));
+        QVERIFY(!mainDbConnection.open(QStringLiteral("QSQLITE"), QString(), 0, path, QString(), QString(),
+                                       QStringLiteral("QtTallowbridge"), error));
+        QCOMPARE(error, QStringLiteral("The SQLite database file \"%1\" cannot be opened: it must be a file that this user "
+                                       "of the computer may read and write.")
+                            .arg(path));
+        QVERIFY(!mainDbConnection.database());
     }
 
     // A port no server can have is refused in a sentence before the driver is asked (which would
@@ -281,6 +298,8 @@ private Q_SLOTS:
                                     ? QStringLiteral("SET NAMES 'utf8' COLLATE 'utf8_no_such_ci'")
                                     : QStringLiteral("SELECT FNOSUCH FROM TNOSUCHTABLE");
         mainDbConnection.setDriverSettings(QString(), {refused});
+        // The connection object outlives the test: the next ones open without the statement.
+        const auto restore = qScopeGuard([] { mainDbConnection.setDriverSettings(QString(), {}); });
         QString error;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^DBConnection: .* session settings refused: .+")));
         QVERIFY(!mainDbConnection.runDriverStatements(error));

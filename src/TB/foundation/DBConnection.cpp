@@ -4,6 +4,7 @@
 #include "TB/foundation/StatementWatch.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
@@ -245,8 +246,15 @@ QString DBConnection::serverAddress() const
 QString DBConnection::openFailureText() const
 {
     const QSqlError error = db.lastError();
-    if (!kind() || !kind()->server)
+    if (!kind())
         return error.text();
+    if (!kind()->server) {
+        // SQLite's words ("unable to open database file") say neither which file nor what to do.
+        qInfo() << "DBConnection:" << connName << "could not open" << db.databaseName() << ":" << error.text();
+        return QCoreApplication::translate("Main", "The SQLite database file \"%1\" cannot be opened: it must be a file "
+                                                   "that this user of the computer may read and write.")
+            .arg(QDir::toNativeSeparators(db.databaseName()));
+    }
     if (kind()->isMissingDatabase(error))
         return missingDatabaseText();
     // The driver's words are English and technical (libpq's ask whether the server runs): the
